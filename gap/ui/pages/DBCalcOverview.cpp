@@ -13,6 +13,7 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/rules/RetireActMsgs.h"
 #include "federal/FedDeposits.h"
+#include "federal/FedService.h"
 #include "federal/FedSupplemental.h"
 #include "federal/FederalAccount.h"
 #include "federal/TSPAccount.h"
@@ -345,6 +346,7 @@ void TfrmPensionOverview::BuildLayout()
     addRow(lliYOS, u"lliYOS"_s, u"Years of Service (YOS)"_s);
     addRow(lliQualifyingYOS, u"lliQualifyingYOS"_s, u"Qualifying YOS"_s);
     addRow(lliCreditingYOS, u"lliCreditingYOS"_s, u"Crediting YOS"_s);
+    addRow(lliSickLeaveYOS, u"lliSickLeaveYOS"_s, u"YOS Credited from Sick Leave"_s);
     lliSpouseHeader = NewLabel(lgRetireValues, u"lliSpouseHeader"_s);
     lliSpouseHeader->setFont(Bold(lliSpouseHeader->font()));
     values->addWidget(lliSpouseHeader, row++, 0, 1, 3);
@@ -646,6 +648,16 @@ void TfrmPensionOverview::BuildLayout()
     grdOptions->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdOptions->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdOptions->horizontalHeader()->setStretchLastSection(false);
+    // The agent may reorder the columns inside their band; a column dragged
+    // into another band goes back to its own.
+    grdOptions->horizontalHeader()->setSectionsMovable(true);
+    connect(grdOptions->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        if (FArrangingColumns)
+            return;
+        for (int item = 0; item < DBOptionGridItemCount; ++item)
+            FColumnOrder[item] = grdOptions->horizontalHeader()->visualIndex(item);
+        ApplyDBGridColumns();
+    });
     grdOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     options->addWidget(grdOptions);
     lliDBAddSavingsNote = NewLabel(lgDBOptions, u"lliDBAddSavingsNote"_s);
@@ -922,16 +934,48 @@ void TfrmPensionOverview::UpdateHeader(TRetirePersonBase& aPerson, TPensionPlanT
                  std::abs(db->QualifyingYOS() - db->CreditingYOS()) > 0.0001;
     lliQualifyingYOS.SetVisible(differ);
     lliCreditingYOS.SetVisible(differ);
-    if (differ)
+    // A federal account counts its service in years, months and days.
+    auto* fed = db && db->HasDBPlan() && db->DBPlan().IsFederalPlan() ? dynamic_cast<TFederalAccount*>(db) : nullptr;
+    const TDateTime today = Date();
+    auto ymd = [fed, today](void (TFederalAccount::*aAtDate)(TDateTime, TFedDurRec&) const,
+                            void (TFederalAccount::*aAtRetire)(TFedDurRec&) const) {
+        TFedDurRec now, retire;
+        (fed->*aAtDate)(today, now);
+        (fed->*aAtRetire)(retire);
+        return std::pair{now.ToString(), retire.ToString()};
+    };
+    if (differ && fed)
     {
-        const TDateTime today = Date();
+        const auto [qNow, qRetire] = ymd(&TFederalAccount::GetQualifyingYOSAtDate,
+                                         &TFederalAccount::GetQualifyingYOSAtRetire);
+        lliQualifyingYOS.SetValues(qNow, qRetire);
+        const auto [cNow, cRetire] = ymd(&TFederalAccount::GetCreditableYOSAtDate,
+                                         &TFederalAccount::GetCreditableYOSAtRetire);
+        lliCreditingYOS.SetValues(cNow, cRetire);
+    }
+    else if (differ)
+    {
         lliQualifyingYOS.SetValues(Years(db->QualifyingYOSThrough(today)), Years(db->QualifyingYOS()));
         lliCreditingYOS.SetValues(Years(db->CreditingYOSThrough(today) + db->AddCreditingYOS()),
                                   Years(db->CreditingYOS()));
     }
     lliYOS.SetVisible(aPlanType != pptNone);
-    if (aPlanType != pptNone)
+    if (fed)
+    {
+        const auto [now, retire] = ymd(&TFederalAccount::GetQualifyingYOSAtDate,
+                                       &TFederalAccount::GetQualifyingYOSAtRetire);
+        lliYOS.SetValues(now, retire);
+    }
+    else if (aPlanType != pptNone)
         lliYOS.SetValues(Years(aPerson.CalcBaseYOS(yctCurrent)), Years(aPerson.CalcBaseYOS(yctRetirement)));
+    lliSickLeaveYOS.SetVisible(fed != nullptr);
+    if (fed)
+    {
+        TFedDurRec now, retire;
+        fed->GetCurrentSickLeaveYOS(now);
+        fed->GetRetireSickLeaveYOS(retire);
+        lliSickLeaveYOS.SetValues(YMDToText(now), YMDToText(retire));
+    }
 
     const bool spouse = RetireCalcs()->HasSpouse() || aPerson.ShowSpouse();
     lliSpouseHeader->setVisible(spouse);
@@ -1432,16 +1476,15 @@ void TfrmPensionOverview::ApplyDBGridColumns()
     show(dbogiSpouseIncome, lcbSpouseIncome->isChecked() || lcbAllowCustomization->isChecked());
     show(dbogiSpousePercent, lcbSpousePercent->isChecked());
 
-    // The savings band to the left or the right of the values.
+    // The savings band to the left or the right of the values; within each
+    // band the columns keep the agent's order.
     const bool right = icbDBGridAddSvingsPosition->currentIndex() == aspAfterValues;
     QHeaderView* header = grdOptions->horizontalHeader();
-    const int savingsItems[] = {dbogiSavingsToday, dbogiSavingsPreTax, dbogiSavingsAfterTax, dbogiSavingsInMonths,
-                                dbogiSavingsInMonthsPreTax, dbogiSavingsInMonthsAfterTax};
-    for (int logical = 0; logical < DBOptionGridItemCount; ++logical)
-        header->moveSection(header->visualIndex(logical), logical);
-    if (right)
-        for (int item : savingsItems)
-            header->moveSection(header->visualIndex(item), DBOptionGridItemCount - 1);
+    const std::vector<int> order = OptionColumnOrder(FColumnOrder, right);
+    FArrangingColumns = true;
+    for (int visual = 0; visual < int(order.size()); ++visual)
+        header->moveSection(header->visualIndex(order[visual]), visual);
+    FArrangingColumns = false;
     UpdateAddSavingsBand();
 
     // The band captions over the shown columns, in their order.
@@ -1458,6 +1501,27 @@ void TfrmPensionOverview::ApplyDBGridColumns()
             bands << band;
     }
     lliOptionBands->setText(bands.join(u"  |  "_s));
+}
+
+std::vector<int> OptionColumnOrder(const std::array<int, DBOptionGridItemCount>& aPositions, bool aSavingsRight)
+{
+    std::vector<int> byPosition(DBOptionGridItemCount);
+    for (int item = 0; item < DBOptionGridItemCount; ++item)
+        byPosition[item] = item;
+    std::stable_sort(byPosition.begin(), byPosition.end(),
+                     [&](int a, int b) { return aPositions[a] < aPositions[b]; });
+    // The bands stand in their design order; the savings band moves.
+    const QString bands[] = {QString(), u"Savings"_s, u"Both Alive"_s, u"Member as Survivor"_s,
+                             u"Spouse as Survivor"_s};
+    std::vector<QString> bandOrder(std::begin(bands), std::end(bands));
+    if (aSavingsRight)
+        std::rotate(bandOrder.begin() + 1, bandOrder.begin() + 2, bandOrder.end());
+    std::vector<int> order;
+    for (const QString& band : bandOrder)
+        for (int item : byPosition)
+            if (BandOf(item) == band)
+                order.push_back(item);
+    return order;
 }
 
 void TfrmPensionOverview::UpdateAddSavingsBand()
@@ -1542,7 +1606,10 @@ void TfrmPensionOverview::LoadDBGridSettings()
 {
     ++FInitializing;
     for (int item = 0; item < DBOptionGridItemCount; ++item)
+    {
         grdOptions->setColumnHidden(item, !OptionColumns[item].DefaultVisible);
+        FColumnOrder[item] = item;
+    }
     TMemIniFile* ini = GetConfig() ? GetConfig()->INIFile() : nullptr;
     const QString section = GetSettingsSection();
     int position = 0;
@@ -1553,6 +1620,7 @@ void TfrmPensionOverview::LoadDBGridSettings()
             const QString name = QString::fromUtf16(OptionColumns[item].Name);
             grdOptions->setColumnHidden(
                 item, !ini->ReadBool(section, name + u"_Visible"_s, !grdOptions->isColumnHidden(item)));
+            FColumnOrder[item] = ini->ReadInteger(section, name + u"_ColIdx"_s, item);
         }
         position = ini->ReadInteger(section, u"DBGridAddSavingsPosition"_s, 0);
         if (position < 0 || position > 1)

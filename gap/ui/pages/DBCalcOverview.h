@@ -27,7 +27,9 @@
 #include "engine/rules/RetireActMsgs.h"
 #include "plans/model/PensionPlan.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -138,6 +140,7 @@ public:
     QTableView* grdActMsgs = nullptr;
     QGroupBox* lgRetireValues = nullptr;
     TOverviewValueRow lliDate, lliAge, lliLifeExpect, lliYOS, lliQualifyingYOS, lliCreditingYOS;
+    TOverviewValueRow lliSickLeaveYOS;
     QLabel* lliSpouseHeader = nullptr;
     TOverviewValueRow lliSpouseAge, lliSpouseLifeExpect;
     QGroupBox* lgSocialSecurity = nullptr;
@@ -272,7 +275,15 @@ private:
     bool FPanelsCreated = false;
     int FMonthsToWait = 12;
     TPensionPlanType FPanelPlanType = pptDC;
+    // The stored position of each grid column (its "_ColIdx").
+    std::array<int, DBOptionGridItemCount> FColumnOrder{};
+    bool FArrangingColumns = false;
 };
+
+// The grid's columns in display order: the columns without a band first,
+// then the savings band left (or with aSavingsRight right) of the value
+// bands; within a band the columns stand by aPositions (stored positions).
+std::vector<int> OptionColumnOrder(const std::array<int, DBOptionGridItemCount>& aPositions, bool aSavingsRight);
 
 // Registers the page class (order 5) with the result pages.
 void RegisterDBCalcOverview();

@@ -9,6 +9,7 @@
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
 #include "gap/tests/GapReportTestSupport.h"
+#include "federal/FedService.h"
 #include "federal/FedSupplemental.h"
 #include "federal/FederalAccount.h"
 #include "federal/TSPAccount.h"
@@ -253,6 +254,19 @@ protected:
         FRecalcs = 0;
     }
     int Rows() const { return FPage->OptionsModel()->RowCount(); }
+    // The shown savings and value columns in display order.
+    std::vector<int> ShownValueColumns() const
+    {
+        QHeaderView* header = FPage->grdOptions->horizontalHeader();
+        std::vector<int> shown;
+        for (int visual = 0; visual < header->count(); ++visual)
+        {
+            const int item = header->logicalIndex(visual);
+            if (!FPage->grdOptions->isColumnHidden(item) && item >= dbogiSavingsToday)
+                shown.push_back(item);
+        }
+        return shown;
+    }
 
     TFixedClock FClock{EncodeDate(2026, 6, 15)};
     std::unique_ptr<TRetireCalcs> FCalcs;
@@ -441,6 +455,74 @@ TEST_F(DBCalcOverviewDBTest, TheStoredLayoutPlacesTheSavingsBandAndPicksOneName)
     EXPECT_EQ(ini->ReadInteger(u"Gap Analysis: Overview"_s, u"DBGridAddSavingsPosition"_s, -1), 0);
     EXPECT_TRUE(ini->ReadBool(u"Gap Analysis: Overview"_s, u"tblvwOptionsShortName_Visible"_s, false));
     EXPECT_FALSE(ini->ReadBool(u"Gap Analysis: Overview"_s, u"tblvwOptionsOptionID_Visible"_s, true));
+}
+
+TEST_F(DBCalcOverviewDBTest, TheStoredColumnPositionsAreReadBackWithinTheirBands)
+{
+    const QString section = u"Gap Analysis: Overview"_s;
+    struct Case
+    {
+        int StoredPosition;                     // savings band left (0) or right (1)
+        std::vector<std::pair<int, int>> ColIdx;  // item, stored position
+        std::vector<int> Expected;              // shown items in their expected order
+    };
+    const Case cases[] = {
+        // Inside "Member as Survivor" the percent before the income.
+        {0,
+         {{dbogiClientIncome, 16}, {dbogiClientPercent, 15}},
+         {dbogiSavingsToday, dbogiBothIncome, dbogiClientPercent, dbogiClientIncome, dbogiSpouseIncome,
+          dbogiSpousePercent}},
+        // A column stored before every other stays in its own band.
+        {0,
+         {{dbogiSpousePercent, 0}},
+         {dbogiSavingsToday, dbogiBothIncome, dbogiClientIncome, dbogiClientPercent, dbogiSpousePercent,
+          dbogiSpouseIncome}},
+        // The savings band right of the values, the stored order kept.
+        {1,
+         {{dbogiSpouseIncome, 19}, {dbogiSpousePercent, 18}},
+         {dbogiBothIncome, dbogiClientIncome, dbogiClientPercent, dbogiSpousePercent, dbogiSpouseIncome,
+          dbogiSavingsToday}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Expected.front());
+        FPage.reset();
+        TMemIniFile* ini = GetConfig()->INIFile();
+        ini->EraseSection(section);
+        ini->WriteInteger(section, u"DBGridAddSavingsPosition"_s, c.StoredPosition);
+        const char* names[] = {"tblvwOptionsOptionID", "tblvwOptionsIsPrimaryOption", "tblvwOptionsSelected",
+                               "tblvwOptionsName", "tblvwOptionsShortName", "tblvwOptionsSavingsToday",
+                               "tblvwOptionsSavingsPreTax", "tblvwOptionsSavingsAfterTax",
+                               "tblvwOptionsSavingsInMonths", "tblvwOptionsSavingsInMonthsPreTax",
+                               "tblvwOptionsSavingsInMonthsAfterTax", "tblvwOptionsBothIncome",
+                               "tblvwOptionsBothPercent", "tblvwOptionsBothInitialCost",
+                               "tblvwOptionsBothLifetimeCost", "tblvwOptionsClientIncome",
+                               "tblvwOptionsClientPercent", "tblvwOptionsSpouseIncome",
+                               "tblvwOptionsSpousePercent", "tblvwOptionsSpouseCustomPercent",
+                               "tblvwOptionsSpouseCustomDollar"};
+        for (const auto& [item, position] : c.ColIdx)
+            ini->WriteInteger(section, QString::fromLatin1(names[item]) + u"_ColIdx"_s, position);
+        Open();
+        EXPECT_EQ(ShownValueColumns(), c.Expected);
+        // Stored again on destruction, the order reads back the same.
+        FPage.reset();
+        Open();
+        EXPECT_EQ(ShownValueColumns(), c.Expected);
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, AColumnDraggedIntoAnotherBandGoesBackToItsOwn)
+{
+    Open();
+    QHeaderView* header = FPage->grdOptions->horizontalHeader();
+    // The spouse's income dragged to the front of the grid.
+    header->moveSection(header->visualIndex(dbogiSpouseIncome), 0);
+    EXPECT_GT(header->visualIndex(dbogiSpouseIncome), header->visualIndex(dbogiClientPercent));
+    EXPECT_LT(header->visualIndex(dbogiSpouseIncome), header->visualIndex(dbogiSpousePercent));
+    // The spouse's percent dragged before the income stays there.
+    header->moveSection(header->visualIndex(dbogiSpousePercent), header->visualIndex(dbogiSpouseIncome));
+    EXPECT_LT(header->visualIndex(dbogiSpousePercent), header->visualIndex(dbogiSpouseIncome));
+    EXPECT_GT(header->visualIndex(dbogiSpousePercent), header->visualIndex(dbogiClientPercent));
 }
 
 TEST_F(DBCalcOverviewDBTest, TheColumnBoxesShowAndHideTheirColumns)
@@ -648,37 +730,56 @@ TEST_F(DBCalcOverviewDBTest, AnIntegratedPlanShowsTheIntegrationTable)
     EXPECT_EQ(text(4, 4), GapMoneyText(std::round(FAct->PrePenaltyValue().ToDouble())));
 }
 
-TEST_F(DBCalcOverviewDBTest, AFederalPlanShowsTheTSPTheLeavePayoutAndTheSupplement)
+// A FERS employee of the federal test plans: 61 with 37 years of service.
+class DBCalcOverviewFederalTest : public DBCalcOverviewDBTest
 {
-    InstallFederalAccounts();
-    std::unique_ptr<IPensionPlanLookup> previous =
-        SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
-    const auto restore = qScopeGuard([&] {
+protected:
+    void SetUp() override
+    {
+        DBCalcOverviewDBTest::SetUp();
+        InstallFederalAccounts();
+        FPrevious = SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
+        FCalcs = std::make_unique<TRetireCalcs>(false);
+        TRetirePersonBase* client = FCalcs->Client();
+        client->SetDOB(EncodeDate(1966, 5, 31));
+        client->SetDOE(EncodeDate(1990, 6, 1));
+        // 61 with 37 years of service: an immediate annuity before 62.
+        client->SetRetireAgeInt(61);
+        client->SetRetireMonth(5);
+        client->SetRetireLifeExpectMethod(lemAge);
+        client->SetRetireLifeExpectAgeData(90);
+        static_cast<TRetirePerson*>(client)->SetPlanID(FED_PLAN_FERS);
+        FFed = dynamic_cast<TFederalAccount*>(static_cast<TRetirePerson*>(client)->DBAct());
+        ASSERT_NE(FFed, nullptr);
+        FFed->SetFASMethod(fasmManual);
+        FFed->SetFASManual(Currency(120000));
+        FFed->Supplement().SetSSAge62Method(fssmEntered);
+        FFed->Supplement().SetSSAge62Value(Currency(1800));
+        FFed->AnnualLeave().SetActive(true);
+        FFed->AnnualLeave().SetHoursAtRetire(240);
+    }
+    void TearDown() override
+    {
         FPage.reset();
         FCalcs.reset();
-        SetPensionPlanLookup(std::move(previous));
-    });
-    FCalcs = std::make_unique<TRetireCalcs>(false);
-    TRetirePersonBase* client = FCalcs->Client();
-    client->SetDOB(EncodeDate(1966, 5, 31));
-    client->SetDOE(EncodeDate(1990, 6, 1));
-    // 61 with 37 years of service: an immediate annuity before 62.
-    client->SetRetireAgeInt(61);
-    client->SetRetireMonth(5);
-    client->SetRetireLifeExpectMethod(lemAge);
-    client->SetRetireLifeExpectAgeData(90);
-    static_cast<TRetirePerson*>(client)->SetPlanID(FED_PLAN_FERS);
-    auto* fed = dynamic_cast<TFederalAccount*>(static_cast<TRetirePerson*>(client)->DBAct());
-    ASSERT_NE(fed, nullptr);
-    fed->SetFASMethod(fasmManual);
-    fed->SetFASManual(Currency(120000));
-    fed->Supplement().SetSSAge62Method(fssmEntered);
-    fed->Supplement().SetSSAge62Value(Currency(1800));
-    fed->AnnualLeave().SetActive(true);
-    fed->AnnualLeave().SetHoursAtRetire(240);
-    FPage = MakeOverview(*FCalcs);
-    ASSERT_NE(FPage, nullptr);
-    FPage->UpdateDisplay(pasDisplay);
+        SetPensionPlanLookup(std::move(FPrevious));
+        DBCalcOverviewDBTest::TearDown();
+    }
+    void Show()
+    {
+        FPage = MakeOverview(*FCalcs);
+        ASSERT_NE(FPage, nullptr);
+        FPage->UpdateDisplay(pasDisplay);
+    }
+
+    std::unique_ptr<IPensionPlanLookup> FPrevious;
+    TFederalAccount* FFed = nullptr;
+};
+
+TEST_F(DBCalcOverviewFederalTest, AFederalPlanShowsTheTSPTheLeavePayoutAndTheSupplement)
+{
+    TFederalAccount* fed = FFed;
+    Show();
     ASSERT_FALSE(FPage->lgDBAct->isHidden());
     EXPECT_FALSE(FPage->lgDBTSP->isHidden());
     EXPECT_EQ(FPage->lliTSPBalance->text(), GapMoneyText(std::round(fed->TSPAct().GetRetireBalance().ToDouble())));
@@ -694,9 +795,40 @@ TEST_F(DBCalcOverviewDBTest, AFederalPlanShowsTheTSPTheLeavePayoutAndTheSuppleme
     EXPECT_EQ(FPage->lliSuppNote->text(), fed->Supplement().GetIncomePeriodDescrip());
 }
 
+TEST_F(DBCalcOverviewFederalTest, FederalServiceReadsInYearsMonthsAndDaysWithTheSickLeaveRow)
+{
+    struct Case
+    {
+        int SickHours;   // unused sick leave saved today
+    };
+    for (const Case& c : {Case{0}, Case{500}, Case{2087}})
+    {
+        SCOPED_TRACE(c.SickHours);
+        FFed->SickLeave().SetCurrentHoursSaved(c.SickHours);
+        Show();
+        TFedDurRec now, retire;
+        FFed->GetQualifyingYOSAtDate(Date(), now);
+        FFed->GetQualifyingYOSAtRetire(retire);
+        EXPECT_EQ(FPage->lliYOS.Current->text(), u"%1y %2m %3d"_s.arg(now.year).arg(now.month).arg(now.day));
+        EXPECT_EQ(FPage->lliYOS.Retire->text(), u"%1y %2m %3d"_s.arg(retire.year).arg(retire.month).arg(retire.day));
+        ASSERT_FALSE(FPage->lliSickLeaveYOS.Caption->isHidden());
+        EXPECT_EQ(FPage->lliSickLeaveYOS.Caption->text(), u"YOS Credited from Sick Leave"_s);
+        FFed->GetCurrentSickLeaveYOS(now);
+        FFed->GetRetireSickLeaveYOS(retire);
+        EXPECT_EQ(FPage->lliSickLeaveYOS.Current->text(), YMDToText(now));
+        EXPECT_EQ(FPage->lliSickLeaveYOS.Retire->text(), YMDToText(retire));
+        if (c.SickHours == 0)
+            EXPECT_EQ(FPage->lliSickLeaveYOS.Current->text(), u"None"_s);
+        else
+            EXPECT_NE(FPage->lliSickLeaveYOS.Current->text(), u"None"_s);
+    }
+}
+
 TEST_F(DBCalcOverviewDBTest, APlanThatIsNotFederalHidesTheFederalGroups)
 {
     Open();
+    EXPECT_TRUE(FPage->lliSickLeaveYOS.Caption->isHidden());
+    EXPECT_EQ(FPage->lliYOS.Retire->text(), Years(FCalcs->Client()->CalcBaseYOS(yctRetirement)));
     EXPECT_TRUE(FPage->lgDBTSP->isHidden());
     EXPECT_TRUE(FPage->lgDBAnnualLeave->isHidden());
     EXPECT_TRUE(FPage->lgDBFERSSupplement->isHidden());
