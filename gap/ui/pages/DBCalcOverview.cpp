@@ -6,6 +6,7 @@
 #include "core/SetupPensionClass.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
+#include "core/ui/EditHelpers.h"
 #include "database/DBEditDataSet.h"
 #include "database/Masterdm.h"
 #include "database/modules/GapAnalysisDM.h"
@@ -34,6 +35,7 @@
 #include "plans/model/DBPlanPrinting.h"
 #include "plans/model/PensionPlan.h"
 #include "reports/CaptureList.h"
+#include "socialsecurity/SSScenario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +48,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -366,6 +369,21 @@ void TfrmPensionOverview::BuildLayout()
     ss->addWidget(lliSSStartDate = NewValue(lgSocialSecurity, u"lliSSStartDate"_s), 1, 1);
     ss->addWidget(NewLabel(lgSocialSecurity, u"lliSSInitialCaption"_s, u"Initial Monthly Value"_s), 2, 0);
     ss->addWidget(lliSSInitialValue = NewValue(lgSocialSecurity, u"lliSSInitialValue"_s), 2, 1);
+    auto newMemo = [this](const QString& aName, const QString& aCaption, int aRow, QGridLayout* aGrid) {
+        auto* caption = NewLabel(lgSocialSecurity, aName + u"Caption"_s, aCaption);
+        auto* memo = new QPlainTextEdit(lgSocialSecurity);
+        memo->setObjectName(aName);
+        memo->setReadOnly(true);
+        memo->setMinimumWidth(260);
+        memo->setProperty("caption", QVariant::fromValue<QObject*>(caption));
+        aGrid->addWidget(caption, aRow, 0, 1, 2);
+        aGrid->addWidget(memo, aRow + 1, 0, 1, 2);
+        caption->hide();
+        memo->hide();
+        return memo;
+    };
+    memSSDetails = newMemo(u"memSSDetails"_s, u"Orrivan Social Security Details"_s, 3, ss);
+    memSSErrors = newMemo(u"memSSErrors"_s, u"Errors in Orrivan Social Security Models"_s, 5, ss);
     side->addWidget(lgSocialSecurity);
     auto* misc = new QGroupBox(u"Miscellaneous"_s, lctrlData);
     misc->setObjectName(u"lgMisc"_s);
@@ -1024,12 +1042,27 @@ void TfrmPensionOverview::UpdateSocialSecurity(TRetirePersonBase&)
 {
     TRetirePerson* planPerson = PlanPerson();
     TSocialSecurityAct* act = planPerson ? &planPerson->SocialSecurity() : nullptr;
-    if (!act || !act->GetActive())
+    for (QPlainTextEdit* memo : {memSSDetails, memSSErrors})
+        ShowSSMemo(memo, QString(), 0);
+    if (!act)
     {
         lgSocialSecurity->hide();
         return;
     }
     TSocialSecurityAct& ss = *act;
+    const bool scenario = ss.StartMethod() == sssmScenario;
+    if (!ss.GetActive())
+    {
+        // A scenario that gives no income says why.
+        const bool errors = scenario && ss.Errors().Count() > 0;
+        lgSocialSecurity->setVisible(errors);
+        if (!errors)
+            return;
+        for (QLabel* l : {lliSSStartAge, lliSSStartDate, lliSSInitialValue})
+            l->setText(u"N/A"_s);
+        ShowSSMemo(memSSErrors, ss.Errors().Text(), 60);
+        return;
+    }
     lgSocialSecurity->show();
     if (ss.StartDate() > 0)
     {
@@ -1040,6 +1073,28 @@ void TfrmPensionOverview::UpdateSocialSecurity(TRetirePersonBase&)
     else
         for (QLabel* l : {lliSSStartAge, lliSSStartDate, lliSSInitialValue})
             l->setText(u"N/A"_s);
+    // The client's chosen claiming scenario written out (the spouse's
+    // account reads the client's scenario).
+    if (scenario && FClientSpouse == csClient && ss.SSScenario() && ss.SSScenario()->ID() != -1)
+        ShowSSMemo(memSSDetails, ss.SSScenario()->GetDescription(ssdtCSTogether), 80);
+}
+
+void TfrmPensionOverview::ShowSSMemo(QPlainTextEdit* aMemo, const QString& aText, int aMaxHeight)
+{
+    auto* caption = qobject_cast<QLabel*>(aMemo->property("caption").value<QObject*>());
+    const bool show = !aText.isEmpty();
+    aMemo->setVisible(show);
+    if (caption)
+        caption->setVisible(show);
+    if (!show)
+        return;
+    aMemo->setPlainText(aText);
+    aMemo->setFixedHeight(SSMemoHeight(GetMemoHeightForLines(aMemo, 0), aMaxHeight));
+}
+
+int SSMemoHeight(int aTextHeight, int aMaxHeight)
+{
+    return aTextHeight <= 20 ? 20 : std::min(aTextHeight, aMaxHeight);
 }
 
 void TfrmPensionOverview::UpdateDCAct(TClientSpouse aCS, TDCAccount* aAct)

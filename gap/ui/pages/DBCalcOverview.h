@@ -36,6 +36,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QRadioButton;
 class QTableView;
 class QToolButton;
@@ -147,6 +148,10 @@ public:
     QLabel* lliSSStartAge = nullptr;
     QLabel* lliSSStartDate = nullptr;
     QLabel* lliSSInitialValue = nullptr;
+    // The chosen claiming scenario, and the errors of a scenario that gives
+    // no income (each with its caption above it).
+    QPlainTextEdit* memSSDetails = nullptr;
+    QPlainTextEdit* memSSErrors = nullptr;
     QLabel* lliYearsUntilRetire = nullptr;
     QGroupBox* lgDCAct = nullptr;
     QGroupBox* lgDCRetireAct = nullptr;
@@ -249,6 +254,8 @@ private:
     void UpdateHeader(TRetirePersonBase& aPerson, TPensionPlanType aPlanType);
     void UpdateLifeExpectancy();
     void UpdateSocialSecurity(TRetirePersonBase& aPerson);
+    // Shows aMemo with aText (hides it when empty), at most aMaxHeight high.
+    void ShowSSMemo(QPlainTextEdit* aMemo, const QString& aText, int aMaxHeight);
     void UpdateDCAct(TClientSpouse aCS, TDCAccount* aAct);
     void UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct);
     void UpdateFederal(TDBAccount& aAct);
@@ -279,6 +286,10 @@ private:
     std::array<int, DBOptionGridItemCount> FColumnOrder{};
     bool FArrangingColumns = false;
 };
+
+// The height of a Social Security memo whose text needs aTextHeight: at most
+// aMaxHeight, and 20 for a text of one short line or none.
+int SSMemoHeight(int aTextHeight, int aMaxHeight);
 
 // The grid's columns in display order: the columns without a band first,
 // then the savings band left (or with aSavingsRight right) of the value

@@ -37,6 +37,10 @@
 #include "plans/accounts/SSAccount.h"
 #include "plans/model/DBCrediting.h"
 #include "plans/model/DBPlanOptions.h"
+#include "socialsecurity/SSActions.h"
+#include "socialsecurity/SSScenario.h"
+#include "socialsecurity/SocialSecurityData.h"
+#include "socialsecurity/tests/SSTestPerson.h"
 #include "reports/CaptureList.h"
 #include "tests/support/SourceTree.h"
 
@@ -48,6 +52,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -821,6 +826,85 @@ TEST_F(DBCalcOverviewFederalTest, FederalServiceReadsInYearsMonthsAndDaysWithThe
             EXPECT_EQ(FPage->lliSickLeaveYOS.Current->text(), u"None"_s);
         else
             EXPECT_NE(FPage->lliSickLeaveYOS.Current->text(), u"None"_s);
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, TheSocialSecurityMemosShowTheChosenScenarioOrWhyItGivesNothing)
+{
+    struct Case
+    {
+        const char* Name;
+        TDateTime ScenarioDOB;   // the scenario's client; 0 for no scenario
+        int ScenarioID;
+        TClientSpouse Page;
+        bool Details, Errors, Group;
+    };
+    const TDateTime dob = EncodeDate(1966, 5, 31);
+    const Case cases[] = {
+        {"the client's chosen scenario", dob, 3, csClient, true, false, true},
+        {"the spouse's page reads no details", dob, 3, csSpouse, false, false, true},
+        {"a scenario without an identity gives nothing", dob, -1, csClient, false, false, false},
+        {"a scenario of another person", EncodeDate(1950, 1, 1), 3, csClient, false, true, true},
+        {"scenario mode without a scenario", 0, 3, csClient, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Open();
+        TSocialSecurityData data;
+        TSocialSecurityAct& ss = static_cast<TRetirePerson*>(FCalcs->Client())->SocialSecurity();
+        ss.SetStartMethod(sssmScenario);
+        if (c.ScenarioDOB > 0)
+        {
+            // The household is married: so is the scenario.
+            data.SetIncludeSpouse(true);
+            MakeSSPerson(data.Client(), c.ScenarioDOB, 2400, 85);
+            MakeSSPerson(data.Spouse(), EncodeDate(1968, 5, 31), 1200, 90);
+            data.CalcPersons();
+            TSSScenario chosen(&data);
+            chosen.Client().AddAction(new TSSAction(ssaFile, EncodeDate(2028, 6, 1), 2600, 0));
+            chosen.Spouse().AddAction(new TSSAction(ssaFile, EncodeDate(2033, 6, 1), 1200, 0));
+            chosen.SetID(c.ScenarioID);
+            ss.SetScenario(chosen);
+        }
+        FPage->SetWorkingWith(c.Page);
+        FPage->UpdateDisplay(pasDisplay);
+        TSocialSecurityAct& shown = static_cast<TRetirePerson*>(FCalcs->Persons(c.Page))->SocialSecurity();
+        EXPECT_EQ(!FPage->lgSocialSecurity->isHidden(), c.Group) << shown.Errors().Text().toStdString();
+        EXPECT_EQ(!FPage->memSSDetails->isHidden(), c.Details);
+        EXPECT_EQ(!FPage->memSSErrors->isHidden(), c.Errors);
+        if (c.Details)
+        {
+            // The memo keeps the description's lines (as plain line breaks).
+            QString description = ss.SSScenario()->GetDescription(ssdtCSTogether);
+            description.replace(u"\r\n"_s, u"\n"_s);
+            EXPECT_EQ(FPage->memSSDetails->toPlainText(), description);
+            EXPECT_FALSE(FPage->memSSDetails->toPlainText().isEmpty());
+            EXPECT_LE(FPage->memSSDetails->height(), 80);
+        }
+        if (c.Errors)
+        {
+            EXPECT_FALSE(shown.GetActive());
+            QString errors = shown.Errors().Text();
+            errors.replace(u"\r\n"_s, u"\n"_s);
+            EXPECT_EQ(FPage->memSSErrors->toPlainText(), errors);
+            EXPECT_LE(FPage->memSSErrors->height(), 60);
+            EXPECT_EQ(FPage->lliSSStartDate->text(), u"N/A"_s);
+        }
+    }
+}
+
+TEST(DBCalcOverviewSSMemo, TheMemoHeightIsCappedAndNeverBelowOneLine)
+{
+    struct Case
+    {
+        int TextHeight, Max, Expected;
+    };
+    for (const Case& c : {Case{0, 80, 20}, Case{20, 80, 20}, Case{21, 80, 21}, Case{79, 80, 79}, Case{80, 80, 80},
+                          Case{200, 80, 80}, Case{61, 60, 60}, Case{15, 60, 20}})
+    {
+        SCOPED_TRACE(c.TextHeight);
+        EXPECT_EQ(SSMemoHeight(c.TextHeight, c.Max), c.Expected);
     }
 }
 
