@@ -514,10 +514,28 @@ void TfrmPensionOverview::BuildLayout()
     connect(yosHeader, &QObject::destroyed, this, [] {});
     lliDBCreditingYOS->setProperty("header", QVariant::fromValue<QObject*>(yosHeader));
     po->addWidget(lgDBFormula, 0, 0, 1, 2);
+    // The integration table: the FAS (typed in or with its method button)
+    // above the table of the pay below and above the level.
     lgDBSSIL = new QWidget(lgDBPrimaryOption);
     lgDBSSIL->setObjectName(u"lgDBSSIL"_s);
-    new QGridLayout(lgDBSSIL);
-    lgDBSSIL->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* ssilBox = new QVBoxLayout(lgDBSSIL);
+    ssilBox->setContentsMargins(0, 0, 0, 0);
+    auto* ssilFAS = new QHBoxLayout;
+    lliSSILFASCaption = NewLabel(lgDBSSIL, u"lliSSILFASCaption"_s);
+    lliDBFASSSIL = NewValue(lgDBSSIL, u"lliDBFASSSIL"_s);
+    curFASManualSSIL = newFASEditor(lgDBSSIL, u"curFASManualSSIL"_s);
+    btnFASMethodSSIL = newButton(lgDBSSIL, u"btnFASMethodSSIL"_s);
+    ssilFAS->addWidget(lliSSILFASCaption);
+    ssilFAS->addWidget(lliDBFASSSIL);
+    ssilFAS->addWidget(curFASManualSSIL);
+    ssilFAS->addWidget(btnFASMethodSSIL);
+    ssilFAS->addStretch();
+    ssilBox->addLayout(ssilFAS);
+    lgDBSSILTable = new QWidget(lgDBSSIL);
+    lgDBSSILTable->setObjectName(u"lgDBSSILTable"_s);
+    new QGridLayout(lgDBSSILTable);
+    lgDBSSILTable->layout()->setContentsMargins(0, 0, 0, 0);
+    ssilBox->addWidget(lgDBSSILTable);
     po->addWidget(lgDBSSIL, 0, 0, 1, 2);
     // The FAS alone, for a plan that credits no percent.
     lgDBFASLine = new QWidget(lgDBPrimaryOption);
@@ -1160,16 +1178,17 @@ void TfrmPensionOverview::UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct)
     lgDBSSIL->setVisible(ssil);
     if (ssil)
     {
-        auto* grid = static_cast<QGridLayout*>(lgDBSSIL->layout());
+        auto* grid = static_cast<QGridLayout*>(lgDBSSILTable->layout());
         while (QLayoutItem* item = grid->takeAt(0))
         {
             delete item->widget();
             delete item;
         }
         const TOverviewISSTable t = OverviewISSTable(aAct, *c);
+        lliSSILFASCaption->setText(t.PayHeader + u':');
         auto cell = [&](int aRow, int aColumn, const QString& aText, bool aBold, bool aRight) {
-            QLabel* l = aRight ? NewValue(lgDBSSIL, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn))
-                               : NewLabel(lgDBSSIL, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn), aText);
+            QLabel* l = aRight ? NewValue(lgDBSSILTable, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn))
+                               : NewLabel(lgDBSSILTable, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn), aText);
             l->setText(aText);
             if (aBold)
                 l->setFont(Bold(l->font()));
@@ -1177,7 +1196,7 @@ void TfrmPensionOverview::UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct)
         };
         cell(0, 0, u"Social Security Integration Level"_s, false, false);
         cell(0, 1, t.Level, false, true);
-        cell(1, 1, t.PayHeader, true, true);
+        cell(1, 1, terms.Term(dbptFAS), true, true);
         cell(1, 2, t.CreditingHeader, true, true);
         if (t.ShowYOS)
             cell(1, 3, u"YOS"_s, true, true);
@@ -1200,6 +1219,13 @@ void TfrmPensionOverview::UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct)
     lgDBFASLine->setVisible(fasLine);
     const bool manual = aAct.FASMethod() == fasmManual;
     const QString fasTerm = terms.Term(dbptFAS);
+    if (ssil)
+    {
+        lliDBFASSSIL->setVisible(!manual);
+        curFASManualSSIL->setVisible(manual);
+        lliDBFASSSIL->setText(FASText(aAct));
+        curFASManualSSIL->SetValue(aAct.FASManual().ToDouble());
+    }
     if (formula)
     {
         lliFormulaFASHeader->setText(fasTerm);

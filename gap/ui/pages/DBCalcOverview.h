@@ -185,6 +185,11 @@ public:
     QLabel* lliDBAnnualValue = nullptr;
     // The Social Security integration table (rebuilt on each display).
     QWidget* lgDBSSIL = nullptr;
+    QLabel* lliSSILFASCaption = nullptr;
+    QLabel* lliDBFASSSIL = nullptr;
+    TCurrencyEdit* curFASManualSSIL = nullptr;
+    QToolButton* btnFASMethodSSIL = nullptr;
+    QWidget* lgDBSSILTable = nullptr;
     QWidget* lgDBFASLine = nullptr;
     QLabel* lliDBFASLine = nullptr;
     QToolButton* btnFASMethodLine = nullptr;

@@ -37,6 +37,7 @@
 #include "plans/accounts/SSAccount.h"
 #include "plans/model/DBCrediting.h"
 #include "plans/model/DBPlanOptions.h"
+#include "plans/model/DBPlanPrinting.h"
 #include "socialsecurity/SSActions.h"
 #include "socialsecurity/SSScenario.h"
 #include "socialsecurity/SocialSecurityData.h"
@@ -780,6 +781,46 @@ protected:
     std::unique_ptr<IPensionPlanLookup> FPrevious;
     TFederalAccount* FFed = nullptr;
 };
+
+TEST_F(DBCalcOverviewDBTest, TheIntegrationTableTakesATypedFASOrShowsTheFASWithItsMethodButton)
+{
+    QFile file(SourcePath(u"data/plans/db-crediting-ss-integrated.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString planText = QString::fromUtf8(file.readAll());
+    struct Case
+    {
+        TDBFASMethod Method;
+        bool Editor;
+    };
+    for (const Case& c : {Case{fasmManual, true}, Case{fasmExact, false}, Case{fasmSimple, false}})
+    {
+        SCOPED_TRACE(int(c.Method));
+        Open(planText);
+        FAct->SetFASMethod(c.Method);
+        FAct->Calculate();
+        FPage->UpdateDisplay(pasDisplay);
+        ASSERT_FALSE(FPage->lgDBSSIL->isHidden());
+        const TDBCrediting* crediting =
+            FAct->DBPlan().Crediting().GetCreditingMethodForDOEDate(FCalcs->Client()->DOE());
+        EXPECT_EQ(FPage->lliSSILFASCaption->text(),
+                  u"%1 (%2 Years):"_s.arg(FAct->DBPlan().Terms().Term(dbptFAS)).arg(crediting->FASYears()));
+        EXPECT_EQ(!FPage->curFASManualSSIL->isHidden(), c.Editor);
+        EXPECT_EQ(!FPage->lliDBFASSSIL->isHidden(), !c.Editor);
+        EXPECT_FALSE(FPage->btnFASMethodSSIL->isHidden());
+        if (!c.Editor)
+        {
+            EXPECT_EQ(FPage->lliDBFASSSIL->text(), GapMoneyText(std::round(FAct->FAS().ToDouble())));
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(FPage->curFASManualSSIL->Value(), FAct->FASManual().ToDouble());
+        // A typed amount goes into the account and asks for a recalculation.
+        FPage->curFASManualSSIL->SetText(u"91500"_s);
+        EXPECT_TRUE(FPage->curFASManualSSIL->ValidateEdit());
+        EXPECT_EQ(FAct->FASManual(), Currency(91500));
+        EXPECT_TRUE(FPage->DataChanged());
+        EXPECT_GE(FRecalcs, 1);
+    }
+}
 
 TEST_F(DBCalcOverviewFederalTest, AFederalPlanShowsTheTSPTheLeavePayoutAndTheSupplement)
 {
