@@ -47,12 +47,16 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -191,7 +195,69 @@ private:
     TfrmPensionOverview* FPage;
 };
 
+// The option grid's cell editors: the survivor percent cells take a
+// percent (up to three digits and four decimals) or the plan's pop-up word
+// through a mask; the other cells keep the view's own editors.
+class TOptionGridDelegate : public QStyledItemDelegate
+{
+public:
+    TOptionGridDelegate(TfrmPensionOverview* aPage) : QStyledItemDelegate(aPage), FPage(aPage) {}
+    static bool IsPercentCell(const QModelIndex& aIndex)
+    {
+        return aIndex.column() == dbogiClientPercent || aIndex.column() == dbogiSpousePercent;
+    }
+    QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
+                          const QModelIndex& aIndex) const override
+    {
+        if (!IsPercentCell(aIndex))
+            return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+        auto* edit = new QLineEdit(aParent);
+        edit->setObjectName(u"edtOptionPercent"_s);
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(FPage->PercentCellMask(aIndex.row(), aIndex.column())), edit));
+        return edit;
+    }
+    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit && IsPercentCell(aIndex))
+            edit->setText(aIndex.data(Qt::DisplayRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(aEditor, aIndex);
+    }
+    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit && IsPercentCell(aIndex))
+        {
+            if (edit->hasAcceptableInput())
+                aModel->setData(aIndex, edit->text(), Qt::EditRole);
+        }
+        else
+            QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+    }
+
+private:
+    TfrmPensionOverview* FPage;
+};
+
 }   // namespace
+
+QString OptionPercentMask(const QString& aPopupText, bool aEditable)
+{
+    const QString number = uR"((\d)?(\d)?\d(\.)?(\d)?(\d)?(\d)?(\d)?(%)?)"_s;
+    QString mask = number + u"|("_s + QRegularExpression::escape(aPopupText) + u')';
+    if (!aEditable)
+        mask += u"|("_s + QRegularExpression::escape(u"N/A"_s) + u')';
+    return mask;
+}
+
+QString TfrmPensionOverview::PercentCellMask(int aRow, int aItem) const
+{
+    TRetirePerson* person = PlanPerson();
+    TDBAccount* act = person && person->PensionActType() == pptDB ? person->DBAct() : nullptr;
+    const QString popup = act && act->HasDBPlan() ? act->DBPlan().Options().PopupText() : QString();
+    const bool editable = aRow != 0 && CanEditOptionCell(aRow, lcbAllowCustomization->isChecked(), aItem);
+    return OptionPercentMask(popup, editable);
+}
 
 void TOverviewValueRow::SetVisible(bool aValue)
 {
@@ -679,6 +745,7 @@ void TfrmPensionOverview::BuildLayout()
     }
     FOptionsModel = new TOptionGridModel(std::move(columns), this);
     grdOptions->setModel(FOptionsModel);
+    grdOptions->setItemDelegate(new TOptionGridDelegate(this));
     grdOptions->verticalHeader()->hide();
     grdOptions->setSelectionMode(QAbstractItemView::SingleSelection);
     grdOptions->setSelectionBehavior(QAbstractItemView::SelectRows);

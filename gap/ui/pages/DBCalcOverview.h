@@ -115,6 +115,10 @@ public:
     void RefreshOptionGrid(int aFlag);
     // Whether the agent may edit the cell of item aItem in row aRow.
     bool CanEditOptionCell(int aRow, bool aAllow, int aItem) const;
+    // The input mask (a regular expression) of the survivor percent cell of
+    // item aItem in row aRow: the editable one where the agent may edit it
+    // (never in the primary row), else the read-only one.
+    QString PercentCellMask(int aRow, int aItem) const;
     // Elects the option of grid row aRow (the tick of its check box).
     void ElectOption(int aRow);
     int OptionGridHeight() const;
@@ -291,6 +295,11 @@ private:
     std::array<int, DBOptionGridItemCount> FColumnOrder{};
     bool FArrangingColumns = false;
 };
+
+// The mask of a survivor percent cell: a percent of up to three digits and
+// four decimals, or the plan's pop-up text aPopupText; the read-only mask
+// (not aEditable) also takes "N/A".
+QString OptionPercentMask(const QString& aPopupText, bool aEditable);
 
 // The height of a Social Security memo whose text needs aTextHeight: at most
 // aMaxHeight, and 20 for a text of one short line or none.

@@ -54,7 +54,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -388,6 +392,86 @@ TEST_F(DBCalcOverviewDBTest, TheCellsTheAgentMayEditFollowCustomisationAndThePla
     EXPECT_TRUE(FPage->OptionsModel()->flags(cell) & Qt::ItemIsEditable);
     EXPECT_FALSE(FPage->OptionsModel()->flags(FPage->OptionsModel()->index(1, dbogiBothIncome)) &
                  Qt::ItemIsEditable);
+}
+
+TEST(DBCalcOverviewPercentMask, ThePercentCellsTakeAPercentOrThePopupWord)
+{
+    struct Case
+    {
+        const char* Entry;
+        bool Editable;   // accepted by the editable mask
+        bool ReadOnly;   // accepted by the read-only mask
+    };
+    const Case cases[] = {
+        {"5", true, true},          {"50", true, true},        {"100", true, true},
+        {"50%", true, true},        {"66.6667%", true, true},  {"100.1234", true, true},
+        {"50.", true, true},        {"Pop-Up (1+1)", true, true},
+        {"N/A", false, true},       {"1234.5", false, false},  {"12.34567", false, false},
+        {"%", false, false},        {"-5", false, false},      {"abc", false, false},
+        {"50%%", false, false},     {"Pop-Up", false, false},  {"", false, false},
+    };
+    // A pop-up word with the signs of an expression is taken as it reads.
+    const QString popup = u"Pop-Up (1+1)"_s;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Entry);
+        for (const bool editable : {true, false})
+        {
+            QRegularExpressionValidator validator(QRegularExpression(OptionPercentMask(popup, editable)));
+            QString entry = QString::fromUtf8(c.Entry);
+            int pos = 0;
+            EXPECT_EQ(validator.validate(entry, pos) == QValidator::Acceptable, editable ? c.Editable : c.ReadOnly)
+                << (editable ? "editable" : "read-only");
+        }
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, ThePercentCellEditorUsesTheEditableMaskOutsideThePrimaryRow)
+{
+    Open();
+    const QString popup = FAct->DBPlan().Options().PopupText();
+    struct Case
+    {
+        bool Allow;
+        int Row;
+        int Item;
+        bool Editable;
+    };
+    const Case cases[] = {
+        {true, 1, dbogiClientPercent, true},  {true, 2, dbogiSpousePercent, true},
+        {true, 0, dbogiClientPercent, false}, {true, 0, dbogiSpousePercent, false},
+        {false, 1, dbogiSpousePercent, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Allow << " row " << c.Row << " item " << c.Item);
+        FPage->lcbAllowCustomization->setChecked(c.Allow);
+        EXPECT_EQ(FPage->PercentCellMask(c.Row, c.Item), OptionPercentMask(popup, c.Editable));
+        const QModelIndex index = FPage->OptionsModel()->index(c.Row, c.Item);
+        QStyleOptionViewItem option;
+        std::unique_ptr<QWidget> editor(
+            FPage->grdOptions->itemDelegate()->createEditor(FPage->grdOptions->viewport(), option, index));
+        auto* edit = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(edit->validator(), nullptr);
+        QString na = u"N/A"_s;
+        int pos = 0;
+        EXPECT_EQ(edit->validator()->validate(na, pos) == QValidator::Acceptable, !c.Editable);
+        // The editor opens on the cell's text.
+        FPage->grdOptions->itemDelegate()->setEditorData(edit, index);
+        EXPECT_EQ(edit->text(), index.data().toString());
+    }
+    // An accepted entry goes into the option.
+    FPage->lcbAllowCustomization->setChecked(true);
+    const QModelIndex index = FPage->OptionsModel()->index(1, dbogiSpousePercent);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(
+        FPage->grdOptions->itemDelegate()->createEditor(FPage->grdOptions->viewport(), option, index));
+    auto* edit = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    edit->setText(u"40%"_s);
+    FPage->grdOptions->itemDelegate()->setModelData(edit, FPage->OptionsModel(), index);
+    EXPECT_NEAR(FAct->Options().ByID(FPage->OptionsModel()->At(1).Option.ID)->SpousePercent(), 40.0, 1e-9);
 }
 
 TEST_F(DBCalcOverviewDBTest, ElectingAnotherOptionMarksThePageChangedAndAsksForARecalculation)
