@@ -49,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -762,7 +763,20 @@ void TfrmPensionOverview::BuildLayout()
         ApplyDBGridColumns();
     });
     grdOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    options->addWidget(grdOptions);
+    // The grid with the splitter the agent drags to widen or narrow it.
+    auto* gridRow = FGridRow = new QHBoxLayout;
+    gridRow->setSpacing(0);
+    gridRow->addWidget(grdOptions);
+    lsplDBOptionGrid = new QFrame(lgDBOptions);
+    lsplDBOptionGrid->setObjectName(u"lsplDBOptionGrid"_s);
+    lsplDBOptionGrid->setFrameShape(QFrame::VLine);
+    lsplDBOptionGrid->setFrameShadow(QFrame::Sunken);
+    lsplDBOptionGrid->setFixedWidth(6);
+    lsplDBOptionGrid->setCursor(Qt::SizeHorCursor);
+    lsplDBOptionGrid->installEventFilter(this);
+    gridRow->addWidget(lsplDBOptionGrid);
+    gridRow->addStretch(1);
+    options->addLayout(gridRow);
     lliDBAddSavingsNote = NewLabel(lgDBOptions, u"lliDBAddSavingsNote"_s);
     lliDBAddSavingsNote->setWordWrap(true);
     options->addWidget(lliDBAddSavingsNote);
@@ -1721,16 +1735,63 @@ void TfrmPensionOverview::ReadConfigPanels()
     UpdateLifeExpectancy();
 }
 
+bool TfrmPensionOverview::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched != lsplDBOptionGrid)
+        return TfrmDBCalcBaseFrame::eventFilter(aWatched, aEvent);
+    TPensionConfig* cfg = PensionConfig();
+    switch (aEvent->type())
+    {
+    case QEvent::MouseButtonPress:
+    {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        if (e->button() != Qt::LeftButton || !cfg || cfg->DBOptionGridFullSize() || !cfg->DBOptionGridAllowHSizing())
+            return false;
+        FDraggingDBGridSize = true;
+        FDragStartX = e->globalPosition().x();
+        FDragStartWidth = grdOptions->width();
+        return true;
+    }
+    case QEvent::MouseMove:
+    {
+        if (!FDraggingDBGridSize || !cfg)
+            return false;
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        const int width = DraggedGridWidth(FDragStartWidth, int(std::lround(e->globalPosition().x() - FDragStartX)));
+        grdOptions->setFixedWidth(width);
+        cfg->SetDBOptionGridHSizing(int(std::lround(width * 96.0 / logicalDpiX())));
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!FDraggingDBGridSize)
+            return false;
+        FDraggingDBGridSize = false;
+        return true;
+    default: return false;
+    }
+}
+
+int DraggedGridWidth(int aStartWidth, int aDelta)
+{
+    constexpr int MinGridWidth = 200;
+    return std::max(MinGridWidth, aStartWidth + aDelta);
+}
+
 void TfrmPensionOverview::UpdateGridWidth()
 {
     TPensionConfig* cfg = PensionConfig();
     const bool full = cfg && cfg->DBOptionGridFullSize();
     const bool sizing = cfg && cfg->DBOptionGridAllowHSizing();
     lcbGridAllowHSizing->setEnabled(!full);
+    lsplDBOptionGrid->setVisible(!full && sizing);
+    FGridRow->setStretch(0, 0);
+    FGridRow->setStretch(2, 1);
     if (full)
     {
         grdOptions->setMinimumWidth(0);
         grdOptions->setMaximumWidth(QWIDGETSIZE_MAX);
+        FGridRow->setStretch(0, 1);
+        FGridRow->setStretch(2, 0);
         return;
     }
     const int design = sizing && cfg->DBOptionGridHSizing() > 0 ? cfg->DBOptionGridHSizing() : DesignGridWidth;

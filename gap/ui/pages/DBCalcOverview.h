@@ -33,6 +33,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QHBoxLayout;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -224,6 +226,8 @@ public:
     QGroupBox* lgDBOptions = nullptr;
     QLabel* lliOptionBands = nullptr;
     QTableView* grdOptions = nullptr;
+    // Dragged by the agent to size the grid (when sizing is allowed).
+    QFrame* lsplDBOptionGrid = nullptr;
     QLabel* lliDBAddSavingsNote = nullptr;
     QGroupBox* lgCalcFooter = nullptr;
     QLabel* lliCalcNotes = nullptr;
@@ -275,6 +279,8 @@ private:
     void PrepareOptionGrid(TDBAccount& aAct, int aMonthsToWait);
     void PostRefresh(int aFlag);
     void UpdateGridWidth();
+    // The splitter drag beside the option grid.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     QString FASText(TDBAccount& aAct);
     QString CellText(const TOverviewOptionRow& aRow, int aItem) const;
     bool HasPercentOfPrimary() const;
@@ -294,12 +300,20 @@ private:
     // The stored position of each grid column (its "_ColIdx").
     std::array<int, DBOptionGridItemCount> FColumnOrder{};
     bool FArrangingColumns = false;
+    bool FDraggingDBGridSize = false;
+    double FDragStartX = 0;
+    int FDragStartWidth = 0;
+    QHBoxLayout* FGridRow = nullptr;
 };
 
 // The mask of a survivor percent cell: a percent of up to three digits and
 // four decimals, or the plan's pop-up text aPopupText; the read-only mask
 // (not aEditable) also takes "N/A".
 QString OptionPercentMask(const QString& aPopupText, bool aEditable);
+
+// The option grid's width after a splitter drag of aDelta pixels from
+// aStartWidth; never below 200 pixels.
+int DraggedGridWidth(int aStartWidth, int aDelta);
 
 // The height of a Social Security memo whose text needs aTextHeight: at most
 // aMaxHeight, and 20 for a text of one short line or none.

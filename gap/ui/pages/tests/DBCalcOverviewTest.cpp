@@ -50,11 +50,13 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -613,6 +615,71 @@ TEST_F(DBCalcOverviewDBTest, AColumnDraggedIntoAnotherBandGoesBackToItsOwn)
     header->moveSection(header->visualIndex(dbogiSpousePercent), header->visualIndex(dbogiSpouseIncome));
     EXPECT_LT(header->visualIndex(dbogiSpousePercent), header->visualIndex(dbogiSpouseIncome));
     EXPECT_GT(header->visualIndex(dbogiSpousePercent), header->visualIndex(dbogiClientPercent));
+}
+
+TEST(DBCalcOverviewSplitter, TheDraggedWidthNeverFallsBelowTheMinimum)
+{
+    struct Case
+    {
+        int Start, Delta, Expected;
+    };
+    for (const Case& c : {Case{540, 100, 640}, Case{540, -100, 440}, Case{540, -340, 200}, Case{540, -1000, 200},
+                          Case{150, 0, 200}, Case{540, 0, 540}})
+    {
+        SCOPED_TRACE(testing::Message() << c.Start << " " << c.Delta);
+        EXPECT_EQ(DraggedGridWidth(c.Start, c.Delta), c.Expected);
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, DraggingTheSplitterSizesTheGridAndStoresItsWidth)
+{
+    auto mouse = [](QWidget* aTarget, QEvent::Type aType, int aGlobalX) {
+        const QPointF local(2, 2);
+        const QPointF global(aGlobalX, 10);
+        QMouseEvent e(aType, local, local, global, Qt::LeftButton,
+                      aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(aTarget, &e);
+    };
+    struct Case
+    {
+        bool FullWidth, AllowSizing;
+        int Delta;
+        bool Sizes;
+    };
+    const Case cases[] = {{false, true, 120, true}, {false, true, -2000, true}, {false, false, 120, false},
+                          {true, true, 120, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.FullWidth << c.AllowSizing << " " << c.Delta);
+        PensionSettings().SetDBOptionGridFullSize(c.FullWidth);
+        PensionSettings().SetDBOptionGridAllowHSizing(c.AllowSizing);
+        PensionSettings().SetDBOptionGridHSizing(600);
+        Open();
+        QFrame* splitter = FPage->lsplDBOptionGrid;
+        EXPECT_EQ(!splitter->isHidden(), !c.FullWidth && c.AllowSizing);
+        const int before = FPage->grdOptions->width();
+        const double dpi = FPage->logicalDpiX();
+        if (!c.FullWidth && c.AllowSizing)
+            EXPECT_EQ(FPage->grdOptions->maximumWidth(), int(std::lround(600 * dpi / 96.0)));
+        mouse(splitter, QEvent::MouseButtonPress, 500);
+        mouse(splitter, QEvent::MouseMove, 500 + c.Delta);
+        mouse(splitter, QEvent::MouseButtonRelease, 500 + c.Delta);
+        // Moves after the release change nothing.
+        mouse(splitter, QEvent::MouseMove, 900);
+        if (!c.Sizes)
+        {
+            EXPECT_EQ(FPage->grdOptions->width(), before);
+            EXPECT_EQ(PensionSettings().DBOptionGridHSizing(), 600);
+            continue;
+        }
+        const int expected = DraggedGridWidth(before, c.Delta);
+        EXPECT_EQ(FPage->grdOptions->maximumWidth(), expected);
+        EXPECT_EQ(PensionSettings().DBOptionGridHSizing(), int(std::lround(expected * 96.0 / dpi)));
+        // A new page takes the stored width.
+        Open();
+        EXPECT_EQ(FPage->grdOptions->maximumWidth(),
+                  int(std::lround(PensionSettings().DBOptionGridHSizing() * dpi / 96.0)));
+    }
 }
 
 TEST_F(DBCalcOverviewDBTest, TheColumnBoxesShowAndHideTheirColumns)
