@@ -73,6 +73,8 @@ namespace {
 constexpr int MinGridRows = 3;
 constexpr int MaxGridRows = 10;
 constexpr int DesignGridWidth = 540;
+// The notes' width on a page without the option grid.
+constexpr int NotesCaptionWidth = 450;
 
 QString Money(Currency aValue)
 {
@@ -1033,6 +1035,7 @@ void TfrmPensionOverview::UpdateDisplay(TPensionActionState aState)
     UpdateActMsgs();
     --FInitializing;
     UpdatePlanNotes(*person);
+    UpdatePlanNotesWidth();
     lctrlData->setUpdatesEnabled(true);
     SetDirty(false);
 }
@@ -1449,6 +1452,26 @@ void TfrmPensionOverview::UpdatePlanNotes(TRetirePersonBase&)
     lliCalcNotes->setText(lines.join(u'\n'));
 }
 
+void TfrmPensionOverview::UpdatePlanNotesWidth()
+{
+    auto* root = static_cast<QBoxLayout*>(lctrlData->layout());
+    const QMargins border = lgCalcFooter->layout()->contentsMargins();
+    const bool options = PlanType() == pptDB && !lgDBAct->isHidden() && !lgDBOptions->isHidden();
+    const bool full = PensionConfig() && PensionConfig()->DBOptionGridFullSize();
+    if (options && full)
+    {
+        // The notes run as wide as the grid: the page's width.
+        root->setAlignment(lgCalcFooter, Qt::Alignment());
+        lliCalcNotes->setMinimumWidth(0);
+        lliCalcNotes->setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
+    }
+    root->setAlignment(lgCalcFooter, Qt::AlignLeft);
+    const int width = options ? std::max(0, grdOptions->maximumWidth() - border.left() - border.right())
+                              : NotesCaptionWidth;
+    lliCalcNotes->setFixedWidth(width);
+}
+
 void TfrmPensionOverview::UpdateActMsgs()
 {
     std::vector<TOverviewMsgRow> rows;
@@ -1760,6 +1783,7 @@ bool TfrmPensionOverview::eventFilter(QObject* aWatched, QEvent* aEvent)
         const int width = DraggedGridWidth(FDragStartWidth, int(std::lround(e->globalPosition().x() - FDragStartX)));
         grdOptions->setFixedWidth(width);
         cfg->SetDBOptionGridHSizing(int(std::lround(width * 96.0 / logicalDpiX())));
+        UpdatePlanNotesWidth();
         return true;
     }
     case QEvent::MouseButtonRelease:
@@ -1792,6 +1816,7 @@ void TfrmPensionOverview::UpdateGridWidth()
         grdOptions->setMaximumWidth(QWIDGETSIZE_MAX);
         FGridRow->setStretch(0, 1);
         FGridRow->setStretch(2, 0);
+        UpdatePlanNotesWidth();
         return;
     }
     const int design = sizing && cfg->DBOptionGridHSizing() > 0 ? cfg->DBOptionGridHSizing() : DesignGridWidth;
@@ -1809,6 +1834,7 @@ void TfrmPensionOverview::UpdateGridWidth()
         width = std::max(width, content);
     }
     grdOptions->setFixedWidth(width);
+    UpdatePlanNotesWidth();
 }
 
 void TfrmPensionOverview::LoadDBGridSettings()

@@ -125,6 +125,9 @@ public:
     void ElectOption(int aRow);
     int OptionGridHeight() const;
     void ApplyDBGridColumns();
+    // The calculation notes: 450 wide without the option grid, as wide as
+    // a full-width grid, otherwise the grid's width inside the notes' border.
+    void UpdatePlanNotesWidth();
     void LoadDBGridSettings();
     void SaveDBGridSettings();
     // Opens the final average salary method window under aButton.

@@ -54,6 +54,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -679,6 +680,41 @@ TEST_F(DBCalcOverviewDBTest, DraggingTheSplitterSizesTheGridAndStoresItsWidth)
         Open();
         EXPECT_EQ(FPage->grdOptions->maximumWidth(),
                   int(std::lround(PensionSettings().DBOptionGridHSizing() * dpi / 96.0)));
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, TheNotesTakeTheGridsWidthOrAFixedOneWithoutTheGrid)
+{
+    struct Case
+    {
+        const char* Name;
+        bool DBPerson, FullWidth, AllowSizing;
+    };
+    const Case cases[] = {{"the grid at its design width", true, false, false},
+                          {"a grid the agent sized", true, false, true},
+                          {"a full-width grid", true, true, false},
+                          {"no grid", false, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        PensionSettings().SetDBOptionGridFullSize(c.FullWidth);
+        PensionSettings().SetDBOptionGridAllowHSizing(c.AllowSizing);
+        PensionSettings().SetDBOptionGridHSizing(700);
+        Open();
+        if (!c.DBPerson)
+        {
+            FPage->SetWorkingWith(csSpouse);   // the spouse has no plan
+            FPage->UpdateDisplay(pasDisplay);
+            ASSERT_TRUE(FPage->lgDBAct->isHidden());
+        }
+        const QMargins border = FPage->lgCalcFooter->layout()->contentsMargins();
+        const int expected = !c.DBPerson  ? 450
+                             : c.FullWidth ? QWIDGETSIZE_MAX
+                                           : FPage->grdOptions->maximumWidth() - border.left() - border.right();
+        EXPECT_EQ(FPage->lliCalcNotes->maximumWidth(), expected);
+        EXPECT_EQ(FPage->lliCalcNotes->minimumWidth(), c.FullWidth ? 0 : expected);
+        if (c.DBPerson && c.AllowSizing)
+            EXPECT_EQ(FPage->grdOptions->maximumWidth(), int(std::lround(700 * FPage->logicalDpiX() / 96.0)));
     }
 }
 
