@@ -9,6 +9,7 @@
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
 #include "gap/tests/GapReportTestSupport.h"
+#include "gap/tests/OverviewFederalFixture.h"
 #include "federal/FedService.h"
 #include "federal/FedSupplemental.h"
 #include "federal/FederalAccount.h"
@@ -923,7 +924,7 @@ TEST_F(DBCalcOverviewDBTest, AnIntegratedPlanShowsTheIntegrationTable)
     EXPECT_EQ(text(4, 4), GapMoneyText(std::round(FAct->PrePenaltyValue().ToDouble())));
 }
 
-// A FERS employee of the federal test plans: 61 with 37 years of service.
+// The FERS employee of the Overview tests (OverviewFERSEmployee).
 class DBCalcOverviewFederalTest : public DBCalcOverviewDBTest
 {
 protected:
@@ -933,23 +934,8 @@ protected:
         InstallFederalAccounts();
         FPrevious = SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
         FCalcs = std::make_unique<TRetireCalcs>(false);
-        TRetirePersonBase* client = FCalcs->Client();
-        client->SetDOB(EncodeDate(1966, 5, 31));
-        client->SetDOE(EncodeDate(1990, 6, 1));
-        // 61 with 37 years of service: an immediate annuity before 62.
-        client->SetRetireAgeInt(61);
-        client->SetRetireMonth(5);
-        client->SetRetireLifeExpectMethod(lemAge);
-        client->SetRetireLifeExpectAgeData(90);
-        static_cast<TRetirePerson*>(client)->SetPlanID(FED_PLAN_FERS);
-        FFed = dynamic_cast<TFederalAccount*>(static_cast<TRetirePerson*>(client)->DBAct());
+        FFed = OverviewFERSEmployee(*FCalcs);
         ASSERT_NE(FFed, nullptr);
-        FFed->SetFASMethod(fasmManual);
-        FFed->SetFASManual(Currency(120000));
-        FFed->Supplement().SetSSAge62Method(fssmEntered);
-        FFed->Supplement().SetSSAge62Value(Currency(1800));
-        FFed->AnnualLeave().SetActive(true);
-        FFed->AnnualLeave().SetHoursAtRetire(240);
     }
     void TearDown() override
     {
