@@ -9,6 +9,7 @@
 
 #include "../../engine/driver/tests/HouseholdFixture.h"
 #include "GapReportTestSupport.h"
+#include "OverviewFederalFixture.h"
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
@@ -182,21 +183,8 @@ TEST_F(GapOverviewReport, AFederalPersonsLinesCarryTheTSPTheLeavePayoutAndTheSup
     const auto restore = qScopeGuard([&] { SetPensionPlanLookup(std::move(previous)); });
     TRetireCalcs calcs(false);
     TRetirePersonBase* client = calcs.Client();
-    client->SetDOB(EncodeDate(1966, 5, 31));
-    client->SetDOE(EncodeDate(1990, 6, 1));
-    client->SetRetireAgeInt(61);
-    client->SetRetireMonth(5);
-    client->SetRetireLifeExpectMethod(lemAge);
-    client->SetRetireLifeExpectAgeData(90);
-    static_cast<TRetirePerson*>(client)->SetPlanID(FED_PLAN_FERS);
-    auto* fed = dynamic_cast<TFederalAccount*>(static_cast<TRetirePerson*>(client)->DBAct());
+    TFederalAccount* fed = OverviewFERSEmployee(calcs);
     ASSERT_NE(fed, nullptr);
-    fed->SetFASMethod(fasmManual);
-    fed->SetFASManual(Currency(120000));
-    fed->Supplement().SetSSAge62Method(fssmEntered);
-    fed->Supplement().SetSSAge62Value(Currency(1800));
-    fed->AnnualLeave().SetActive(true);
-    fed->AnnualLeave().SetHoursAtRetire(240);
     const std::vector<TOverviewPrintLine> lines = OverviewPrintLines(calcs, *client, u"Ann"_s, 12, false);
     auto value = [&lines](const QString& aStart) {
         for (const TOverviewPrintLine& l : lines)

@@ -6,6 +6,7 @@
 #include "core/SetupPensionClass.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
+#include "core/ui/EditHelpers.h"
 #include "database/DBEditDataSet.h"
 #include "database/Masterdm.h"
 #include "database/modules/GapAnalysisDM.h"
@@ -13,6 +14,7 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/rules/RetireActMsgs.h"
 #include "federal/FedDeposits.h"
+#include "federal/FedService.h"
 #include "federal/FedSupplemental.h"
 #include "federal/FederalAccount.h"
 #include "federal/TSPAccount.h"
@@ -33,6 +35,7 @@
 #include "plans/model/DBPlanPrinting.h"
 #include "plans/model/PensionPlan.h"
 #include "reports/CaptureList.h"
+#include "socialsecurity/SSScenario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,11 +47,17 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -64,6 +73,8 @@ namespace {
 constexpr int MinGridRows = 3;
 constexpr int MaxGridRows = 10;
 constexpr int DesignGridWidth = 540;
+// The notes' width on a page without the option grid.
+constexpr int NotesCaptionWidth = 450;
 
 QString Money(Currency aValue)
 {
@@ -187,7 +198,69 @@ private:
     TfrmPensionOverview* FPage;
 };
 
+// The option grid's cell editors: the survivor percent cells take a
+// percent (up to three digits and four decimals) or the plan's pop-up word
+// through a mask; the other cells keep the view's own editors.
+class TOptionGridDelegate : public QStyledItemDelegate
+{
+public:
+    TOptionGridDelegate(TfrmPensionOverview* aPage) : QStyledItemDelegate(aPage), FPage(aPage) {}
+    static bool IsPercentCell(const QModelIndex& aIndex)
+    {
+        return aIndex.column() == dbogiClientPercent || aIndex.column() == dbogiSpousePercent;
+    }
+    QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
+                          const QModelIndex& aIndex) const override
+    {
+        if (!IsPercentCell(aIndex))
+            return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+        auto* edit = new QLineEdit(aParent);
+        edit->setObjectName(u"edtOptionPercent"_s);
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(FPage->PercentCellMask(aIndex.row(), aIndex.column())), edit));
+        return edit;
+    }
+    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit && IsPercentCell(aIndex))
+            edit->setText(aIndex.data(Qt::DisplayRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(aEditor, aIndex);
+    }
+    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(aEditor); edit && IsPercentCell(aIndex))
+        {
+            if (edit->hasAcceptableInput())
+                aModel->setData(aIndex, edit->text(), Qt::EditRole);
+        }
+        else
+            QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+    }
+
+private:
+    TfrmPensionOverview* FPage;
+};
+
 }   // namespace
+
+QString OptionPercentMask(const QString& aPopupText, bool aEditable)
+{
+    const QString number = uR"((\d)?(\d)?\d(\.)?(\d)?(\d)?(\d)?(\d)?(%)?)"_s;
+    QString mask = number + u"|("_s + QRegularExpression::escape(aPopupText) + u')';
+    if (!aEditable)
+        mask += u"|("_s + QRegularExpression::escape(u"N/A"_s) + u')';
+    return mask;
+}
+
+QString TfrmPensionOverview::PercentCellMask(int aRow, int aItem) const
+{
+    TRetirePerson* person = PlanPerson();
+    TDBAccount* act = person && person->PensionActType() == pptDB ? person->DBAct() : nullptr;
+    const QString popup = act && act->HasDBPlan() ? act->DBPlan().Options().PopupText() : QString();
+    const bool editable = aRow != 0 && CanEditOptionCell(aRow, lcbAllowCustomization->isChecked(), aItem);
+    return OptionPercentMask(popup, editable);
+}
 
 void TOverviewValueRow::SetVisible(bool aValue)
 {
@@ -338,6 +411,7 @@ void TfrmPensionOverview::BuildLayout()
     addRow(lliYOS, u"lliYOS"_s, u"Years of Service (YOS)"_s);
     addRow(lliQualifyingYOS, u"lliQualifyingYOS"_s, u"Qualifying YOS"_s);
     addRow(lliCreditingYOS, u"lliCreditingYOS"_s, u"Crediting YOS"_s);
+    addRow(lliSickLeaveYOS, u"lliSickLeaveYOS"_s, u"YOS Credited from Sick Leave"_s);
     lliSpouseHeader = NewLabel(lgRetireValues, u"lliSpouseHeader"_s);
     lliSpouseHeader->setFont(Bold(lliSpouseHeader->font()));
     values->addWidget(lliSpouseHeader, row++, 0, 1, 3);
@@ -357,6 +431,21 @@ void TfrmPensionOverview::BuildLayout()
     ss->addWidget(lliSSStartDate = NewValue(lgSocialSecurity, u"lliSSStartDate"_s), 1, 1);
     ss->addWidget(NewLabel(lgSocialSecurity, u"lliSSInitialCaption"_s, u"Initial Monthly Value"_s), 2, 0);
     ss->addWidget(lliSSInitialValue = NewValue(lgSocialSecurity, u"lliSSInitialValue"_s), 2, 1);
+    auto newMemo = [this](const QString& aName, const QString& aCaption, int aRow, QGridLayout* aGrid) {
+        auto* caption = NewLabel(lgSocialSecurity, aName + u"Caption"_s, aCaption);
+        auto* memo = new QPlainTextEdit(lgSocialSecurity);
+        memo->setObjectName(aName);
+        memo->setReadOnly(true);
+        memo->setMinimumWidth(260);
+        memo->setProperty("caption", QVariant::fromValue<QObject*>(caption));
+        aGrid->addWidget(caption, aRow, 0, 1, 2);
+        aGrid->addWidget(memo, aRow + 1, 0, 1, 2);
+        caption->hide();
+        memo->hide();
+        return memo;
+    };
+    memSSDetails = newMemo(u"memSSDetails"_s, u"Orrivan Social Security Details"_s, 3, ss);
+    memSSErrors = newMemo(u"memSSErrors"_s, u"Errors in Orrivan Social Security Models"_s, 5, ss);
     side->addWidget(lgSocialSecurity);
     auto* misc = new QGroupBox(u"Miscellaneous"_s, lctrlData);
     misc->setObjectName(u"lgMisc"_s);
@@ -487,10 +576,28 @@ void TfrmPensionOverview::BuildLayout()
     connect(yosHeader, &QObject::destroyed, this, [] {});
     lliDBCreditingYOS->setProperty("header", QVariant::fromValue<QObject*>(yosHeader));
     po->addWidget(lgDBFormula, 0, 0, 1, 2);
+    // The integration table: the FAS (typed in or with its method button)
+    // above the table of the pay below and above the level.
     lgDBSSIL = new QWidget(lgDBPrimaryOption);
     lgDBSSIL->setObjectName(u"lgDBSSIL"_s);
-    new QGridLayout(lgDBSSIL);
-    lgDBSSIL->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* ssilBox = new QVBoxLayout(lgDBSSIL);
+    ssilBox->setContentsMargins(0, 0, 0, 0);
+    auto* ssilFAS = new QHBoxLayout;
+    lliSSILFASCaption = NewLabel(lgDBSSIL, u"lliSSILFASCaption"_s);
+    lliDBFASSSIL = NewValue(lgDBSSIL, u"lliDBFASSSIL"_s);
+    curFASManualSSIL = newFASEditor(lgDBSSIL, u"curFASManualSSIL"_s);
+    btnFASMethodSSIL = newButton(lgDBSSIL, u"btnFASMethodSSIL"_s);
+    ssilFAS->addWidget(lliSSILFASCaption);
+    ssilFAS->addWidget(lliDBFASSSIL);
+    ssilFAS->addWidget(curFASManualSSIL);
+    ssilFAS->addWidget(btnFASMethodSSIL);
+    ssilFAS->addStretch();
+    ssilBox->addLayout(ssilFAS);
+    lgDBSSILTable = new QWidget(lgDBSSIL);
+    lgDBSSILTable->setObjectName(u"lgDBSSILTable"_s);
+    new QGridLayout(lgDBSSILTable);
+    lgDBSSILTable->layout()->setContentsMargins(0, 0, 0, 0);
+    ssilBox->addWidget(lgDBSSILTable);
     po->addWidget(lgDBSSIL, 0, 0, 1, 2);
     // The FAS alone, for a plan that credits no percent.
     lgDBFASLine = new QWidget(lgDBPrimaryOption);
@@ -634,13 +741,37 @@ void TfrmPensionOverview::BuildLayout()
     }
     FOptionsModel = new TOptionGridModel(std::move(columns), this);
     grdOptions->setModel(FOptionsModel);
+    grdOptions->setItemDelegate(new TOptionGridDelegate(this));
     grdOptions->verticalHeader()->hide();
     grdOptions->setSelectionMode(QAbstractItemView::SingleSelection);
     grdOptions->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdOptions->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdOptions->horizontalHeader()->setStretchLastSection(false);
+    // The agent may reorder the columns inside their band; a column dragged
+    // into another band goes back to its own.
+    grdOptions->horizontalHeader()->setSectionsMovable(true);
+    connect(grdOptions->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        if (FArrangingColumns)
+            return;
+        for (int item = 0; item < DBOptionGridItemCount; ++item)
+            FColumnOrder[item] = grdOptions->horizontalHeader()->visualIndex(item);
+        ApplyDBGridColumns();
+    });
     grdOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    options->addWidget(grdOptions);
+    // The grid with the splitter the agent drags to widen or narrow it.
+    auto* gridRow = FGridRow = new QHBoxLayout;
+    gridRow->setSpacing(0);
+    gridRow->addWidget(grdOptions);
+    lsplDBOptionGrid = new QFrame(lgDBOptions);
+    lsplDBOptionGrid->setObjectName(u"lsplDBOptionGrid"_s);
+    lsplDBOptionGrid->setFrameShape(QFrame::VLine);
+    lsplDBOptionGrid->setFrameShadow(QFrame::Sunken);
+    lsplDBOptionGrid->setFixedWidth(6);
+    lsplDBOptionGrid->setCursor(Qt::SizeHorCursor);
+    lsplDBOptionGrid->installEventFilter(this);
+    gridRow->addWidget(lsplDBOptionGrid);
+    gridRow->addStretch(1);
+    options->addLayout(gridRow);
     lliDBAddSavingsNote = NewLabel(lgDBOptions, u"lliDBAddSavingsNote"_s);
     lliDBAddSavingsNote->setWordWrap(true);
     options->addWidget(lliDBAddSavingsNote);
@@ -897,6 +1028,7 @@ void TfrmPensionOverview::UpdateDisplay(TPensionActionState aState)
     UpdateActMsgs();
     --FInitializing;
     UpdatePlanNotes(*person);
+    UpdatePlanNotesWidth();
     lctrlData->setUpdatesEnabled(true);
     SetDirty(false);
 }
@@ -915,16 +1047,48 @@ void TfrmPensionOverview::UpdateHeader(TRetirePersonBase& aPerson, TPensionPlanT
                  std::abs(db->QualifyingYOS() - db->CreditingYOS()) > 0.0001;
     lliQualifyingYOS.SetVisible(differ);
     lliCreditingYOS.SetVisible(differ);
-    if (differ)
+    // A federal account counts its service in years, months and days.
+    auto* fed = db && db->HasDBPlan() && db->DBPlan().IsFederalPlan() ? dynamic_cast<TFederalAccount*>(db) : nullptr;
+    const TDateTime today = Date();
+    auto ymd = [fed, today](void (TFederalAccount::*aAtDate)(TDateTime, TFedDurRec&) const,
+                            void (TFederalAccount::*aAtRetire)(TFedDurRec&) const) {
+        TFedDurRec now, retire;
+        (fed->*aAtDate)(today, now);
+        (fed->*aAtRetire)(retire);
+        return std::pair{now.ToString(), retire.ToString()};
+    };
+    if (differ && fed)
     {
-        const TDateTime today = Date();
+        const auto [qNow, qRetire] = ymd(&TFederalAccount::GetQualifyingYOSAtDate,
+                                         &TFederalAccount::GetQualifyingYOSAtRetire);
+        lliQualifyingYOS.SetValues(qNow, qRetire);
+        const auto [cNow, cRetire] = ymd(&TFederalAccount::GetCreditableYOSAtDate,
+                                         &TFederalAccount::GetCreditableYOSAtRetire);
+        lliCreditingYOS.SetValues(cNow, cRetire);
+    }
+    else if (differ)
+    {
         lliQualifyingYOS.SetValues(Years(db->QualifyingYOSThrough(today)), Years(db->QualifyingYOS()));
         lliCreditingYOS.SetValues(Years(db->CreditingYOSThrough(today) + db->AddCreditingYOS()),
                                   Years(db->CreditingYOS()));
     }
     lliYOS.SetVisible(aPlanType != pptNone);
-    if (aPlanType != pptNone)
+    if (fed)
+    {
+        const auto [now, retire] = ymd(&TFederalAccount::GetQualifyingYOSAtDate,
+                                       &TFederalAccount::GetQualifyingYOSAtRetire);
+        lliYOS.SetValues(now, retire);
+    }
+    else if (aPlanType != pptNone)
         lliYOS.SetValues(Years(aPerson.CalcBaseYOS(yctCurrent)), Years(aPerson.CalcBaseYOS(yctRetirement)));
+    lliSickLeaveYOS.SetVisible(fed != nullptr);
+    if (fed)
+    {
+        TFedDurRec now, retire;
+        fed->GetCurrentSickLeaveYOS(now);
+        fed->GetRetireSickLeaveYOS(retire);
+        lliSickLeaveYOS.SetValues(YMDToText(now), YMDToText(retire));
+    }
 
     const bool spouse = RetireCalcs()->HasSpouse() || aPerson.ShowSpouse();
     lliSpouseHeader->setVisible(spouse);
@@ -973,12 +1137,27 @@ void TfrmPensionOverview::UpdateSocialSecurity(TRetirePersonBase&)
 {
     TRetirePerson* planPerson = PlanPerson();
     TSocialSecurityAct* act = planPerson ? &planPerson->SocialSecurity() : nullptr;
-    if (!act || !act->GetActive())
+    for (QPlainTextEdit* memo : {memSSDetails, memSSErrors})
+        ShowSSMemo(memo, QString(), 0);
+    if (!act)
     {
         lgSocialSecurity->hide();
         return;
     }
     TSocialSecurityAct& ss = *act;
+    const bool scenario = ss.StartMethod() == sssmScenario;
+    if (!ss.GetActive())
+    {
+        // A scenario that gives no income says why.
+        const bool errors = scenario && ss.Errors().Count() > 0;
+        lgSocialSecurity->setVisible(errors);
+        if (!errors)
+            return;
+        for (QLabel* l : {lliSSStartAge, lliSSStartDate, lliSSInitialValue})
+            l->setText(u"N/A"_s);
+        ShowSSMemo(memSSErrors, ss.Errors().Text(), 60);
+        return;
+    }
     lgSocialSecurity->show();
     if (ss.StartDate() > 0)
     {
@@ -989,6 +1168,28 @@ void TfrmPensionOverview::UpdateSocialSecurity(TRetirePersonBase&)
     else
         for (QLabel* l : {lliSSStartAge, lliSSStartDate, lliSSInitialValue})
             l->setText(u"N/A"_s);
+    // The client's chosen claiming scenario written out (the spouse's
+    // account reads the client's scenario).
+    if (scenario && FClientSpouse == csClient && ss.SSScenario() && ss.SSScenario()->ID() != -1)
+        ShowSSMemo(memSSDetails, ss.SSScenario()->GetDescription(ssdtCSTogether), 80);
+}
+
+void TfrmPensionOverview::ShowSSMemo(QPlainTextEdit* aMemo, const QString& aText, int aMaxHeight)
+{
+    auto* caption = qobject_cast<QLabel*>(aMemo->property("caption").value<QObject*>());
+    const bool show = !aText.isEmpty();
+    aMemo->setVisible(show);
+    if (caption)
+        caption->setVisible(show);
+    if (!show)
+        return;
+    aMemo->setPlainText(aText);
+    aMemo->setFixedHeight(SSMemoHeight(GetMemoHeightForLines(aMemo, 0), aMaxHeight));
+}
+
+int SSMemoHeight(int aTextHeight, int aMaxHeight)
+{
+    return aTextHeight <= 20 ? 20 : std::min(aTextHeight, aMaxHeight);
 }
 
 void TfrmPensionOverview::UpdateDCAct(TClientSpouse aCS, TDCAccount* aAct)
@@ -1054,16 +1255,17 @@ void TfrmPensionOverview::UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct)
     lgDBSSIL->setVisible(ssil);
     if (ssil)
     {
-        auto* grid = static_cast<QGridLayout*>(lgDBSSIL->layout());
+        auto* grid = static_cast<QGridLayout*>(lgDBSSILTable->layout());
         while (QLayoutItem* item = grid->takeAt(0))
         {
             delete item->widget();
             delete item;
         }
         const TOverviewISSTable t = OverviewISSTable(aAct, *c);
+        lliSSILFASCaption->setText(t.PayHeader + u':');
         auto cell = [&](int aRow, int aColumn, const QString& aText, bool aBold, bool aRight) {
-            QLabel* l = aRight ? NewValue(lgDBSSIL, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn))
-                               : NewLabel(lgDBSSIL, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn), aText);
+            QLabel* l = aRight ? NewValue(lgDBSSILTable, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn))
+                               : NewLabel(lgDBSSILTable, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn), aText);
             l->setText(aText);
             if (aBold)
                 l->setFont(Bold(l->font()));
@@ -1071,7 +1273,7 @@ void TfrmPensionOverview::UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct)
         };
         cell(0, 0, u"Social Security Integration Level"_s, false, false);
         cell(0, 1, t.Level, false, true);
-        cell(1, 1, t.PayHeader, true, true);
+        cell(1, 1, terms.Term(dbptFAS), true, true);
         cell(1, 2, t.CreditingHeader, true, true);
         if (t.ShowYOS)
             cell(1, 3, u"YOS"_s, true, true);
@@ -1094,6 +1296,13 @@ void TfrmPensionOverview::UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct)
     lgDBFASLine->setVisible(fasLine);
     const bool manual = aAct.FASMethod() == fasmManual;
     const QString fasTerm = terms.Term(dbptFAS);
+    if (ssil)
+    {
+        lliDBFASSSIL->setVisible(!manual);
+        curFASManualSSIL->setVisible(manual);
+        lliDBFASSSIL->setText(FASText(aAct));
+        curFASManualSSIL->SetValue(aAct.FASManual().ToDouble());
+    }
     if (formula)
     {
         lliFormulaFASHeader->setText(fasTerm);
@@ -1234,6 +1443,26 @@ void TfrmPensionOverview::UpdatePlanNotes(TRetirePersonBase&)
         lines << (n.ID < 0 ? u"[Debug %1] %2"_s : u"(%1) %2"_s).arg(i).arg(n.Text.trimmed());
     }
     lliCalcNotes->setText(lines.join(u'\n'));
+}
+
+void TfrmPensionOverview::UpdatePlanNotesWidth()
+{
+    auto* root = static_cast<QBoxLayout*>(lctrlData->layout());
+    const QMargins border = lgCalcFooter->layout()->contentsMargins();
+    const bool options = PlanType() == pptDB && !lgDBAct->isHidden() && !lgDBOptions->isHidden();
+    const bool full = PensionConfig() && PensionConfig()->DBOptionGridFullSize();
+    if (options && full)
+    {
+        // The notes run as wide as the grid: the page's width.
+        root->setAlignment(lgCalcFooter, Qt::Alignment());
+        lliCalcNotes->setMinimumWidth(0);
+        lliCalcNotes->setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
+    }
+    root->setAlignment(lgCalcFooter, Qt::AlignLeft);
+    const int width = options ? std::max(0, grdOptions->maximumWidth() - border.left() - border.right())
+                              : NotesCaptionWidth;
+    lliCalcNotes->setFixedWidth(width);
 }
 
 void TfrmPensionOverview::UpdateActMsgs()
@@ -1425,16 +1654,15 @@ void TfrmPensionOverview::ApplyDBGridColumns()
     show(dbogiSpouseIncome, lcbSpouseIncome->isChecked() || lcbAllowCustomization->isChecked());
     show(dbogiSpousePercent, lcbSpousePercent->isChecked());
 
-    // The savings band to the left or the right of the values.
+    // The savings band to the left or the right of the values; within each
+    // band the columns keep the agent's order.
     const bool right = icbDBGridAddSvingsPosition->currentIndex() == aspAfterValues;
     QHeaderView* header = grdOptions->horizontalHeader();
-    const int savingsItems[] = {dbogiSavingsToday, dbogiSavingsPreTax, dbogiSavingsAfterTax, dbogiSavingsInMonths,
-                                dbogiSavingsInMonthsPreTax, dbogiSavingsInMonthsAfterTax};
-    for (int logical = 0; logical < DBOptionGridItemCount; ++logical)
-        header->moveSection(header->visualIndex(logical), logical);
-    if (right)
-        for (int item : savingsItems)
-            header->moveSection(header->visualIndex(item), DBOptionGridItemCount - 1);
+    const std::vector<int> order = OptionColumnOrder(FColumnOrder, right);
+    FArrangingColumns = true;
+    for (int visual = 0; visual < int(order.size()); ++visual)
+        header->moveSection(header->visualIndex(order[visual]), visual);
+    FArrangingColumns = false;
     UpdateAddSavingsBand();
 
     // The band captions over the shown columns, in their order.
@@ -1451,6 +1679,27 @@ void TfrmPensionOverview::ApplyDBGridColumns()
             bands << band;
     }
     lliOptionBands->setText(bands.join(u"  |  "_s));
+}
+
+std::vector<int> OptionColumnOrder(const std::array<int, DBOptionGridItemCount>& aPositions, bool aSavingsRight)
+{
+    std::vector<int> byPosition(DBOptionGridItemCount);
+    for (int item = 0; item < DBOptionGridItemCount; ++item)
+        byPosition[item] = item;
+    std::stable_sort(byPosition.begin(), byPosition.end(),
+                     [&](int a, int b) { return aPositions[a] < aPositions[b]; });
+    // The bands stand in their design order; the savings band moves.
+    const QString bands[] = {QString(), u"Savings"_s, u"Both Alive"_s, u"Member as Survivor"_s,
+                             u"Spouse as Survivor"_s};
+    std::vector<QString> bandOrder(std::begin(bands), std::end(bands));
+    if (aSavingsRight)
+        std::rotate(bandOrder.begin() + 1, bandOrder.begin() + 2, bandOrder.end());
+    std::vector<int> order;
+    for (const QString& band : bandOrder)
+        for (int item : byPosition)
+            if (BandOf(item) == band)
+                order.push_back(item);
+    return order;
 }
 
 void TfrmPensionOverview::UpdateAddSavingsBand()
@@ -1502,16 +1751,65 @@ void TfrmPensionOverview::ReadConfigPanels()
     UpdateLifeExpectancy();
 }
 
+bool TfrmPensionOverview::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched != lsplDBOptionGrid)
+        return TfrmDBCalcBaseFrame::eventFilter(aWatched, aEvent);
+    TPensionConfig* cfg = PensionConfig();
+    switch (aEvent->type())
+    {
+    case QEvent::MouseButtonPress:
+    {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        if (e->button() != Qt::LeftButton || !cfg || cfg->DBOptionGridFullSize() || !cfg->DBOptionGridAllowHSizing())
+            return false;
+        FDraggingDBGridSize = true;
+        FDragStartX = e->globalPosition().x();
+        FDragStartWidth = grdOptions->width();
+        return true;
+    }
+    case QEvent::MouseMove:
+    {
+        if (!FDraggingDBGridSize || !cfg)
+            return false;
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        const int width = DraggedGridWidth(FDragStartWidth, int(std::lround(e->globalPosition().x() - FDragStartX)));
+        grdOptions->setFixedWidth(width);
+        cfg->SetDBOptionGridHSizing(int(std::lround(width * 96.0 / logicalDpiX())));
+        UpdatePlanNotesWidth();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!FDraggingDBGridSize)
+            return false;
+        FDraggingDBGridSize = false;
+        return true;
+    default: return false;
+    }
+}
+
+int DraggedGridWidth(int aStartWidth, int aDelta)
+{
+    constexpr int MinGridWidth = 200;
+    return std::max(MinGridWidth, aStartWidth + aDelta);
+}
+
 void TfrmPensionOverview::UpdateGridWidth()
 {
     TPensionConfig* cfg = PensionConfig();
     const bool full = cfg && cfg->DBOptionGridFullSize();
     const bool sizing = cfg && cfg->DBOptionGridAllowHSizing();
     lcbGridAllowHSizing->setEnabled(!full);
+    lsplDBOptionGrid->setVisible(!full && sizing);
+    FGridRow->setStretch(0, 0);
+    FGridRow->setStretch(2, 1);
     if (full)
     {
         grdOptions->setMinimumWidth(0);
         grdOptions->setMaximumWidth(QWIDGETSIZE_MAX);
+        FGridRow->setStretch(0, 1);
+        FGridRow->setStretch(2, 0);
+        UpdatePlanNotesWidth();
         return;
     }
     const int design = sizing && cfg->DBOptionGridHSizing() > 0 ? cfg->DBOptionGridHSizing() : DesignGridWidth;
@@ -1529,13 +1827,17 @@ void TfrmPensionOverview::UpdateGridWidth()
         width = std::max(width, content);
     }
     grdOptions->setFixedWidth(width);
+    UpdatePlanNotesWidth();
 }
 
 void TfrmPensionOverview::LoadDBGridSettings()
 {
     ++FInitializing;
     for (int item = 0; item < DBOptionGridItemCount; ++item)
+    {
         grdOptions->setColumnHidden(item, !OptionColumns[item].DefaultVisible);
+        FColumnOrder[item] = item;
+    }
     TMemIniFile* ini = GetConfig() ? GetConfig()->INIFile() : nullptr;
     const QString section = GetSettingsSection();
     int position = 0;
@@ -1546,6 +1848,7 @@ void TfrmPensionOverview::LoadDBGridSettings()
             const QString name = QString::fromUtf16(OptionColumns[item].Name);
             grdOptions->setColumnHidden(
                 item, !ini->ReadBool(section, name + u"_Visible"_s, !grdOptions->isColumnHidden(item)));
+            FColumnOrder[item] = ini->ReadInteger(section, name + u"_ColIdx"_s, item);
         }
         position = ini->ReadInteger(section, u"DBGridAddSavingsPosition"_s, 0);
         if (position < 0 || position > 1)

@@ -27,13 +27,18 @@
 #include "engine/rules/RetireActMsgs.h"
 #include "plans/model/PensionPlan.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QHBoxLayout;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QRadioButton;
 class QTableView;
 class QToolButton;
@@ -112,10 +117,17 @@ public:
     void RefreshOptionGrid(int aFlag);
     // Whether the agent may edit the cell of item aItem in row aRow.
     bool CanEditOptionCell(int aRow, bool aAllow, int aItem) const;
+    // The input mask (a regular expression) of the survivor percent cell of
+    // item aItem in row aRow: the editable one where the agent may edit it
+    // (never in the primary row), else the read-only one.
+    QString PercentCellMask(int aRow, int aItem) const;
     // Elects the option of grid row aRow (the tick of its check box).
     void ElectOption(int aRow);
     int OptionGridHeight() const;
     void ApplyDBGridColumns();
+    // The calculation notes: 450 wide without the option grid, as wide as
+    // a full-width grid, otherwise the grid's width inside the notes' border.
+    void UpdatePlanNotesWidth();
     void LoadDBGridSettings();
     void SaveDBGridSettings();
     // Opens the final average salary method window under aButton.
@@ -138,12 +150,17 @@ public:
     QTableView* grdActMsgs = nullptr;
     QGroupBox* lgRetireValues = nullptr;
     TOverviewValueRow lliDate, lliAge, lliLifeExpect, lliYOS, lliQualifyingYOS, lliCreditingYOS;
+    TOverviewValueRow lliSickLeaveYOS;
     QLabel* lliSpouseHeader = nullptr;
     TOverviewValueRow lliSpouseAge, lliSpouseLifeExpect;
     QGroupBox* lgSocialSecurity = nullptr;
     QLabel* lliSSStartAge = nullptr;
     QLabel* lliSSStartDate = nullptr;
     QLabel* lliSSInitialValue = nullptr;
+    // The chosen claiming scenario, and the errors of a scenario that gives
+    // no income (each with its caption above it).
+    QPlainTextEdit* memSSDetails = nullptr;
+    QPlainTextEdit* memSSErrors = nullptr;
     QLabel* lliYearsUntilRetire = nullptr;
     QGroupBox* lgDCAct = nullptr;
     QGroupBox* lgDCRetireAct = nullptr;
@@ -177,6 +194,11 @@ public:
     QLabel* lliDBAnnualValue = nullptr;
     // The Social Security integration table (rebuilt on each display).
     QWidget* lgDBSSIL = nullptr;
+    QLabel* lliSSILFASCaption = nullptr;
+    QLabel* lliDBFASSSIL = nullptr;
+    TCurrencyEdit* curFASManualSSIL = nullptr;
+    QToolButton* btnFASMethodSSIL = nullptr;
+    QWidget* lgDBSSILTable = nullptr;
     QWidget* lgDBFASLine = nullptr;
     QLabel* lliDBFASLine = nullptr;
     QToolButton* btnFASMethodLine = nullptr;
@@ -207,6 +229,8 @@ public:
     QGroupBox* lgDBOptions = nullptr;
     QLabel* lliOptionBands = nullptr;
     QTableView* grdOptions = nullptr;
+    // Dragged by the agent to size the grid (when sizing is allowed).
+    QFrame* lsplDBOptionGrid = nullptr;
     QLabel* lliDBAddSavingsNote = nullptr;
     QGroupBox* lgCalcFooter = nullptr;
     QLabel* lliCalcNotes = nullptr;
@@ -246,6 +270,8 @@ private:
     void UpdateHeader(TRetirePersonBase& aPerson, TPensionPlanType aPlanType);
     void UpdateLifeExpectancy();
     void UpdateSocialSecurity(TRetirePersonBase& aPerson);
+    // Shows aMemo with aText (hides it when empty), at most aMaxHeight high.
+    void ShowSSMemo(QPlainTextEdit* aMemo, const QString& aText, int aMaxHeight);
     void UpdateDCAct(TClientSpouse aCS, TDCAccount* aAct);
     void UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct);
     void UpdateFederal(TDBAccount& aAct);
@@ -256,6 +282,8 @@ private:
     void PrepareOptionGrid(TDBAccount& aAct, int aMonthsToWait);
     void PostRefresh(int aFlag);
     void UpdateGridWidth();
+    // The splitter drag beside the option grid.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     QString FASText(TDBAccount& aAct);
     QString CellText(const TOverviewOptionRow& aRow, int aItem) const;
     bool HasPercentOfPrimary() const;
@@ -272,7 +300,32 @@ private:
     bool FPanelsCreated = false;
     int FMonthsToWait = 12;
     TPensionPlanType FPanelPlanType = pptDC;
+    // The stored position of each grid column (its "_ColIdx").
+    std::array<int, DBOptionGridItemCount> FColumnOrder{};
+    bool FArrangingColumns = false;
+    bool FDraggingDBGridSize = false;
+    double FDragStartX = 0;
+    int FDragStartWidth = 0;
+    QHBoxLayout* FGridRow = nullptr;
 };
+
+// The mask of a survivor percent cell: a percent of up to three digits and
+// four decimals, or the plan's pop-up text aPopupText; the read-only mask
+// (not aEditable) also takes "N/A".
+QString OptionPercentMask(const QString& aPopupText, bool aEditable);
+
+// The option grid's width after a splitter drag of aDelta pixels from
+// aStartWidth; never below 200 pixels.
+int DraggedGridWidth(int aStartWidth, int aDelta);
+
+// The height of a Social Security memo whose text needs aTextHeight: at most
+// aMaxHeight, and 20 for a text of one short line or none.
+int SSMemoHeight(int aTextHeight, int aMaxHeight);
+
+// The grid's columns in display order: the columns without a band first,
+// then the savings band left (or with aSavingsRight right) of the value
+// bands; within a band the columns stand by aPositions (stored positions).
+std::vector<int> OptionColumnOrder(const std::array<int, DBOptionGridItemCount>& aPositions, bool aSavingsRight);
 
 // Registers the page class (order 5) with the result pages.
 void RegisterDBCalcOverview();

@@ -9,6 +9,8 @@
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
 #include "gap/tests/GapReportTestSupport.h"
+#include "gap/tests/OverviewFederalFixture.h"
+#include "federal/FedService.h"
 #include "federal/FedSupplemental.h"
 #include "federal/FederalAccount.h"
 #include "federal/TSPAccount.h"
@@ -36,6 +38,11 @@
 #include "plans/accounts/SSAccount.h"
 #include "plans/model/DBCrediting.h"
 #include "plans/model/DBPlanOptions.h"
+#include "plans/model/DBPlanPrinting.h"
+#include "socialsecurity/SSActions.h"
+#include "socialsecurity/SSScenario.h"
+#include "socialsecurity/SocialSecurityData.h"
+#include "socialsecurity/tests/SSTestPerson.h"
 #include "reports/CaptureList.h"
 #include "tests/support/SourceTree.h"
 
@@ -44,10 +51,18 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -253,6 +268,19 @@ protected:
         FRecalcs = 0;
     }
     int Rows() const { return FPage->OptionsModel()->RowCount(); }
+    // The shown savings and value columns in display order.
+    std::vector<int> ShownValueColumns() const
+    {
+        QHeaderView* header = FPage->grdOptions->horizontalHeader();
+        std::vector<int> shown;
+        for (int visual = 0; visual < header->count(); ++visual)
+        {
+            const int item = header->logicalIndex(visual);
+            if (!FPage->grdOptions->isColumnHidden(item) && item >= dbogiSavingsToday)
+                shown.push_back(item);
+        }
+        return shown;
+    }
 
     TFixedClock FClock{EncodeDate(2026, 6, 15)};
     std::unique_ptr<TRetireCalcs> FCalcs;
@@ -370,6 +398,86 @@ TEST_F(DBCalcOverviewDBTest, TheCellsTheAgentMayEditFollowCustomisationAndThePla
                  Qt::ItemIsEditable);
 }
 
+TEST(DBCalcOverviewPercentMask, ThePercentCellsTakeAPercentOrThePopupWord)
+{
+    struct Case
+    {
+        const char* Entry;
+        bool Editable;   // accepted by the editable mask
+        bool ReadOnly;   // accepted by the read-only mask
+    };
+    const Case cases[] = {
+        {"5", true, true},          {"50", true, true},        {"100", true, true},
+        {"50%", true, true},        {"66.6667%", true, true},  {"100.1234", true, true},
+        {"50.", true, true},        {"Pop-Up (1+1)", true, true},
+        {"N/A", false, true},       {"1234.5", false, false},  {"12.34567", false, false},
+        {"%", false, false},        {"-5", false, false},      {"abc", false, false},
+        {"50%%", false, false},     {"Pop-Up", false, false},  {"", false, false},
+    };
+    // A pop-up word with the signs of an expression is taken as it reads.
+    const QString popup = u"Pop-Up (1+1)"_s;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Entry);
+        for (const bool editable : {true, false})
+        {
+            QRegularExpressionValidator validator(QRegularExpression(OptionPercentMask(popup, editable)));
+            QString entry = QString::fromUtf8(c.Entry);
+            int pos = 0;
+            EXPECT_EQ(validator.validate(entry, pos) == QValidator::Acceptable, editable ? c.Editable : c.ReadOnly)
+                << (editable ? "editable" : "read-only");
+        }
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, ThePercentCellEditorUsesTheEditableMaskOutsideThePrimaryRow)
+{
+    Open();
+    const QString popup = FAct->DBPlan().Options().PopupText();
+    struct Case
+    {
+        bool Allow;
+        int Row;
+        int Item;
+        bool Editable;
+    };
+    const Case cases[] = {
+        {true, 1, dbogiClientPercent, true},  {true, 2, dbogiSpousePercent, true},
+        {true, 0, dbogiClientPercent, false}, {true, 0, dbogiSpousePercent, false},
+        {false, 1, dbogiSpousePercent, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Allow << " row " << c.Row << " item " << c.Item);
+        FPage->lcbAllowCustomization->setChecked(c.Allow);
+        EXPECT_EQ(FPage->PercentCellMask(c.Row, c.Item), OptionPercentMask(popup, c.Editable));
+        const QModelIndex index = FPage->OptionsModel()->index(c.Row, c.Item);
+        QStyleOptionViewItem option;
+        std::unique_ptr<QWidget> editor(
+            FPage->grdOptions->itemDelegate()->createEditor(FPage->grdOptions->viewport(), option, index));
+        auto* edit = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(edit->validator(), nullptr);
+        QString na = u"N/A"_s;
+        int pos = 0;
+        EXPECT_EQ(edit->validator()->validate(na, pos) == QValidator::Acceptable, !c.Editable);
+        // The editor opens on the cell's text.
+        FPage->grdOptions->itemDelegate()->setEditorData(edit, index);
+        EXPECT_EQ(edit->text(), index.data().toString());
+    }
+    // An accepted entry goes into the option.
+    FPage->lcbAllowCustomization->setChecked(true);
+    const QModelIndex index = FPage->OptionsModel()->index(1, dbogiSpousePercent);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(
+        FPage->grdOptions->itemDelegate()->createEditor(FPage->grdOptions->viewport(), option, index));
+    auto* edit = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    edit->setText(u"40%"_s);
+    FPage->grdOptions->itemDelegate()->setModelData(edit, FPage->OptionsModel(), index);
+    EXPECT_NEAR(FAct->Options().ByID(FPage->OptionsModel()->At(1).Option.ID)->SpousePercent(), 40.0, 1e-9);
+}
+
 TEST_F(DBCalcOverviewDBTest, ElectingAnotherOptionMarksThePageChangedAndAsksForARecalculation)
 {
     Open();
@@ -441,6 +549,174 @@ TEST_F(DBCalcOverviewDBTest, TheStoredLayoutPlacesTheSavingsBandAndPicksOneName)
     EXPECT_EQ(ini->ReadInteger(u"Gap Analysis: Overview"_s, u"DBGridAddSavingsPosition"_s, -1), 0);
     EXPECT_TRUE(ini->ReadBool(u"Gap Analysis: Overview"_s, u"tblvwOptionsShortName_Visible"_s, false));
     EXPECT_FALSE(ini->ReadBool(u"Gap Analysis: Overview"_s, u"tblvwOptionsOptionID_Visible"_s, true));
+}
+
+TEST_F(DBCalcOverviewDBTest, TheStoredColumnPositionsAreReadBackWithinTheirBands)
+{
+    const QString section = u"Gap Analysis: Overview"_s;
+    struct Case
+    {
+        int StoredPosition;                     // savings band left (0) or right (1)
+        std::vector<std::pair<int, int>> ColIdx;  // item, stored position
+        std::vector<int> Expected;              // shown items in their expected order
+    };
+    const Case cases[] = {
+        // Inside "Member as Survivor" the percent before the income.
+        {0,
+         {{dbogiClientIncome, 16}, {dbogiClientPercent, 15}},
+         {dbogiSavingsToday, dbogiBothIncome, dbogiClientPercent, dbogiClientIncome, dbogiSpouseIncome,
+          dbogiSpousePercent}},
+        // A column stored before every other stays in its own band.
+        {0,
+         {{dbogiSpousePercent, 0}},
+         {dbogiSavingsToday, dbogiBothIncome, dbogiClientIncome, dbogiClientPercent, dbogiSpousePercent,
+          dbogiSpouseIncome}},
+        // The savings band right of the values, the stored order kept.
+        {1,
+         {{dbogiSpouseIncome, 19}, {dbogiSpousePercent, 18}},
+         {dbogiBothIncome, dbogiClientIncome, dbogiClientPercent, dbogiSpousePercent, dbogiSpouseIncome,
+          dbogiSavingsToday}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Expected.front());
+        FPage.reset();
+        TMemIniFile* ini = GetConfig()->INIFile();
+        ini->EraseSection(section);
+        ini->WriteInteger(section, u"DBGridAddSavingsPosition"_s, c.StoredPosition);
+        const char* names[] = {"tblvwOptionsOptionID", "tblvwOptionsIsPrimaryOption", "tblvwOptionsSelected",
+                               "tblvwOptionsName", "tblvwOptionsShortName", "tblvwOptionsSavingsToday",
+                               "tblvwOptionsSavingsPreTax", "tblvwOptionsSavingsAfterTax",
+                               "tblvwOptionsSavingsInMonths", "tblvwOptionsSavingsInMonthsPreTax",
+                               "tblvwOptionsSavingsInMonthsAfterTax", "tblvwOptionsBothIncome",
+                               "tblvwOptionsBothPercent", "tblvwOptionsBothInitialCost",
+                               "tblvwOptionsBothLifetimeCost", "tblvwOptionsClientIncome",
+                               "tblvwOptionsClientPercent", "tblvwOptionsSpouseIncome",
+                               "tblvwOptionsSpousePercent", "tblvwOptionsSpouseCustomPercent",
+                               "tblvwOptionsSpouseCustomDollar"};
+        for (const auto& [item, position] : c.ColIdx)
+            ini->WriteInteger(section, QString::fromLatin1(names[item]) + u"_ColIdx"_s, position);
+        Open();
+        EXPECT_EQ(ShownValueColumns(), c.Expected);
+        // Stored again on destruction, the order reads back the same.
+        FPage.reset();
+        Open();
+        EXPECT_EQ(ShownValueColumns(), c.Expected);
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, AColumnDraggedIntoAnotherBandGoesBackToItsOwn)
+{
+    Open();
+    QHeaderView* header = FPage->grdOptions->horizontalHeader();
+    // The spouse's income dragged to the front of the grid.
+    header->moveSection(header->visualIndex(dbogiSpouseIncome), 0);
+    EXPECT_GT(header->visualIndex(dbogiSpouseIncome), header->visualIndex(dbogiClientPercent));
+    EXPECT_LT(header->visualIndex(dbogiSpouseIncome), header->visualIndex(dbogiSpousePercent));
+    // The spouse's percent dragged before the income stays there.
+    header->moveSection(header->visualIndex(dbogiSpousePercent), header->visualIndex(dbogiSpouseIncome));
+    EXPECT_LT(header->visualIndex(dbogiSpousePercent), header->visualIndex(dbogiSpouseIncome));
+    EXPECT_GT(header->visualIndex(dbogiSpousePercent), header->visualIndex(dbogiClientPercent));
+}
+
+TEST(DBCalcOverviewSplitter, TheDraggedWidthNeverFallsBelowTheMinimum)
+{
+    struct Case
+    {
+        int Start, Delta, Expected;
+    };
+    for (const Case& c : {Case{540, 100, 640}, Case{540, -100, 440}, Case{540, -340, 200}, Case{540, -1000, 200},
+                          Case{150, 0, 200}, Case{540, 0, 540}})
+    {
+        SCOPED_TRACE(testing::Message() << c.Start << " " << c.Delta);
+        EXPECT_EQ(DraggedGridWidth(c.Start, c.Delta), c.Expected);
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, DraggingTheSplitterSizesTheGridAndStoresItsWidth)
+{
+    auto mouse = [](QWidget* aTarget, QEvent::Type aType, int aGlobalX) {
+        const QPointF local(2, 2);
+        const QPointF global(aGlobalX, 10);
+        QMouseEvent e(aType, local, local, global, Qt::LeftButton,
+                      aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(aTarget, &e);
+    };
+    struct Case
+    {
+        bool FullWidth, AllowSizing;
+        int Delta;
+        bool Sizes;
+    };
+    const Case cases[] = {{false, true, 120, true}, {false, true, -2000, true}, {false, false, 120, false},
+                          {true, true, 120, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.FullWidth << c.AllowSizing << " " << c.Delta);
+        PensionSettings().SetDBOptionGridFullSize(c.FullWidth);
+        PensionSettings().SetDBOptionGridAllowHSizing(c.AllowSizing);
+        PensionSettings().SetDBOptionGridHSizing(600);
+        Open();
+        QFrame* splitter = FPage->lsplDBOptionGrid;
+        EXPECT_EQ(!splitter->isHidden(), !c.FullWidth && c.AllowSizing);
+        const int before = FPage->grdOptions->width();
+        const double dpi = FPage->logicalDpiX();
+        if (!c.FullWidth && c.AllowSizing)
+            EXPECT_EQ(FPage->grdOptions->maximumWidth(), int(std::lround(600 * dpi / 96.0)));
+        mouse(splitter, QEvent::MouseButtonPress, 500);
+        mouse(splitter, QEvent::MouseMove, 500 + c.Delta);
+        mouse(splitter, QEvent::MouseButtonRelease, 500 + c.Delta);
+        // Moves after the release change nothing.
+        mouse(splitter, QEvent::MouseMove, 900);
+        if (!c.Sizes)
+        {
+            EXPECT_EQ(FPage->grdOptions->width(), before);
+            EXPECT_EQ(PensionSettings().DBOptionGridHSizing(), 600);
+            continue;
+        }
+        const int expected = DraggedGridWidth(before, c.Delta);
+        EXPECT_EQ(FPage->grdOptions->maximumWidth(), expected);
+        EXPECT_EQ(PensionSettings().DBOptionGridHSizing(), int(std::lround(expected * 96.0 / dpi)));
+        // A new page takes the stored width.
+        Open();
+        EXPECT_EQ(FPage->grdOptions->maximumWidth(),
+                  int(std::lround(PensionSettings().DBOptionGridHSizing() * dpi / 96.0)));
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, TheNotesTakeTheGridsWidthOrAFixedOneWithoutTheGrid)
+{
+    struct Case
+    {
+        const char* Name;
+        bool DBPerson, FullWidth, AllowSizing;
+    };
+    const Case cases[] = {{"the grid at its design width", true, false, false},
+                          {"a grid the agent sized", true, false, true},
+                          {"a full-width grid", true, true, false},
+                          {"no grid", false, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        PensionSettings().SetDBOptionGridFullSize(c.FullWidth);
+        PensionSettings().SetDBOptionGridAllowHSizing(c.AllowSizing);
+        PensionSettings().SetDBOptionGridHSizing(700);
+        Open();
+        if (!c.DBPerson)
+        {
+            FPage->SetWorkingWith(csSpouse);   // the spouse has no plan
+            FPage->UpdateDisplay(pasDisplay);
+            ASSERT_TRUE(FPage->lgDBAct->isHidden());
+        }
+        const QMargins border = FPage->lgCalcFooter->layout()->contentsMargins();
+        const int expected = !c.DBPerson  ? 450
+                             : c.FullWidth ? QWIDGETSIZE_MAX
+                                           : FPage->grdOptions->maximumWidth() - border.left() - border.right();
+        EXPECT_EQ(FPage->lliCalcNotes->maximumWidth(), expected);
+        EXPECT_EQ(FPage->lliCalcNotes->minimumWidth(), c.FullWidth ? 0 : expected);
+        if (c.DBPerson && c.AllowSizing)
+            EXPECT_EQ(FPage->grdOptions->maximumWidth(), int(std::lround(700 * FPage->logicalDpiX() / 96.0)));
+    }
 }
 
 TEST_F(DBCalcOverviewDBTest, TheColumnBoxesShowAndHideTheirColumns)
@@ -648,37 +924,81 @@ TEST_F(DBCalcOverviewDBTest, AnIntegratedPlanShowsTheIntegrationTable)
     EXPECT_EQ(text(4, 4), GapMoneyText(std::round(FAct->PrePenaltyValue().ToDouble())));
 }
 
-TEST_F(DBCalcOverviewDBTest, AFederalPlanShowsTheTSPTheLeavePayoutAndTheSupplement)
+// The FERS employee of the Overview tests (OverviewFERSEmployee).
+class DBCalcOverviewFederalTest : public DBCalcOverviewDBTest
 {
-    InstallFederalAccounts();
-    std::unique_ptr<IPensionPlanLookup> previous =
-        SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
-    const auto restore = qScopeGuard([&] {
+protected:
+    void SetUp() override
+    {
+        DBCalcOverviewDBTest::SetUp();
+        InstallFederalAccounts();
+        FPrevious = SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
+        FCalcs = std::make_unique<TRetireCalcs>(false);
+        FFed = OverviewFERSEmployee(*FCalcs);
+        ASSERT_NE(FFed, nullptr);
+    }
+    void TearDown() override
+    {
         FPage.reset();
         FCalcs.reset();
-        SetPensionPlanLookup(std::move(previous));
-    });
-    FCalcs = std::make_unique<TRetireCalcs>(false);
-    TRetirePersonBase* client = FCalcs->Client();
-    client->SetDOB(EncodeDate(1966, 5, 31));
-    client->SetDOE(EncodeDate(1990, 6, 1));
-    // 61 with 37 years of service: an immediate annuity before 62.
-    client->SetRetireAgeInt(61);
-    client->SetRetireMonth(5);
-    client->SetRetireLifeExpectMethod(lemAge);
-    client->SetRetireLifeExpectAgeData(90);
-    static_cast<TRetirePerson*>(client)->SetPlanID(FED_PLAN_FERS);
-    auto* fed = dynamic_cast<TFederalAccount*>(static_cast<TRetirePerson*>(client)->DBAct());
-    ASSERT_NE(fed, nullptr);
-    fed->SetFASMethod(fasmManual);
-    fed->SetFASManual(Currency(120000));
-    fed->Supplement().SetSSAge62Method(fssmEntered);
-    fed->Supplement().SetSSAge62Value(Currency(1800));
-    fed->AnnualLeave().SetActive(true);
-    fed->AnnualLeave().SetHoursAtRetire(240);
-    FPage = MakeOverview(*FCalcs);
-    ASSERT_NE(FPage, nullptr);
-    FPage->UpdateDisplay(pasDisplay);
+        SetPensionPlanLookup(std::move(FPrevious));
+        DBCalcOverviewDBTest::TearDown();
+    }
+    void Show()
+    {
+        FPage = MakeOverview(*FCalcs);
+        ASSERT_NE(FPage, nullptr);
+        FPage->UpdateDisplay(pasDisplay);
+    }
+
+    std::unique_ptr<IPensionPlanLookup> FPrevious;
+    TFederalAccount* FFed = nullptr;
+};
+
+TEST_F(DBCalcOverviewDBTest, TheIntegrationTableTakesATypedFASOrShowsTheFASWithItsMethodButton)
+{
+    QFile file(SourcePath(u"data/plans/db-crediting-ss-integrated.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString planText = QString::fromUtf8(file.readAll());
+    struct Case
+    {
+        TDBFASMethod Method;
+        bool Editor;
+    };
+    for (const Case& c : {Case{fasmManual, true}, Case{fasmExact, false}, Case{fasmSimple, false}})
+    {
+        SCOPED_TRACE(int(c.Method));
+        Open(planText);
+        FAct->SetFASMethod(c.Method);
+        FAct->Calculate();
+        FPage->UpdateDisplay(pasDisplay);
+        ASSERT_FALSE(FPage->lgDBSSIL->isHidden());
+        const TDBCrediting* crediting =
+            FAct->DBPlan().Crediting().GetCreditingMethodForDOEDate(FCalcs->Client()->DOE());
+        EXPECT_EQ(FPage->lliSSILFASCaption->text(),
+                  u"%1 (%2 Years):"_s.arg(FAct->DBPlan().Terms().Term(dbptFAS)).arg(crediting->FASYears()));
+        EXPECT_EQ(!FPage->curFASManualSSIL->isHidden(), c.Editor);
+        EXPECT_EQ(!FPage->lliDBFASSSIL->isHidden(), !c.Editor);
+        EXPECT_FALSE(FPage->btnFASMethodSSIL->isHidden());
+        if (!c.Editor)
+        {
+            EXPECT_EQ(FPage->lliDBFASSSIL->text(), GapMoneyText(std::round(FAct->FAS().ToDouble())));
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(FPage->curFASManualSSIL->Value(), FAct->FASManual().ToDouble());
+        // A typed amount goes into the account and asks for a recalculation.
+        FPage->curFASManualSSIL->SetText(u"91500"_s);
+        EXPECT_TRUE(FPage->curFASManualSSIL->ValidateEdit());
+        EXPECT_EQ(FAct->FASManual(), Currency(91500));
+        EXPECT_TRUE(FPage->DataChanged());
+        EXPECT_GE(FRecalcs, 1);
+    }
+}
+
+TEST_F(DBCalcOverviewFederalTest, AFederalPlanShowsTheTSPTheLeavePayoutAndTheSupplement)
+{
+    TFederalAccount* fed = FFed;
+    Show();
     ASSERT_FALSE(FPage->lgDBAct->isHidden());
     EXPECT_FALSE(FPage->lgDBTSP->isHidden());
     EXPECT_EQ(FPage->lliTSPBalance->text(), GapMoneyText(std::round(fed->TSPAct().GetRetireBalance().ToDouble())));
@@ -694,9 +1014,119 @@ TEST_F(DBCalcOverviewDBTest, AFederalPlanShowsTheTSPTheLeavePayoutAndTheSuppleme
     EXPECT_EQ(FPage->lliSuppNote->text(), fed->Supplement().GetIncomePeriodDescrip());
 }
 
+TEST_F(DBCalcOverviewFederalTest, FederalServiceReadsInYearsMonthsAndDaysWithTheSickLeaveRow)
+{
+    struct Case
+    {
+        int SickHours;   // unused sick leave saved today
+    };
+    for (const Case& c : {Case{0}, Case{500}, Case{2087}})
+    {
+        SCOPED_TRACE(c.SickHours);
+        FFed->SickLeave().SetCurrentHoursSaved(c.SickHours);
+        Show();
+        TFedDurRec now, retire;
+        FFed->GetQualifyingYOSAtDate(Date(), now);
+        FFed->GetQualifyingYOSAtRetire(retire);
+        EXPECT_EQ(FPage->lliYOS.Current->text(), u"%1y %2m %3d"_s.arg(now.year).arg(now.month).arg(now.day));
+        EXPECT_EQ(FPage->lliYOS.Retire->text(), u"%1y %2m %3d"_s.arg(retire.year).arg(retire.month).arg(retire.day));
+        ASSERT_FALSE(FPage->lliSickLeaveYOS.Caption->isHidden());
+        EXPECT_EQ(FPage->lliSickLeaveYOS.Caption->text(), u"YOS Credited from Sick Leave"_s);
+        FFed->GetCurrentSickLeaveYOS(now);
+        FFed->GetRetireSickLeaveYOS(retire);
+        EXPECT_EQ(FPage->lliSickLeaveYOS.Current->text(), YMDToText(now));
+        EXPECT_EQ(FPage->lliSickLeaveYOS.Retire->text(), YMDToText(retire));
+        if (c.SickHours == 0)
+            EXPECT_EQ(FPage->lliSickLeaveYOS.Current->text(), u"None"_s);
+        else
+            EXPECT_NE(FPage->lliSickLeaveYOS.Current->text(), u"None"_s);
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, TheSocialSecurityMemosShowTheChosenScenarioOrWhyItGivesNothing)
+{
+    struct Case
+    {
+        const char* Name;
+        TDateTime ScenarioDOB;   // the scenario's client; 0 for no scenario
+        int ScenarioID;
+        TClientSpouse Page;
+        bool Details, Errors, Group;
+    };
+    const TDateTime dob = EncodeDate(1966, 5, 31);
+    const Case cases[] = {
+        {"the client's chosen scenario", dob, 3, csClient, true, false, true},
+        {"the spouse's page reads no details", dob, 3, csSpouse, false, false, true},
+        {"a scenario without an identity gives nothing", dob, -1, csClient, false, false, false},
+        {"a scenario of another person", EncodeDate(1950, 1, 1), 3, csClient, false, true, true},
+        {"scenario mode without a scenario", 0, 3, csClient, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Open();
+        TSocialSecurityData data;
+        TSocialSecurityAct& ss = static_cast<TRetirePerson*>(FCalcs->Client())->SocialSecurity();
+        ss.SetStartMethod(sssmScenario);
+        if (c.ScenarioDOB > 0)
+        {
+            // The household is married: so is the scenario.
+            data.SetIncludeSpouse(true);
+            MakeSSPerson(data.Client(), c.ScenarioDOB, 2400, 85);
+            MakeSSPerson(data.Spouse(), EncodeDate(1968, 5, 31), 1200, 90);
+            data.CalcPersons();
+            TSSScenario chosen(&data);
+            chosen.Client().AddAction(new TSSAction(ssaFile, EncodeDate(2028, 6, 1), 2600, 0));
+            chosen.Spouse().AddAction(new TSSAction(ssaFile, EncodeDate(2033, 6, 1), 1200, 0));
+            chosen.SetID(c.ScenarioID);
+            ss.SetScenario(chosen);
+        }
+        FPage->SetWorkingWith(c.Page);
+        FPage->UpdateDisplay(pasDisplay);
+        TSocialSecurityAct& shown = static_cast<TRetirePerson*>(FCalcs->Persons(c.Page))->SocialSecurity();
+        EXPECT_EQ(!FPage->lgSocialSecurity->isHidden(), c.Group) << shown.Errors().Text().toStdString();
+        EXPECT_EQ(!FPage->memSSDetails->isHidden(), c.Details);
+        EXPECT_EQ(!FPage->memSSErrors->isHidden(), c.Errors);
+        if (c.Details)
+        {
+            // The memo keeps the description's lines (as plain line breaks).
+            QString description = ss.SSScenario()->GetDescription(ssdtCSTogether);
+            description.replace(u"\r\n"_s, u"\n"_s);
+            EXPECT_EQ(FPage->memSSDetails->toPlainText(), description);
+            EXPECT_FALSE(FPage->memSSDetails->toPlainText().isEmpty());
+            EXPECT_LE(FPage->memSSDetails->height(), 80);
+        }
+        if (c.Errors)
+        {
+            EXPECT_FALSE(shown.GetActive());
+            QString errors = shown.Errors().Text();
+            errors.replace(u"\r\n"_s, u"\n"_s);
+            EXPECT_EQ(FPage->memSSErrors->toPlainText(), errors);
+            EXPECT_LE(FPage->memSSErrors->height(), 60);
+            EXPECT_EQ(FPage->lliSSStartDate->text(), u"N/A"_s);
+        }
+    }
+}
+
+TEST(DBCalcOverviewSSMemo, TheMemoHeightIsCappedAndNeverBelowOneLine)
+{
+    struct Case
+    {
+        int TextHeight, Max, Expected;
+    };
+    for (const Case& c : {Case{0, 80, 20}, Case{20, 80, 20}, Case{21, 80, 21}, Case{79, 80, 79}, Case{80, 80, 80},
+                          Case{200, 80, 80}, Case{61, 60, 60}, Case{15, 60, 20}})
+    {
+        SCOPED_TRACE(c.TextHeight);
+        EXPECT_EQ(SSMemoHeight(c.TextHeight, c.Max), c.Expected);
+    }
+}
+
 TEST_F(DBCalcOverviewDBTest, APlanThatIsNotFederalHidesTheFederalGroups)
 {
     Open();
+    EXPECT_TRUE(FPage->lliSickLeaveYOS.Caption->isHidden());
+    EXPECT_EQ(FPage->lliYOS.Retire->text(), Years(FCalcs->Client()->CalcBaseYOS(yctRetirement)));
     EXPECT_TRUE(FPage->lgDBTSP->isHidden());
     EXPECT_TRUE(FPage->lgDBAnnualLeave->isHidden());
     EXPECT_TRUE(FPage->lgDBFERSSupplement->isHidden());
