@@ -220,6 +220,66 @@ std::vector<TClientPersonPay> TdmBatchPaycheck::SelectParticipants()
 }
 
 // ---------------------------------------------------------------------------
+// the window's lists
+
+void TdmBatchPaycheck::OpenTables()
+{
+    auto tx = FDB.CreateTransaction(true);
+    FEmployerList.clear();
+    FGroupList.clear();
+    FClientList.clear();
+    FDB.ForEachRow(
+        u"select Employer_ID,Employer_Name from EmployerInfo"_s, {},
+        [&](const TDBRow& aRow) { FEmployerList.push_back({aRow.Int(0), aRow.Trimmed(1)}); }, tx.get());
+    FDB.ForEachRow(
+        u"select Group_Id,Group_Name,Group_Date from GroupInfo"_s, {},
+        [&](const TDBRow& aRow) { FGroupList.push_back({aRow.Int(0), aRow.Trimmed(1), aRow.Date(2)}); }, tx.get());
+    FDB.ForEachRow(
+        u"select ci.Client_Id,ci.Firstname,ci.Lastname,ci.Spousename,ci.SSN,ci.Encrypted from ClientInfo ci join "
+        "PersonInfo pi on pi.Client_Id=ci.Client_Id join PaycheckInfo py on py.Person_Id=pi.Person_Id where "
+        "pi.Person_Type_Id=0"_s,
+        {},
+        [&](const TDBRow& aRow) {
+            FClientList.push_back({aRow.Int(0), aRow.Trimmed(1), aRow.Trimmed(2), aRow.Trimmed(3), aRow.Trimmed(4),
+                                   aRow.Trimmed(5).compare(u"T"_s, Qt::CaseInsensitive) == 0});
+        },
+        tx.get());
+    tx->Commit();
+}
+
+std::vector<TBPEmployerItem> TdmBatchPaycheck::GetERsWithProblems(const TBatchParameters& aParams)
+{
+    std::unordered_set<int> used;
+    for (const TClientPersonPay& item : Select(aParams, false))
+        used.insert(item.Paycheck.EmployerId);
+    std::vector<TBPEmployerItem> result;
+    std::unordered_set<int> added;
+    FDB.ForEachRow(u"select Employer_Id,Employer_Name from EmployerInfo where RaiseCheckNu <=0 or RaisePercent <=0"_s,
+                   {}, [&](const TDBRow& aRow) {
+                       const int id = aRow.Int(0);
+                       if (used.count(id) && added.insert(id).second)
+                           result.push_back({id, aRow.Trimmed(1)});
+                   });
+    return result;
+}
+
+std::vector<TBPEmployerItem> TdmBatchPaycheck::GetActiveEmployers()
+{
+    std::vector<TBPEmployerItem> result;
+    FDB.ForEachRow(u"select ei.Employer_Id,ei.Employer_Name from EmployerInfo ei where exists (select Paycheck_Id "
+                   "from PaycheckInfo py where py.Employer_Id=ei.Employer_Id)"_s,
+                   {}, [&](const TDBRow& aRow) { result.push_back({aRow.Int(0), aRow.Trimmed(1)}); });
+    return result;
+}
+
+QString TdmBatchPaycheck::GetEmployerName(int aID)
+{
+    const QVariant name =
+        FDB.SelectValue(u"select Employer_Name from EmployerInfo where Employer_Id=:id"_s, {{u"id"_s, aID}});
+    return name.isNull() ? QString() : name.toString().trimmed();
+}
+
+// ---------------------------------------------------------------------------
 // naming and files
 
 QString TdmBatchPaycheck::GetClientFileName(const TBPClient* aClient) const

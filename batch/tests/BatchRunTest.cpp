@@ -6,6 +6,7 @@
 #include "batch/BatchProcDM.h"
 #include "batch/SetupBP.h"
 #include "calculators/tests/CatalogueReportTestSupport.h"
+#include "core/DateRoutines.h"
 #include "core/types/Clock.h"
 #include "paycheck/dmEmployer.h"
 #include "plans/FundTypes.h"
@@ -14,6 +15,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -450,6 +454,89 @@ TEST_F(BatchRun, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
     }
     // No temporary file is left.
     EXPECT_EQ(QDir(out.filePath(u"taken"_s)).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(BatchRun, TheWindowsListsAndTheEmployersWithoutARaiseComeFromTheDatabase)
+{
+    constexpr int Lakeside = 502, Quarry = 503, Ridge = 504;
+    // Lakeside and Quarry have no raise percent, Ridge no raise check;
+    // Quarry has no paycheck.
+    for (auto [id, name, percent, check] : {std::tuple{Lakeside, "Lakeside", 0, 14}, std::tuple{Quarry, "Quarry", 0, 0},
+                                            std::tuple{Ridge, "Ridge", 2, 0}})
+        Exec(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, WithholdingTable_Id, "
+             "RaisePercent, RaiseCheckNu) values (%1, '%2', 26, %3, 1, %4, %5)"_s.arg(id)
+                 .arg(QString::fromLatin1(name))
+                 .arg(RunState)
+                 .arg(percent)
+                 .arg(check));
+    const int bob = AddParticipant(u"Bob"_s, u"Smith"_s, RunHarbor, Lakeside);
+    const int dana = AddParticipant(u"Dana"_s, u"Cole"_s, Ridge);
+    // Only the spouse has a paycheck: not in the single-client picker.
+    AddParticipant(u"Fay"_s, u"Gray"_s, 0, RunHarbor);
+    // Dana had a gap report this month.
+    Exec(u"insert into ReportLogInfo (ReportLog_Id, Client_Id, Report_Timestamp, ReportType) values (%1, %2, "
+         "'2026-03-01 10:00:00', 'Gap')"_s.arg(FDB->GeneratorValue(u"GEN_REPORTLOG_ID"_s, 1))
+             .arg(dana));
+    Exec(u"insert into GroupInfo (Group_Id, Group_Name, Group_Date) values (71, 'Spring', '2026-02-03')"_s);
+
+    struct Case
+    {
+        const char* Name;
+        TBatchImportListType List;
+        std::vector<int> IDs;
+        bool Spouse;
+        int GapMonths;
+        std::vector<TBPEmployerItem> Want;
+    };
+    const std::vector<Case> cases = {
+        {"everyone with spouses", biltAll, {}, true, 0, {{Lakeside, u"Lakeside"_s}, {Ridge, u"Ridge"_s}}},
+        {"without spouses the spouse's employer is not used", biltAll, {}, false, 0, {{Ridge, u"Ridge"_s}}},
+        {"an employer's paychecks only", biltEmployer, {RunHarbor}, true, 0, {}},
+        {"one client with the spouse", biltClient, {bob}, true, 0, {{Lakeside, u"Lakeside"_s}}},
+        {"recent gap reports do not remove clients here", biltAll, {}, false, 6, {{Ridge, u"Ridge"_s}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TBatchParameters params;
+        params.BatchListType = c.List;
+        params.IDs = c.IDs;
+        params.IncludeSpouse = c.Spouse;
+        params.ExcludeClientWithGapReportsMonths = c.GapMonths;
+        std::vector<TBPEmployerItem> got = FRun->GetERsWithProblems(params);
+        std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.ID < b.ID; });
+        EXPECT_EQ(got, c.Want);
+    }
+    // The count does remove them.
+    TBatchParameters gap;
+    gap.ExcludeClientWithGapReportsMonths = 6;
+    EXPECT_EQ(FRun->GetPaycheckCount(gap), 1);
+
+    std::vector<TBPEmployerItem> active = FRun->GetActiveEmployers();
+    std::sort(active.begin(), active.end(), [](const auto& a, const auto& b) { return a.ID < b.ID; });
+    EXPECT_EQ(active, (std::vector<TBPEmployerItem>{
+                          {RunHarbor, u"Harbor Schools"_s}, {Lakeside, u"Lakeside"_s}, {Ridge, u"Ridge"_s}}));
+    EXPECT_EQ(FRun->GetEmployerName(Ridge), u"Ridge"_s);
+    EXPECT_EQ(FRun->GetEmployerName(999), QString());
+
+    FRun->OpenTables();
+    QStringList employers;
+    for (const TBPEmployerItem& e : FRun->EmployerList())
+        employers << e.Name;
+    employers.sort();
+    EXPECT_EQ(employers, (QStringList{u"Harbor Schools"_s, u"Lakeside"_s, u"Quarry"_s, u"Ridge"_s, u"Summit County"_s}));
+    ASSERT_EQ(FRun->GroupList().size(), 1u);
+    EXPECT_EQ(FRun->GroupList()[0].ID, 71);
+    EXPECT_EQ(FRun->GroupList()[0].Name, u"Spring"_s);
+    EXPECT_EQ(DateOf(FRun->GroupList()[0].Date), EncodeDate(2026, 2, 3));
+    QStringList clients;
+    for (const TBPClientListItem& c : FRun->ClientList())
+        clients << u"%1 %2 %3"_s.arg(c.Firstname, c.Lastname).arg(c.ClientId);
+    clients.sort();
+    EXPECT_EQ(clients, (QStringList{u"Bob Smith %1"_s.arg(bob), u"Dana Cole %1"_s.arg(dana)}));
+    // A second opening reads the rows anew.
+    FRun->OpenTables();
+    EXPECT_EQ(FRun->ClientList().size(), 2u);
 }
 
 }   // namespace
