@@ -347,7 +347,7 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
     FdmBPPrinting->SetToday(FToday);
     TPaycheck paycheck;
     TBPPaycheckLimits limits(FToday);
-    TBPClientPreparation prep(FDB, FEmployers, *FBPLayout, limits, FGenerationLog);
+    TBPClientPreparation prep(FDB, FEmployers, *FBPLayout, limits, FGenerationLog, FToday);
     prep.SetDefaultStateID(FDefaultStateID);
     std::unique_ptr<TBPClient> client;
 
