@@ -14,6 +14,7 @@
 #include "platform/fb/FBField.h"
 #include "platform/fb/FBTransaction.h"
 #include "socialsecurity/SSEstimator.h"
+#include "socialsecurity/SSRules.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -375,7 +376,9 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
         if (retireCfg.RetireAgeMethod == bgramSSNormal)
         {
             int years = 0, months = 0;
-            TSSEstimator::CalcSSFullRetireAgeYOB(YearOf(person.DOB), years, months);
+            // By the date of birth: one born on January 1 has the full
+            // retirement age of the year before.
+            TSSEstimator::CalcSSFullRetireAgeYOB(SSBirthYearOf(person.DOB), years, months);
             person.RetireAge = years;
             person.RetireMonth = birthMonth + months > 12 ? birthMonth + months - 12 : birthMonth + months;
         }

@@ -357,6 +357,58 @@ TEST_F(BatchRun, RetiredParticipantsAreRemovedAndEarlyRetirementIsMovedToTheMini
     EXPECT_TRUE(log[1].endsWith(u" to "_s + DateToStr(EncodeDate(2026, 9, 30)))) << log[1].toStdString();
 }
 
+TEST_F(BatchRun, TheSocialSecurityRetirementAgeFollowsTheDateOfBirth)
+{
+    FRun->SetSortOrder(bpsoID);
+    FRun->BatchPayReportLayout().RetireAge().RetireAgeMethod = bgramSSNormal;
+    FRun->BatchPayReportLayout().RetireAge().SkipRetiredClients = false;
+    FRun->BatchPayReportLayout().RetireAge().CloseToRetireAction = bgcraLeaveAlone;
+    // SSA: born 1959 full retirement age 66 and 10 months, 1960 and later
+    // 67, 1957 66 and 6 months; one born on January 1 counts as born the
+    // year before. The retirement date is the last day of the month the
+    // age is reached in.
+    struct Case
+    {
+        const char* DOB;
+        TDateTime Retire;
+    };
+    const std::vector<Case> cases = {
+        {"1960-01-01", EncodeDate(2026, 11, 30)},   // the age of 1959
+        {"1960-01-02", EncodeDate(2027, 1, 31)},
+        {"1959-08-15", EncodeDate(2026, 6, 30)},    // August + 10 months
+        {"1962-12-31", EncodeDate(2029, 12, 31)},
+    };
+    QStringList names;
+    for (const Case& c : cases)
+    {
+        names << u"Born %1"_s.arg(QString::fromLatin1(c.DOB));
+        AddParticipant(u"Born"_s, QString::fromLatin1(c.DOB), RunHarbor);
+        Exec(u"update PersonInfo set DOB='%1', RetireAge=55, RetireMonth=3 where Client_Id=(select max(Client_Id) "
+             "from ClientInfo)"_s.arg(QString::fromLatin1(c.DOB)));
+    }
+    std::vector<TDateTime> retire;
+    FRun->SetOnClientCalcs([&](TBPClient& aClient, TPaycheck&) { retire.push_back(aClient.RetireDate()); });
+    TRecordingOutput output;
+    FRun->PreparePrint(output);
+    ASSERT_EQ(retire.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(DateToStr(retire[i]), DateToStr(cases[i].Retire)) << cases[i].DOB;
+    EXPECT_TRUE(FRun->GenerationLog().isEmpty()) << FRun->GenerationLog().join(u'\n').toStdString();
+
+    // August with 66 and 6 months: month 2 of the year of the 67th
+    // birthday, seen from a day before it.
+    const int august = AddParticipant(u"Born"_s, u"1957-08-20"_s, RunHarbor);
+    Exec(u"update PersonInfo set DOB='1957-08-20' where Client_Id=%1"_s.arg(august));
+    FRun->SetListType(biltClient);
+    FRun->SetID({august});
+    FRun->SetToday(EncodeDate(2023, 1, 10));
+    retire.clear();
+    FRun->PreparePrint(output);
+    ASSERT_EQ(retire.size(), 1u);
+    EXPECT_EQ(DateToStr(retire[0]), DateToStr(EncodeDate(2024, 2, 29)));
+    EXPECT_TRUE(FRun->GenerationLog().isEmpty()) << FRun->GenerationLog().join(u'\n').toStdString();
+}
+
 // A full run: 200 participants of two employers printed by
 // employer, 30 to a file, sorted by name, read back page by page.
 TEST_F(BatchRun, TwoHundredParticipantsOfTwoEmployersArePrintedIntoTheirFilesInOrder)
