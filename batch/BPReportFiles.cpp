@@ -9,11 +9,14 @@
 #include "platform/report/ReportScript.h"
 #include "platform/report/ReportTemplate.h"
 #include "reports/PELXPrintdm.h"
+#include "reports/PrintRecords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,45 @@ QString TBPPdfReportOutput::PrintDirectory() const
     return FBaseFileName.left(slash + 1);
 }
 
+void TBPPdfReportOutput::SetArchive(TDBAccess* aDB, const QString& aCalculator, const QStringList& aReportNames)
+{
+    FArchiveDB = aDB;
+    FArchiveCalculator = aCalculator;
+    FArchiveReportNames = aReportNames;
+}
+
+void TBPPdfReportOutput::Generate(TReportDocument& aDocument, TdmBPPrinting& aPrinting)
+{
+    std::vector<TppDataPipeline*> pipelines = aPrinting.Pipelines();
+    pipelines.insert(pipelines.end(), FExtraPipelines.begin(), FExtraPipelines.end());
+    for (int id : FReportIDs)
+    {
+        TDateTime revised = 0;
+        const QByteArray json = FCatalogue.LoadDBReport(id, revised);
+        const QString name = QString::number(id);
+        TppReport report;
+        LoadReportTemplate(json, report, name);
+        TppReportGenerator generator(report, name);
+        generator.SetPipelines(pipelines);
+        TReportScriptHost host(name);
+        generator.SetEventHost(&host);
+        generator.OnGetReportGraphics = [&aPrinting](TPELXReportGraphics& aGraphics) {
+            aPrinting.GetGraphics(aGraphics);
+        };
+        generator.Generate(aDocument);
+    }
+}
+
+void TBPPdfReportOutput::Archive(const QString& aTitle, TdmBPPrinting& aPrinting)
+{
+    // The output file may hold other participants: the archive gets this
+    // participant's pages only.
+    TReportDocument own;
+    own.SetTitle(aTitle);
+    Generate(own, aPrinting);
+    WriteReportArchiveRow(*FArchiveDB, FClientID, ReportPdfBytes(own), FArchiveCalculator, FArchiveReportNames);
+}
+
 bool TBPPdfReportOutput::PrintReport(const QString& aTitle, TdmBPPrinting& aPrinting, const QString& aLogName,
                                      QStringList& aLog)
 {
@@ -39,32 +81,36 @@ bool TBPPdfReportOutput::PrintReport(const QString& aTitle, TdmBPPrinting& aPrin
         FDocument = std::make_unique<TReportDocument>();
         FDocument->SetTitle(aTitle);
     }
-    std::vector<TppDataPipeline*> pipelines = aPrinting.Pipelines();
-    pipelines.insert(pipelines.end(), FExtraPipelines.begin(), FExtraPipelines.end());
     bool ok = true;
     try
     {
-        for (int id : FReportIDs)
-        {
-            TDateTime revised = 0;
-            const QByteArray json = FCatalogue.LoadDBReport(id, revised);
-            const QString name = QString::number(id);
-            TppReport report;
-            LoadReportTemplate(json, report, name);
-            TppReportGenerator generator(report, name);
-            generator.SetPipelines(pipelines);
-            TReportScriptHost host(name);
-            generator.SetEventHost(&host);
-            generator.OnGetReportGraphics = [&aPrinting](TPELXReportGraphics& aGraphics) {
-                aPrinting.GetGraphics(aGraphics);
-            };
-            generator.Generate(*FDocument);
-        }
+        Generate(*FDocument, aPrinting);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Running out of memory ends the run; the run tells the agent.
+        throw;
     }
     catch (const std::exception& e)
     {
         aLog << u"%1: The report could not be made: %2"_s.arg(aLogName, QString::fromUtf8(e.what()));
         ok = false;
+    }
+    if (ok && FArchiveDB && FClientID != 0)
+    {
+        try
+        {
+            Archive(aTitle, aPrinting);
+        }
+        catch (const std::bad_alloc&)
+        {
+            throw;
+        }
+        catch (const std::exception& e)
+        {
+            aLog << u"%1: The report could not be archived: %2"_s.arg(aLogName, QString::fromUtf8(e.what()));
+            ok = false;
+        }
     }
     if (FEndPrintJob)
     {

@@ -10,6 +10,7 @@
 #include "core/types/Clock.h"
 #include "paycheck/dmEmployer.h"
 #include "plans/FundTypes.h"
+#include "reports/ArchiveData.h"
 #include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 #include "tests/support/PdfText.h"
 
@@ -589,6 +590,58 @@ TEST_F(BatchRun, TheWindowsListsAndTheEmployersWithoutARaiseComeFromTheDatabase)
     // A second opening reads the rows anew.
     FRun->OpenTables();
     EXPECT_EQ(FRun->ClientList().size(), 2u);
+}
+
+TEST_F(BatchRun, ArchivedReportsHoldEachParticipantsOwnPagesUnderTheClient)
+{
+    const int ann = AddParticipant(u"Ann"_s, u"Able"_s, RunHarbor);
+    const int ben = AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
+    FRun->SetListType(biltEmployer);
+    FRun->SetID({RunHarbor});
+    FRun->SetSortOrder(bpsoLastFirstName);
+    // Both reports share one output file.
+    FRun->SetClientsPerFileMethod(bprocManyPerFile);
+    FRun->SetReportsPerFile(2);
+    QTemporaryDir out;
+    TArchiveData archive(*FDB);
+    const int before = archive.LoadArchiveList(false, 0).TotalCount;
+    for (bool archiving : {false, true})
+    {
+        SCOPED_TRACE(archiving ? "archiving" : "not archiving");
+        FPrinting.ArchiveParticipantReports = archiving;
+        TBPPdfReportOutput output(*FCatalogue, {1470}, out.filePath(u"Batch"_s));
+        output.SetArchive(FDB.get(), u"Batch Paycheck"_s, {u"Contribution Analysis"_s});
+        FRun->PreparePrint(output);
+        EXPECT_TRUE(FRun->GenerationLog().isEmpty()) << FRun->GenerationLog().join(u'\n').toStdString();
+        ASSERT_EQ(output.WrittenFiles().size(), 1);
+        const QString file = PdfText(output.WrittenFiles()[0]);
+        EXPECT_TRUE(file.contains(u"Ann Able"_s) && file.contains(u"Ben Bond"_s));
+        const TArchiveList list = archive.LoadArchiveList(false, 0);
+        if (!archiving)
+        {
+            EXPECT_EQ(list.TotalCount, before);
+            continue;
+        }
+        ASSERT_EQ(list.TotalCount, before + 2);
+        for (auto [client, name, other] : {std::tuple{ann, u"Ann Able"_s, u"Ben Bond"_s},
+                                           std::tuple{ben, u"Ben Bond"_s, u"Ann Able"_s}})
+        {
+            const TArchiveList own = archive.LoadArchiveList(true, client);
+            ASSERT_EQ(own.Rows.size(), 1u) << name.toStdString();
+            EXPECT_EQ(own.Rows[0].Calculator, u"Batch Paycheck"_s);
+            EXPECT_TRUE(own.Rows[0].IsPDF());
+            const TArchiveReport report = archive.ReadArchiveRow(own.Rows[0].ArchiveID);
+            ASSERT_TRUE(report.Found);
+            const QString path = out.filePath(u"archived.pdf"_s);
+            QFile pdf(path);
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write(report.Data);
+            pdf.close();
+            const QString text = PdfText(path);
+            EXPECT_TRUE(text.contains(name)) << name.toStdString();
+            EXPECT_FALSE(text.contains(other)) << name.toStdString();
+        }
+    }
 }
 
 }   // namespace
