@@ -5,6 +5,7 @@
 #include "batch/BPdmPrinting.h"
 #include "batch/SetupBP.h"
 #include "core/Config.h"
+#include "core/IUi.h"
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "database/DBAccess.h"
@@ -20,6 +21,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -301,6 +303,12 @@ QString TdmBatchPaycheck::GetClientFileName(const TBPClient* aClient) const
     return CleanFileName(name);
 }
 
+QString TdmBatchPaycheck::OutOfMemoryMessage()
+{
+    return u"Unable to create the reports: QOR ran out of memory creating the reports. (Report file(s) that were "
+           "created may have not been deleted)."_s;
+}
+
 QString TdmBatchPaycheck::GetReportTitle(const QString& aName)
 {
     return u"QOR Contribution Analysis report for "_s + aName;
@@ -467,8 +475,19 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
             }
         }
         FdmBPPrinting->PrepareClientData();
-        aOutput.SetClientID(FPrintConfig && FPrintConfig->ArchiveParticipantReports ? client->PELX_ID : 0);
-        aOutput.PrintReport(GetReportTitle(client->Name()), *FdmBPPrinting, GetClientLogName(item), FGenerationLog);
+        try
+        {
+            aOutput.SetClientID(FPrintConfig && FPrintConfig->ArchiveParticipantReports ? client->PELX_ID : 0);
+            aOutput.PrintReport(GetReportTitle(client->Name()), *FdmBPPrinting, GetClientLogName(item),
+                                FGenerationLog);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The files already written stay; the agent is told and the run
+            // ends here.
+            Ui().ShowError(u"Out of Memory"_s, OutOfMemoryMessage());
+            FCancelPrinting = true;
+        }
         if (FCancelPrinting || FPreviewingReports)
             break;
     }

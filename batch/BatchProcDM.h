@@ -230,12 +230,16 @@ public:
     std::vector<TClientPersonPay> SelectParticipants();
     // Runs the batch into aOutput; EBPPrintingError "Default State not
     // found: <id>" before anything is printed when the withholding tables
-    // lack the default state table.
+    // lack the default state table. Running out of memory while a report
+    // is printed shows the agent an "Out of Memory" error box and cancels
+    // the run; the files already written stay.
     void PreparePrint(IBPReportOutput& aOutput);
 
     // ---- naming
     QString GetClientFileName(const TBPClient* aClient) const;
     static QString GetReportTitle(const QString& aName);
+    // The text of the error box of a run that ran out of memory.
+    static QString OutOfMemoryMessage();
     static QString GetClientLogName(const TClientPersonPay& aItem);
     bool IsFirstReportInFile() const;
     bool IsLastReportInFile() const;

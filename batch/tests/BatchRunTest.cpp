@@ -13,6 +13,7 @@
 #include "reports/ArchiveData.h"
 #include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -642,6 +643,60 @@ TEST_F(BatchRun, ArchivedReportsHoldEachParticipantsOwnPagesUnderTheClient)
             EXPECT_FALSE(text.contains(other)) << name.toStdString();
         }
     }
+}
+
+// An output that runs out of memory at one report.
+class TOutOfMemoryOutput : public TRecordingOutput
+{
+public:
+    explicit TOutOfMemoryOutput(int aFailAt) : FFailAt(aFailAt) {}
+    bool PrintReport(const QString& aTitle, TdmBPPrinting& aPrinting, const QString& aLogName,
+                     QStringList& aLog) override
+    {
+        if (++FCalls == FFailAt)
+            throw std::bad_alloc();
+        return TRecordingOutput::PrintReport(aTitle, aPrinting, aLogName, aLog);
+    }
+
+private:
+    int FFailAt;
+    int FCalls = 0;
+};
+
+TEST_F(BatchRun, RunningOutOfMemoryTellsTheAgentAndEndsTheRun)
+{
+    for (const char* first : {"Ann", "Ben", "Cy"})
+        AddParticipant(QString::fromLatin1(first), u"Test"_s, RunHarbor);
+    FRun->SetSortOrder(bpsoLastFirstName);
+    struct Case
+    {
+        int FailAt;
+        int Printed;
+        QStringList Errors;
+    };
+    const QString error = u"Out of Memory|Unable to create the reports: QOR ran out of memory creating the reports. "
+                          "(Report file(s) that were created may have not been deleted)."_s;
+    for (const Case& c : {Case{2, 1, {error}}, Case{0, 3, {}}})
+    {
+        SCOPED_TRACE(c.FailAt);
+        TScriptedUi ui;
+        struct TRestoreUi
+        {
+            IUi* Previous;
+            ~TRestoreUi() { SetUi(Previous); }
+        } restore{SetUi(&ui)};
+        TOutOfMemoryOutput output(c.FailAt);
+        FRun->PreparePrint(output);
+        EXPECT_EQ(int(output.Reports.size()), c.Printed);
+        EXPECT_EQ(ui.Errors, c.Errors);
+        EXPECT_EQ(FRun->CancelPrinting(), !c.Errors.isEmpty());
+        EXPECT_EQ(FRun->ActiveClient(), nullptr);
+    }
+    // The next run starts afresh.
+    TRecordingOutput output;
+    FRun->PreparePrint(output);
+    EXPECT_EQ(output.Reports.size(), 3u);
+    EXPECT_FALSE(FRun->CancelPrinting());
 }
 
 }   // namespace
