@@ -130,6 +130,8 @@ bool TBPPdfReportOutput::WriteFile(const QString& aLogName, QStringList& aLog)
     if (!FDocument || FDocument->PageCount() == 0)
         return fail(u"the report has no pages"_s);
     const QFileInfo info(path);
+    if (const QFileInfo folder(info.path()); folder.exists() && !folder.isDir())
+        return fail(u"%1 is a file, not a folder"_s.arg(info.path()));
     if (!info.dir().exists())
         return fail(u"the folder %1 does not exist"_s.arg(info.dir().path()));
     // QSaveFile writes beside the file under a temporary name and renames it

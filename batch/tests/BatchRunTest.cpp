@@ -495,7 +495,17 @@ TEST_F(BatchRun, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
     };
     // Ben's file name is taken by a folder: only his report fails.
     ASSERT_TRUE(QDir(out.path()).mkpath(u"taken/Ben Bond_%1.pdf"_s.arg(FClientID + 2)));
+    // A file where the folder should be.
+    QFile plain(out.filePath(u"plain"_s));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    // The tests run as root, which ignores permissions: folders that refuse
+    // every write stand for a read-only one (a full disk would need a small
+    // file system mounted for the test).
     for (const Case& c : {Case{"missing folder", out.filePath(u"nowhere"_s), 0, 3, u"does not exist"_s},
+                          Case{"a file, not a folder", out.filePath(u"plain"_s), 0, 3, u"is a file, not a folder"_s},
+                          Case{"a folder refusing new files", u"/proc"_s, 0, 3, u"/proc/Ann Able_"_s},
+                          Case{"a folder refusing writes", u"/sys"_s, 0, 3, u"/sys/Ann Able_"_s},
                           Case{"one name taken", out.filePath(u"taken"_s), 2, 1, u"Ben Bond [ID: "_s}})
     {
         SCOPED_TRACE(c.Name);
@@ -506,8 +516,11 @@ TEST_F(BatchRun, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
         EXPECT_TRUE(FRun->GenerationLog().first().contains(c.Reason)) << FRun->GenerationLog().first().toStdString();
         EXPECT_TRUE(FRun->GenerationLog().first().contains(u"could not be written"_s));
     }
-    // No temporary file is left.
+    // No temporary file is left, and nothing was written where it could not be.
     EXPECT_EQ(QDir(out.filePath(u"taken"_s)).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(QDir(u"/proc"_s).entryList({u"*.pdf"_s, u"*Able*"_s}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(u"/sys"_s).entryList({u"*.pdf"_s, u"*Able*"_s}, QDir::Files).isEmpty());
+    EXPECT_EQ(QFileInfo(out.filePath(u"plain"_s)).size(), 0);
 }
 
 TEST_F(BatchRun, TheWindowsListsAndTheEmployersWithoutARaiseComeFromTheDatabase)
