@@ -20,6 +20,32 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Runs aWork; a failure is logged as "<name>: The report could not be
+// <aWhat>: <reason>" and answered false. Running out of memory is not
+// logged: it ends the run, which tells the agent.
+template <class TWork>
+bool Logged(QStringList& aLog, const QString& aLogName, const QString& aWhat, TWork&& aWork)
+{
+    try
+    {
+        aWork();
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        aLog << u"%1: The report could not be %2: %3"_s.arg(aLogName, aWhat, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+}   // namespace
+
 TBPPdfReportOutput::TBPPdfReportOutput(TdmPELXPrint& aCatalogue, std::vector<int> aReportIDs,
                                        const QString& aBaseFileName, std::vector<TppDataPipeline*> aExtraPipelines)
     : FCatalogue(aCatalogue), FReportIDs(std::move(aReportIDs)), FBaseFileName(aBaseFileName), FFileName(aBaseFileName),
@@ -81,37 +107,9 @@ bool TBPPdfReportOutput::PrintReport(const QString& aTitle, TdmBPPrinting& aPrin
         FDocument = std::make_unique<TReportDocument>();
         FDocument->SetTitle(aTitle);
     }
-    bool ok = true;
-    try
-    {
-        Generate(*FDocument, aPrinting);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Running out of memory ends the run; the run tells the agent.
-        throw;
-    }
-    catch (const std::exception& e)
-    {
-        aLog << u"%1: The report could not be made: %2"_s.arg(aLogName, QString::fromUtf8(e.what()));
-        ok = false;
-    }
+    bool ok = Logged(aLog, aLogName, u"made"_s, [&] { Generate(*FDocument, aPrinting); });
     if (ok && FArchiveDB && FClientID != 0)
-    {
-        try
-        {
-            Archive(aTitle, aPrinting);
-        }
-        catch (const std::bad_alloc&)
-        {
-            throw;
-        }
-        catch (const std::exception& e)
-        {
-            aLog << u"%1: The report could not be archived: %2"_s.arg(aLogName, QString::fromUtf8(e.what()));
-            ok = false;
-        }
-    }
+        ok = Logged(aLog, aLogName, u"archived"_s, [&] { Archive(aTitle, aPrinting); });
     if (FEndPrintJob)
     {
         ok = WriteFile(aLogName, aLog) && ok;
