@@ -658,6 +658,40 @@ TEST_F(BatchRun, ArchivedReportsHoldEachParticipantsOwnPagesUnderTheClient)
     }
 }
 
+// An output that archives under a client the database does not have.
+class TUnknownClientOutput : public TBPPdfReportOutput
+{
+public:
+    using TBPPdfReportOutput::TBPPdfReportOutput;
+    void SetClientID(int aValue) override { TBPPdfReportOutput::SetClientID(aValue ? 987654 : 0); }
+};
+
+TEST_F(BatchRun, AReportThatCannotBeArchivedIsLoggedAndItsFileStillWritten)
+{
+    AddParticipant(u"Ann"_s, u"Able"_s, RunHarbor);
+    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
+    FRun->SetListType(biltEmployer);
+    FRun->SetID({RunHarbor});
+    FRun->SetSortOrder(bpsoLastFirstName);
+    FRun->SetClientsPerFileMethod(bprocOnePerFile);
+    FPrinting.ArchiveParticipantReports = true;
+    QTemporaryDir out;
+    TArchiveData archive(*FDB);
+    const int before = archive.LoadArchiveList(false, 0).TotalCount;
+    TUnknownClientOutput output(*FCatalogue, {1470}, out.filePath(u"Batch"_s));
+    output.SetArchive(FDB.get(), u"Batch Paycheck"_s, {u"Contribution Analysis"_s});
+    FRun->PreparePrint(output);
+    EXPECT_EQ(output.WrittenFiles().size(), 2);
+    const QStringList& log = FRun->GenerationLog();
+    ASSERT_EQ(log.size(), 2) << log.join(u'\n').toStdString();
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(log[i].startsWith(i == 0 ? u"Ann Able [ID: "_s : u"Ben Bond [ID: "_s)) << log[i].toStdString();
+        EXPECT_TRUE(log[i].contains(u"The report could not be archived: "_s)) << log[i].toStdString();
+    }
+    EXPECT_EQ(archive.LoadArchiveList(false, 0).TotalCount, before);
+}
+
 // An output that runs out of memory at one report.
 class TOutOfMemoryOutput : public TRecordingOutput
 {
