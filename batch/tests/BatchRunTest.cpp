@@ -115,6 +115,16 @@ protected:
                  .arg(person)
                  .arg(employer));
     }
+    // These participants of Harbor, by name, each report in its own file.
+    void RunHarborEachToAFile(const std::vector<std::pair<QString, QString>>& aNames)
+    {
+        for (const auto& [first, last] : aNames)
+            AddParticipant(first, last, RunHarbor);
+        FRun->SetListType(biltEmployer);
+        FRun->SetID({RunHarbor});
+        FRun->SetSortOrder(bpsoLastFirstName);
+        FRun->SetClientsPerFileMethod(bprocOnePerFile);
+    }
     QStringList Names(const std::vector<TClientPersonPay>& aList)
     {
         QStringList names;
@@ -477,13 +487,7 @@ TEST_F(BatchRun, TwoHundredParticipantsOfTwoEmployersArePrintedIntoTheirFilesInO
 
 TEST_F(BatchRun, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
 {
-    AddParticipant(u"Ann"_s, u"Able"_s, RunHarbor);
-    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
-    AddParticipant(u"Cy"_s, u"Cole"_s, RunHarbor);
-    FRun->SetListType(biltEmployer);
-    FRun->SetID({RunHarbor});
-    FRun->SetSortOrder(bpsoLastFirstName);
-    FRun->SetClientsPerFileMethod(bprocOnePerFile);
+    RunHarborEachToAFile({{u"Ann"_s, u"Able"_s}, {u"Ben"_s, u"Bond"_s}, {u"Cy"_s, u"Cole"_s}});
     QTemporaryDir out;
     struct Case
     {
@@ -668,12 +672,7 @@ public:
 
 TEST_F(BatchRun, AReportThatCannotBeArchivedIsLoggedAndItsFileStillWritten)
 {
-    AddParticipant(u"Ann"_s, u"Able"_s, RunHarbor);
-    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
-    FRun->SetListType(biltEmployer);
-    FRun->SetID({RunHarbor});
-    FRun->SetSortOrder(bpsoLastFirstName);
-    FRun->SetClientsPerFileMethod(bprocOnePerFile);
+    RunHarborEachToAFile({{u"Ann"_s, u"Able"_s}, {u"Ben"_s, u"Bond"_s}});
     FPrinting.ArchiveParticipantReports = true;
     QTemporaryDir out;
     TArchiveData archive(*FDB);
