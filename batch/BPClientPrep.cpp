@@ -38,9 +38,9 @@ double TBPClientFacts::RetireAgeDbl() const
     return Years360Between(RetireDateFromAge(RetireAgeInt, RetireMonth + 1, DOB), DOB);
 }
 
-double TBPClientFacts::Age() const
+double TBPClientFacts::Age(TDateTime aToday) const
 {
-    return Years360Between(Date(), DOB);
+    return Years360Between(aToday, DOB);
 }
 
 namespace {
@@ -158,8 +158,8 @@ private:
 
 TBPClientPreparation::TBPClientPreparation(TDBAccess& aDB, const TdmEmployer& aEmployers,
                                            const TBPReportLayout& aLayout, const TBPPaycheckLimits& aLimits,
-                                           QStringList& aLog)
-    : FDB(aDB), FEmployers(aEmployers), FLayout(aLayout), FLimits(aLimits), FLog(aLog),
+                                           QStringList& aLog, TDateTime aToday)
+    : FDB(aDB), FEmployers(aEmployers), FLayout(aLayout), FLimits(aLimits), FLog(aLog), FToday(DateOf(aToday)),
       FEmployerList(std::make_unique<TEmployers>()), FBlank(std::make_unique<TPaycheck>())
 {}
 
@@ -210,7 +210,7 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
     // Nothing of the previous participant stays on the shared paycheck.
     aPaycheck.Assign(*FBlank);
 
-    const TDateTime today = Date();
+    const TDateTime today = FToday;
     try
     {
         // 2. Client basics.

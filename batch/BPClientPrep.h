@@ -7,8 +7,8 @@
 // contribution, current contributions, balances, automatic increases,
 // retirement age).
 //
-//   TBPPaycheckLimits limits(Date());                 // fixed when the run's module is made
-//   TBPClientPreparation prep(db, employers, layout, limits, generationLog);
+//   TBPPaycheckLimits limits(today);                  // fixed when the run's module is made
+//   TBPClientPreparation prep(db, employers, layout, limits, generationLog, today);
 //   TPaycheck paycheck;                               // one for the whole run
 //   for (participant ...)
 //   {
@@ -160,18 +160,19 @@ struct TBPClientFacts
     double Raises = 0;
 
     // The exact age at retirement (the last day of the retirement month in
-    // the retirement year) and the age today.
+    // the retirement year) and the age on aToday.
     double RetireAgeDbl() const;
-    double Age() const;
+    double Age(TDateTime aToday) const;
 };
 
 class TBPClientPreparation
 {
 public:
     // aLog is the run's generation log; aLayout the run's layout (read at
-    // every preparation). All four must outlive the object.
+    // every preparation); aToday the day ages are counted on. All four
+    // references must outlive the object.
     TBPClientPreparation(TDBAccess& aDB, const TdmEmployer& aEmployers, const TBPReportLayout& aLayout,
-                         const TBPPaycheckLimits& aLimits, QStringList& aLog);
+                         const TBPPaycheckLimits& aLimits, QStringList& aLog, TDateTime aToday);
     ~TBPClientPreparation();
     TBPClientPreparation(const TBPClientPreparation&) = delete;
     TBPClientPreparation& operator=(const TBPClientPreparation&) = delete;
@@ -198,6 +199,7 @@ private:
     const TBPReportLayout& FLayout;
     const TBPPaycheckLimits& FLimits;
     QStringList& FLog;
+    TDateTime FToday;
     std::unique_ptr<TEmployers> FEmployerList;
     std::unique_ptr<TPaycheck> FBlank;
     int FDefaultStateID = 78;

@@ -9,13 +9,42 @@
 #include "platform/report/ReportScript.h"
 #include "platform/report/ReportTemplate.h"
 #include "reports/PELXPrintdm.h"
+#include "reports/PrintRecords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <new>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs aWork; a failure is logged as "<name>: The report could not be
+// <aWhat>: <reason>" and answered false. Running out of memory is not
+// logged: it ends the run, which tells the agent.
+template <class TWork>
+bool Logged(QStringList& aLog, const QString& aLogName, const QString& aWhat, TWork&& aWork)
+{
+    try
+    {
+        aWork();
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        aLog << u"%1: The report could not be %2: %3"_s.arg(aLogName, aWhat, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+}   // namespace
 
 TBPPdfReportOutput::TBPPdfReportOutput(TdmPELXPrint& aCatalogue, std::vector<int> aReportIDs,
                                        const QString& aBaseFileName, std::vector<TppDataPipeline*> aExtraPipelines)
@@ -31,6 +60,45 @@ QString TBPPdfReportOutput::PrintDirectory() const
     return FBaseFileName.left(slash + 1);
 }
 
+void TBPPdfReportOutput::SetArchive(TDBAccess* aDB, const QString& aCalculator, const QStringList& aReportNames)
+{
+    FArchiveDB = aDB;
+    FArchiveCalculator = aCalculator;
+    FArchiveReportNames = aReportNames;
+}
+
+void TBPPdfReportOutput::Generate(TReportDocument& aDocument, TdmBPPrinting& aPrinting)
+{
+    std::vector<TppDataPipeline*> pipelines = aPrinting.Pipelines();
+    pipelines.insert(pipelines.end(), FExtraPipelines.begin(), FExtraPipelines.end());
+    for (int id : FReportIDs)
+    {
+        TDateTime revised = 0;
+        const QByteArray json = FCatalogue.LoadDBReport(id, revised);
+        const QString name = QString::number(id);
+        TppReport report;
+        LoadReportTemplate(json, report, name);
+        TppReportGenerator generator(report, name);
+        generator.SetPipelines(pipelines);
+        TReportScriptHost host(name);
+        generator.SetEventHost(&host);
+        generator.OnGetReportGraphics = [&aPrinting](TPELXReportGraphics& aGraphics) {
+            aPrinting.GetGraphics(aGraphics);
+        };
+        generator.Generate(aDocument);
+    }
+}
+
+void TBPPdfReportOutput::Archive(const QString& aTitle, TdmBPPrinting& aPrinting)
+{
+    // The output file may hold other participants: the archive gets this
+    // participant's pages only.
+    TReportDocument own;
+    own.SetTitle(aTitle);
+    Generate(own, aPrinting);
+    WriteReportArchiveRow(*FArchiveDB, FClientID, ReportPdfBytes(own), FArchiveCalculator, FArchiveReportNames);
+}
+
 bool TBPPdfReportOutput::PrintReport(const QString& aTitle, TdmBPPrinting& aPrinting, const QString& aLogName,
                                      QStringList& aLog)
 {
@@ -39,33 +107,9 @@ bool TBPPdfReportOutput::PrintReport(const QString& aTitle, TdmBPPrinting& aPrin
         FDocument = std::make_unique<TReportDocument>();
         FDocument->SetTitle(aTitle);
     }
-    std::vector<TppDataPipeline*> pipelines = aPrinting.Pipelines();
-    pipelines.insert(pipelines.end(), FExtraPipelines.begin(), FExtraPipelines.end());
-    bool ok = true;
-    try
-    {
-        for (int id : FReportIDs)
-        {
-            TDateTime revised = 0;
-            const QByteArray json = FCatalogue.LoadDBReport(id, revised);
-            const QString name = QString::number(id);
-            TppReport report;
-            LoadReportTemplate(json, report, name);
-            TppReportGenerator generator(report, name);
-            generator.SetPipelines(pipelines);
-            TReportScriptHost host(name);
-            generator.SetEventHost(&host);
-            generator.OnGetReportGraphics = [&aPrinting](TPELXReportGraphics& aGraphics) {
-                aPrinting.GetGraphics(aGraphics);
-            };
-            generator.Generate(*FDocument);
-        }
-    }
-    catch (const std::exception& e)
-    {
-        aLog << u"%1: The report could not be made: %2"_s.arg(aLogName, QString::fromUtf8(e.what()));
-        ok = false;
-    }
+    bool ok = Logged(aLog, aLogName, u"made"_s, [&] { Generate(*FDocument, aPrinting); });
+    if (ok && FArchiveDB && FClientID != 0)
+        ok = Logged(aLog, aLogName, u"archived"_s, [&] { Archive(aTitle, aPrinting); });
     if (FEndPrintJob)
     {
         ok = WriteFile(aLogName, aLog) && ok;
@@ -84,6 +128,8 @@ bool TBPPdfReportOutput::WriteFile(const QString& aLogName, QStringList& aLog)
     if (!FDocument || FDocument->PageCount() == 0)
         return fail(u"the report has no pages"_s);
     const QFileInfo info(path);
+    if (const QFileInfo folder(info.path()); folder.exists() && !folder.isDir())
+        return fail(u"%1 is a file, not a folder"_s.arg(info.path()));
     if (!info.dir().exists())
         return fail(u"the folder %1 does not exist"_s.arg(info.dir().path()));
     // QSaveFile writes beside the file under a temporary name and renames it

@@ -10,6 +10,11 @@
 //   TBPPdfReportOutput output(catalogue, {1470}, folder + u"/Batch"_s);
 //   run.PreparePrint(output);
 //   output.WrittenFiles();                      // the PDFs, in order
+//
+// With an archive set, every report printed for a client id other than 0
+// (the run sets it when the printing settings archive participants'
+// reports) is also stored, as the participant's own PDF, in that client's
+// report archive.
 #include "batch/BatchProcDM.h"
 
 #include <QString>
@@ -18,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class TDBAccess;
 class TdmPELXPrint;
 class TReportDocument;
 class TppDataPipeline;
@@ -41,11 +47,19 @@ public:
     bool PrintReport(const QString& aTitle, TdmBPPrinting& aPrinting, const QString& aLogName,
                      QStringList& aLog) override;
 
+    // Archives into aDB's report archive under aCalculator with the names
+    // of the reports printed (null: no archive).
+    void SetArchive(TDBAccess* aDB, const QString& aCalculator, const QStringList& aReportNames);
+
     // The files written completely, in order.
     const QStringList& WrittenFiles() const { return FWritten; }
     int ClientID() const { return FClientID; }
 
 private:
+    // Appends the participant's reports to aDocument; raises on failure.
+    void Generate(TReportDocument& aDocument, TdmBPPrinting& aPrinting);
+    // Stores the participant's own reports in the archive of FClientID.
+    void Archive(const QString& aTitle, TdmBPPrinting& aPrinting);
     // Writes the document under FFileName + ".pdf"; false and a log line
     // when it cannot.
     bool WriteFile(const QString& aLogName, QStringList& aLog);
@@ -58,6 +72,9 @@ private:
     bool FStartPrintJob = true;
     bool FEndPrintJob = true;
     int FClientID = 0;
+    TDBAccess* FArchiveDB = nullptr;
+    QString FArchiveCalculator;
+    QStringList FArchiveReportNames;
     std::unique_ptr<TReportDocument> FDocument;
     QStringList FWritten;
 };

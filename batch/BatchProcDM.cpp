@@ -5,6 +5,7 @@
 #include "batch/BPdmPrinting.h"
 #include "batch/SetupBP.h"
 #include "core/Config.h"
+#include "core/IUi.h"
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "database/DBAccess.h"
@@ -14,11 +15,13 @@
 #include "platform/fb/FBField.h"
 #include "platform/fb/FBTransaction.h"
 #include "socialsecurity/SSEstimator.h"
+#include "socialsecurity/SSRules.h"
 
 #include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -220,6 +223,66 @@ std::vector<TClientPersonPay> TdmBatchPaycheck::SelectParticipants()
 }
 
 // ---------------------------------------------------------------------------
+// the window's lists
+
+void TdmBatchPaycheck::OpenTables()
+{
+    auto tx = FDB.CreateTransaction(true);
+    FEmployerList.clear();
+    FGroupList.clear();
+    FClientList.clear();
+    FDB.ForEachRow(
+        u"select Employer_ID,Employer_Name from EmployerInfo"_s, {},
+        [&](const TDBRow& aRow) { FEmployerList.push_back({aRow.Int(0), aRow.Trimmed(1)}); }, tx.get());
+    FDB.ForEachRow(
+        u"select Group_Id,Group_Name,Group_Date from GroupInfo"_s, {},
+        [&](const TDBRow& aRow) { FGroupList.push_back({aRow.Int(0), aRow.Trimmed(1), aRow.Date(2)}); }, tx.get());
+    FDB.ForEachRow(
+        u"select ci.Client_Id,ci.Firstname,ci.Lastname,ci.Spousename,ci.SSN,ci.Encrypted from ClientInfo ci join "
+        "PersonInfo pi on pi.Client_Id=ci.Client_Id join PaycheckInfo py on py.Person_Id=pi.Person_Id where "
+        "pi.Person_Type_Id=0"_s,
+        {},
+        [&](const TDBRow& aRow) {
+            FClientList.push_back({aRow.Int(0), aRow.Trimmed(1), aRow.Trimmed(2), aRow.Trimmed(3), aRow.Trimmed(4),
+                                   aRow.Trimmed(5).compare(u"T"_s, Qt::CaseInsensitive) == 0});
+        },
+        tx.get());
+    tx->Commit();
+}
+
+std::vector<TBPEmployerItem> TdmBatchPaycheck::GetERsWithProblems(const TBatchParameters& aParams)
+{
+    std::unordered_set<int> used;
+    for (const TClientPersonPay& item : Select(aParams, false))
+        used.insert(item.Paycheck.EmployerId);
+    std::vector<TBPEmployerItem> result;
+    std::unordered_set<int> added;
+    FDB.ForEachRow(u"select Employer_Id,Employer_Name from EmployerInfo where RaiseCheckNu <=0 or RaisePercent <=0"_s,
+                   {}, [&](const TDBRow& aRow) {
+                       const int id = aRow.Int(0);
+                       if (used.count(id) && added.insert(id).second)
+                           result.push_back({id, aRow.Trimmed(1)});
+                   });
+    return result;
+}
+
+std::vector<TBPEmployerItem> TdmBatchPaycheck::GetActiveEmployers()
+{
+    std::vector<TBPEmployerItem> result;
+    FDB.ForEachRow(u"select ei.Employer_Id,ei.Employer_Name from EmployerInfo ei where exists (select Paycheck_Id "
+                   "from PaycheckInfo py where py.Employer_Id=ei.Employer_Id)"_s,
+                   {}, [&](const TDBRow& aRow) { result.push_back({aRow.Int(0), aRow.Trimmed(1)}); });
+    return result;
+}
+
+QString TdmBatchPaycheck::GetEmployerName(int aID)
+{
+    const QVariant name =
+        FDB.SelectValue(u"select Employer_Name from EmployerInfo where Employer_Id=:id"_s, {{u"id"_s, aID}});
+    return name.isNull() ? QString() : name.toString().trimmed();
+}
+
+// ---------------------------------------------------------------------------
 // naming and files
 
 QString TdmBatchPaycheck::GetClientFileName(const TBPClient* aClient) const
@@ -238,6 +301,12 @@ QString TdmBatchPaycheck::GetClientFileName(const TBPClient* aClient) const
     else if (FPrintConfig && FPrintConfig->IncludeReportTypePrefix == bpirtinSuffix)
         name += FPrintConfig->SuffixContribAnalysis;
     return CleanFileName(name);
+}
+
+QString TdmBatchPaycheck::OutOfMemoryMessage()
+{
+    return u"Unable to create the reports: QOR ran out of memory creating the reports. (Report file(s) that were "
+           "created may have not been deleted)."_s;
 }
 
 QString TdmBatchPaycheck::GetReportTitle(const QString& aName)
@@ -287,7 +356,7 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
     FdmBPPrinting->SetToday(FToday);
     TPaycheck paycheck;
     TBPPaycheckLimits limits(FToday);
-    TBPClientPreparation prep(FDB, FEmployers, *FBPLayout, limits, FGenerationLog);
+    TBPClientPreparation prep(FDB, FEmployers, *FBPLayout, limits, FGenerationLog, FToday);
     prep.SetDefaultStateID(FDefaultStateID);
     std::unique_ptr<TBPClient> client;
 
@@ -315,7 +384,9 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
         if (retireCfg.RetireAgeMethod == bgramSSNormal)
         {
             int years = 0, months = 0;
-            TSSEstimator::CalcSSFullRetireAgeYOB(YearOf(person.DOB), years, months);
+            // By the date of birth: one born on January 1 has the full
+            // retirement age of the year before.
+            TSSEstimator::CalcSSFullRetireAgeYOB(SSBirthYearOf(person.DOB), years, months);
             person.RetireAge = years;
             person.RetireMonth = birthMonth + months > 12 ? birthMonth + months - 12 : birthMonth + months;
         }
@@ -404,8 +475,19 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
             }
         }
         FdmBPPrinting->PrepareClientData();
-        aOutput.SetClientID(FPrintConfig && FPrintConfig->ArchiveParticipantReports ? client->PELX_ID : 0);
-        aOutput.PrintReport(GetReportTitle(client->Name()), *FdmBPPrinting, GetClientLogName(item), FGenerationLog);
+        try
+        {
+            aOutput.SetClientID(FPrintConfig && FPrintConfig->ArchiveParticipantReports ? client->PELX_ID : 0);
+            aOutput.PrintReport(GetReportTitle(client->Name()), *FdmBPPrinting, GetClientLogName(item),
+                                FGenerationLog);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The files already written stay; the agent is told and the run
+            // ends here.
+            Ui().ShowError(u"Out of Memory"_s, OutOfMemoryMessage());
+            FCancelPrinting = true;
+        }
         if (FCancelPrinting || FPreviewingReports)
             break;
     }

@@ -98,6 +98,34 @@ struct TBatchParameters
     std::vector<int> IDs;
 };
 
+// An employer of the window's lists: its id and name.
+struct TBPEmployerItem
+{
+    int ID = 0;
+    QString Name;
+    bool operator==(const TBPEmployerItem&) const = default;
+};
+
+// A client group of the window's group picker.
+struct TBPGroupItem
+{
+    int ID = 0;
+    QString Name;
+    TDateTime Date = 0;
+};
+
+// A client of the window's single-client picker: a client whose own person
+// has a paycheck.
+struct TBPClientListItem
+{
+    int ClientId = 0;
+    QString Firstname;
+    QString Lastname;
+    QString Spousename;
+    QString SSN;
+    bool Encrypted = false;
+};
+
 // Where a run's reports go: the print window's part of the run.
 class IBPReportOutput
 {
@@ -178,6 +206,22 @@ public:
     // The day the run counts ages and dates from.
     void SetToday(TDateTime aValue) { FToday = aValue; }
 
+    // ---- the window's lists
+    // Reads the employer, group and client pickers' rows (the window calls
+    // it when it is shown).
+    void OpenTables();
+    const std::vector<TBPEmployerItem>& EmployerList() const { return FEmployerList; }
+    const std::vector<TBPGroupItem>& GroupList() const { return FGroupList; }
+    const std::vector<TBPClientListItem>& ClientList() const { return FClientList; }
+    // The employer files the selection uses whose raise is not configured
+    // (raise check number or raise percent not above 0), each once; clients
+    // with recent gap reports are not removed here.
+    std::vector<TBPEmployerItem> GetERsWithProblems(const TBatchParameters& aParams);
+    // Every employer with at least one paycheck.
+    std::vector<TBPEmployerItem> GetActiveEmployers();
+    // Empty when there is no such employer.
+    QString GetEmployerName(int aID);
+
     // ---- operations
     // The participants the selection yields before the retirement pre-pass.
     int GetPaycheckCount(const TBatchParameters& aParams);
@@ -186,12 +230,16 @@ public:
     std::vector<TClientPersonPay> SelectParticipants();
     // Runs the batch into aOutput; EBPPrintingError "Default State not
     // found: <id>" before anything is printed when the withholding tables
-    // lack the default state table.
+    // lack the default state table. Running out of memory while a report
+    // is printed shows the agent an "Out of Memory" error box and cancels
+    // the run; the files already written stay.
     void PreparePrint(IBPReportOutput& aOutput);
 
     // ---- naming
     QString GetClientFileName(const TBPClient* aClient) const;
     static QString GetReportTitle(const QString& aName);
+    // The text of the error box of a run that ran out of memory.
+    static QString OutOfMemoryMessage();
     static QString GetClientLogName(const TClientPersonPay& aItem);
     bool IsFirstReportInFile() const;
     bool IsLastReportInFile() const;
@@ -226,4 +274,7 @@ private:
     QStringList FGenerationLog;
     TBPSortOrder FSortOrder = bpsoNone;
     TDateTime FToday = 0;
+    std::vector<TBPEmployerItem> FEmployerList;
+    std::vector<TBPGroupItem> FGroupList;
+    std::vector<TBPClientListItem> FClientList;
 };

@@ -43,8 +43,8 @@ protected:
         FSpousePaycheckID = InsertPaycheck(FSpousePersonID);
         FEmployers = std::make_unique<TdmEmployer>(*FDB);
         FLayout = NewBuiltInLayout(rdtNormal, -20000);
-        FLimits = std::make_unique<TBPPaycheckLimits>(Date());
-        FPrep = std::make_unique<TBPClientPreparation>(*FDB, *FEmployers, *FLayout, *FLimits, FLog);
+        FLimits = std::make_unique<TBPPaycheckLimits>(FToday);
+        FPrep = std::make_unique<TBPClientPreparation>(*FDB, *FEmployers, *FLayout, *FLimits, FLog, FToday);
     }
 
     void TearDown() override
@@ -99,6 +99,8 @@ protected:
     QString LogName() const { return u"Ann Lee [ID: %1]: "_s.arg(FClientID); }
 
     TFixedClock FClock{EncodeDate(2026, 3, 16)};
+    // The day of the run.
+    const TDateTime FToday = EncodeDate(2026, 3, 16);
     int FClientPaycheckID = 0;
     int FSpousePaycheckID = 0;
     std::unique_ptr<TdmEmployer> FEmployers;
@@ -411,6 +413,17 @@ TEST_F(BPClientPrepTest, AParticipantPastTheRetirementAgeRetiresAtTheNextAgeAhea
         ASSERT_TRUE(FPrep->PrepareClient(facts, FPaycheck, item));
         EXPECT_EQ(facts.RetireAgeInt, c.Expected) << c.DOB.toStdString();
     }
+    // Ages count from the run's day, not from the clock: on an earlier day
+    // the one born in September 1958 (then 64) still retires at 65.
+    TBPClientPreparation earlier(*FDB, *FEmployers, *FLayout, *FLimits, FLog, EncodeDate(2023, 1, 10));
+    UpdatePerson(u"DOB='1958-09-01'"_s);
+    TBPParticipant item = Participant();
+    item.RetireAge = 65;
+    TBPClientFacts facts;
+    ASSERT_TRUE(earlier.PrepareClient(facts, FPaycheck, item));
+    EXPECT_EQ(facts.RetireAgeInt, 65);
+    EXPECT_NEAR(facts.Age(EncodeDate(2023, 1, 10)), 64.36, 0.01);
+    EXPECT_NEAR(facts.Age(FToday), 67.54, 0.01);
 }
 
 // One paycheck serves the run: nothing of the previous participant's

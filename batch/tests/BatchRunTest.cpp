@@ -6,14 +6,20 @@
 #include "batch/BatchProcDM.h"
 #include "batch/SetupBP.h"
 #include "calculators/tests/CatalogueReportTestSupport.h"
+#include "core/DateRoutines.h"
 #include "core/types/Clock.h"
 #include "paycheck/dmEmployer.h"
 #include "plans/FundTypes.h"
+#include "reports/ArchiveData.h"
 #include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +114,16 @@ protected:
              "2500, 'S', 2, 'S', 1, 2, 150, 0, 0, 0)"_s.arg(id)
                  .arg(person)
                  .arg(employer));
+    }
+    // These participants of Harbor, by name, each report in its own file.
+    void RunHarborEachToAFile(const std::vector<std::pair<QString, QString>>& aNames)
+    {
+        for (const auto& [first, last] : aNames)
+            AddParticipant(first, last, RunHarbor);
+        FRun->SetListType(biltEmployer);
+        FRun->SetID({RunHarbor});
+        FRun->SetSortOrder(bpsoLastFirstName);
+        FRun->SetClientsPerFileMethod(bprocOnePerFile);
     }
     QStringList Names(const std::vector<TClientPersonPay>& aList)
     {
@@ -353,6 +369,58 @@ TEST_F(BatchRun, RetiredParticipantsAreRemovedAndEarlyRetirementIsMovedToTheMini
     EXPECT_TRUE(log[1].endsWith(u" to "_s + DateToStr(EncodeDate(2026, 9, 30)))) << log[1].toStdString();
 }
 
+TEST_F(BatchRun, TheSocialSecurityRetirementAgeFollowsTheDateOfBirth)
+{
+    FRun->SetSortOrder(bpsoID);
+    FRun->BatchPayReportLayout().RetireAge().RetireAgeMethod = bgramSSNormal;
+    FRun->BatchPayReportLayout().RetireAge().SkipRetiredClients = false;
+    FRun->BatchPayReportLayout().RetireAge().CloseToRetireAction = bgcraLeaveAlone;
+    // SSA: born 1959 full retirement age 66 and 10 months, 1960 and later
+    // 67, 1957 66 and 6 months; one born on January 1 counts as born the
+    // year before. The retirement date is the last day of the month the
+    // age is reached in.
+    struct Case
+    {
+        const char* DOB;
+        TDateTime Retire;
+    };
+    const std::vector<Case> cases = {
+        {"1960-01-01", EncodeDate(2026, 11, 30)},   // the age of 1959
+        {"1960-01-02", EncodeDate(2027, 1, 31)},
+        {"1959-08-15", EncodeDate(2026, 6, 30)},    // August + 10 months
+        {"1962-12-31", EncodeDate(2029, 12, 31)},
+    };
+    QStringList names;
+    for (const Case& c : cases)
+    {
+        names << u"Born %1"_s.arg(QString::fromLatin1(c.DOB));
+        AddParticipant(u"Born"_s, QString::fromLatin1(c.DOB), RunHarbor);
+        Exec(u"update PersonInfo set DOB='%1', RetireAge=55, RetireMonth=3 where Client_Id=(select max(Client_Id) "
+             "from ClientInfo)"_s.arg(QString::fromLatin1(c.DOB)));
+    }
+    std::vector<TDateTime> retire;
+    FRun->SetOnClientCalcs([&](TBPClient& aClient, TPaycheck&) { retire.push_back(aClient.RetireDate()); });
+    TRecordingOutput output;
+    FRun->PreparePrint(output);
+    ASSERT_EQ(retire.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(DateToStr(retire[i]), DateToStr(cases[i].Retire)) << cases[i].DOB;
+    EXPECT_TRUE(FRun->GenerationLog().isEmpty()) << FRun->GenerationLog().join(u'\n').toStdString();
+
+    // August with 66 and 6 months: month 2 of the year of the 67th
+    // birthday, seen from a day before it.
+    const int august = AddParticipant(u"Born"_s, u"1957-08-20"_s, RunHarbor);
+    Exec(u"update PersonInfo set DOB='1957-08-20' where Client_Id=%1"_s.arg(august));
+    FRun->SetListType(biltClient);
+    FRun->SetID({august});
+    FRun->SetToday(EncodeDate(2023, 1, 10));
+    retire.clear();
+    FRun->PreparePrint(output);
+    ASSERT_EQ(retire.size(), 1u);
+    EXPECT_EQ(DateToStr(retire[0]), DateToStr(EncodeDate(2024, 2, 29)));
+    EXPECT_TRUE(FRun->GenerationLog().isEmpty()) << FRun->GenerationLog().join(u'\n').toStdString();
+}
+
 // A full run: 200 participants of two employers printed by
 // employer, 30 to a file, sorted by name, read back page by page.
 TEST_F(BatchRun, TwoHundredParticipantsOfTwoEmployersArePrintedIntoTheirFilesInOrder)
@@ -419,13 +487,7 @@ TEST_F(BatchRun, TwoHundredParticipantsOfTwoEmployersArePrintedIntoTheirFilesInO
 
 TEST_F(BatchRun, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
 {
-    AddParticipant(u"Ann"_s, u"Able"_s, RunHarbor);
-    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
-    AddParticipant(u"Cy"_s, u"Cole"_s, RunHarbor);
-    FRun->SetListType(biltEmployer);
-    FRun->SetID({RunHarbor});
-    FRun->SetSortOrder(bpsoLastFirstName);
-    FRun->SetClientsPerFileMethod(bprocOnePerFile);
+    RunHarborEachToAFile({{u"Ann"_s, u"Able"_s}, {u"Ben"_s, u"Bond"_s}, {u"Cy"_s, u"Cole"_s}});
     QTemporaryDir out;
     struct Case
     {
@@ -437,7 +499,17 @@ TEST_F(BatchRun, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
     };
     // Ben's file name is taken by a folder: only his report fails.
     ASSERT_TRUE(QDir(out.path()).mkpath(u"taken/Ben Bond_%1.pdf"_s.arg(FClientID + 2)));
+    // A file where the folder should be.
+    QFile plain(out.filePath(u"plain"_s));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    // The tests run as root, which ignores permissions: folders that refuse
+    // every write stand for a read-only one (a full disk would need a small
+    // file system mounted for the test).
     for (const Case& c : {Case{"missing folder", out.filePath(u"nowhere"_s), 0, 3, u"does not exist"_s},
+                          Case{"a file, not a folder", out.filePath(u"plain"_s), 0, 3, u"is a file, not a folder"_s},
+                          Case{"a folder refusing new files", u"/proc"_s, 0, 3, u"/proc/Ann Able_"_s},
+                          Case{"a folder refusing writes", u"/sys"_s, 0, 3, u"/sys/Ann Able_"_s},
                           Case{"one name taken", out.filePath(u"taken"_s), 2, 1, u"Ben Bond [ID: "_s}})
     {
         SCOPED_TRACE(c.Name);
@@ -448,8 +520,229 @@ TEST_F(BatchRun, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
         EXPECT_TRUE(FRun->GenerationLog().first().contains(c.Reason)) << FRun->GenerationLog().first().toStdString();
         EXPECT_TRUE(FRun->GenerationLog().first().contains(u"could not be written"_s));
     }
-    // No temporary file is left.
+    // No temporary file is left, and nothing was written where it could not be.
     EXPECT_EQ(QDir(out.filePath(u"taken"_s)).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(QDir(u"/proc"_s).entryList({u"*.pdf"_s, u"*Able*"_s}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(u"/sys"_s).entryList({u"*.pdf"_s, u"*Able*"_s}, QDir::Files).isEmpty());
+    EXPECT_EQ(QFileInfo(out.filePath(u"plain"_s)).size(), 0);
+}
+
+TEST_F(BatchRun, TheWindowsListsAndTheEmployersWithoutARaiseComeFromTheDatabase)
+{
+    constexpr int Lakeside = 502, Quarry = 503, Ridge = 504;
+    // Lakeside and Quarry have no raise percent, Ridge no raise check;
+    // Quarry has no paycheck.
+    for (auto [id, name, percent, check] : {std::tuple{Lakeside, "Lakeside", 0, 14}, std::tuple{Quarry, "Quarry", 0, 0},
+                                            std::tuple{Ridge, "Ridge", 2, 0}})
+        Exec(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, WithholdingTable_Id, "
+             "RaisePercent, RaiseCheckNu) values (%1, '%2', 26, %3, 1, %4, %5)"_s.arg(id)
+                 .arg(QString::fromLatin1(name))
+                 .arg(RunState)
+                 .arg(percent)
+                 .arg(check));
+    const int bob = AddParticipant(u"Bob"_s, u"Smith"_s, RunHarbor, Lakeside);
+    const int dana = AddParticipant(u"Dana"_s, u"Cole"_s, Ridge);
+    // Only the spouse has a paycheck: not in the single-client picker.
+    AddParticipant(u"Fay"_s, u"Gray"_s, 0, RunHarbor);
+    // Dana had a gap report this month.
+    Exec(u"insert into ReportLogInfo (ReportLog_Id, Client_Id, Report_Timestamp, ReportType) values (%1, %2, "
+         "'2026-03-01 10:00:00', 'Gap')"_s.arg(FDB->GeneratorValue(u"GEN_REPORTLOG_ID"_s, 1))
+             .arg(dana));
+    Exec(u"insert into GroupInfo (Group_Id, Group_Name, Group_Date) values (71, 'Spring', '2026-02-03')"_s);
+
+    struct Case
+    {
+        const char* Name;
+        TBatchImportListType List;
+        std::vector<int> IDs;
+        bool Spouse;
+        int GapMonths;
+        std::vector<TBPEmployerItem> Want;
+    };
+    const std::vector<Case> cases = {
+        {"everyone with spouses", biltAll, {}, true, 0, {{Lakeside, u"Lakeside"_s}, {Ridge, u"Ridge"_s}}},
+        {"without spouses the spouse's employer is not used", biltAll, {}, false, 0, {{Ridge, u"Ridge"_s}}},
+        {"an employer's paychecks only", biltEmployer, {RunHarbor}, true, 0, {}},
+        {"one client with the spouse", biltClient, {bob}, true, 0, {{Lakeside, u"Lakeside"_s}}},
+        {"recent gap reports do not remove clients here", biltAll, {}, false, 6, {{Ridge, u"Ridge"_s}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TBatchParameters params;
+        params.BatchListType = c.List;
+        params.IDs = c.IDs;
+        params.IncludeSpouse = c.Spouse;
+        params.ExcludeClientWithGapReportsMonths = c.GapMonths;
+        std::vector<TBPEmployerItem> got = FRun->GetERsWithProblems(params);
+        std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.ID < b.ID; });
+        EXPECT_EQ(got, c.Want);
+    }
+    // The count does remove them.
+    TBatchParameters gap;
+    gap.ExcludeClientWithGapReportsMonths = 6;
+    EXPECT_EQ(FRun->GetPaycheckCount(gap), 1);
+
+    std::vector<TBPEmployerItem> active = FRun->GetActiveEmployers();
+    std::sort(active.begin(), active.end(), [](const auto& a, const auto& b) { return a.ID < b.ID; });
+    EXPECT_EQ(active, (std::vector<TBPEmployerItem>{
+                          {RunHarbor, u"Harbor Schools"_s}, {Lakeside, u"Lakeside"_s}, {Ridge, u"Ridge"_s}}));
+    EXPECT_EQ(FRun->GetEmployerName(Ridge), u"Ridge"_s);
+    EXPECT_EQ(FRun->GetEmployerName(999), QString());
+
+    FRun->OpenTables();
+    QStringList employers;
+    for (const TBPEmployerItem& e : FRun->EmployerList())
+        employers << e.Name;
+    employers.sort();
+    EXPECT_EQ(employers, (QStringList{u"Harbor Schools"_s, u"Lakeside"_s, u"Quarry"_s, u"Ridge"_s, u"Summit County"_s}));
+    ASSERT_EQ(FRun->GroupList().size(), 1u);
+    EXPECT_EQ(FRun->GroupList()[0].ID, 71);
+    EXPECT_EQ(FRun->GroupList()[0].Name, u"Spring"_s);
+    EXPECT_EQ(DateOf(FRun->GroupList()[0].Date), EncodeDate(2026, 2, 3));
+    QStringList clients;
+    for (const TBPClientListItem& c : FRun->ClientList())
+        clients << u"%1 %2 %3"_s.arg(c.Firstname, c.Lastname).arg(c.ClientId);
+    clients.sort();
+    EXPECT_EQ(clients, (QStringList{u"Bob Smith %1"_s.arg(bob), u"Dana Cole %1"_s.arg(dana)}));
+    // A second opening reads the rows anew.
+    FRun->OpenTables();
+    EXPECT_EQ(FRun->ClientList().size(), 2u);
+}
+
+TEST_F(BatchRun, ArchivedReportsHoldEachParticipantsOwnPagesUnderTheClient)
+{
+    const int ann = AddParticipant(u"Ann"_s, u"Able"_s, RunHarbor);
+    const int ben = AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
+    FRun->SetListType(biltEmployer);
+    FRun->SetID({RunHarbor});
+    FRun->SetSortOrder(bpsoLastFirstName);
+    // Both reports share one output file.
+    FRun->SetClientsPerFileMethod(bprocManyPerFile);
+    FRun->SetReportsPerFile(2);
+    QTemporaryDir out;
+    TArchiveData archive(*FDB);
+    const int before = archive.LoadArchiveList(false, 0).TotalCount;
+    for (bool archiving : {false, true})
+    {
+        SCOPED_TRACE(archiving ? "archiving" : "not archiving");
+        FPrinting.ArchiveParticipantReports = archiving;
+        TBPPdfReportOutput output(*FCatalogue, {1470}, out.filePath(u"Batch"_s));
+        output.SetArchive(FDB.get(), u"Batch Paycheck"_s, {u"Contribution Analysis"_s});
+        FRun->PreparePrint(output);
+        EXPECT_TRUE(FRun->GenerationLog().isEmpty()) << FRun->GenerationLog().join(u'\n').toStdString();
+        ASSERT_EQ(output.WrittenFiles().size(), 1);
+        const QString file = PdfText(output.WrittenFiles()[0]);
+        EXPECT_TRUE(file.contains(u"Ann Able"_s) && file.contains(u"Ben Bond"_s));
+        const TArchiveList list = archive.LoadArchiveList(false, 0);
+        if (!archiving)
+        {
+            EXPECT_EQ(list.TotalCount, before);
+            continue;
+        }
+        ASSERT_EQ(list.TotalCount, before + 2);
+        for (auto [client, name, other] : {std::tuple{ann, u"Ann Able"_s, u"Ben Bond"_s},
+                                           std::tuple{ben, u"Ben Bond"_s, u"Ann Able"_s}})
+        {
+            const TArchiveList own = archive.LoadArchiveList(true, client);
+            ASSERT_EQ(own.Rows.size(), 1u) << name.toStdString();
+            EXPECT_EQ(own.Rows[0].Calculator, u"Batch Paycheck"_s);
+            EXPECT_TRUE(own.Rows[0].IsPDF());
+            const TArchiveReport report = archive.ReadArchiveRow(own.Rows[0].ArchiveID);
+            ASSERT_TRUE(report.Found);
+            const QString path = out.filePath(u"archived.pdf"_s);
+            QFile pdf(path);
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write(report.Data);
+            pdf.close();
+            const QString text = PdfText(path);
+            EXPECT_TRUE(text.contains(name)) << name.toStdString();
+            EXPECT_FALSE(text.contains(other)) << name.toStdString();
+        }
+    }
+}
+
+// An output that archives under a client the database does not have.
+class TUnknownClientOutput : public TBPPdfReportOutput
+{
+public:
+    using TBPPdfReportOutput::TBPPdfReportOutput;
+    void SetClientID(int aValue) override { TBPPdfReportOutput::SetClientID(aValue ? 987654 : 0); }
+};
+
+TEST_F(BatchRun, AReportThatCannotBeArchivedIsLoggedAndItsFileStillWritten)
+{
+    RunHarborEachToAFile({{u"Ann"_s, u"Able"_s}, {u"Ben"_s, u"Bond"_s}});
+    FPrinting.ArchiveParticipantReports = true;
+    QTemporaryDir out;
+    TArchiveData archive(*FDB);
+    const int before = archive.LoadArchiveList(false, 0).TotalCount;
+    TUnknownClientOutput output(*FCatalogue, {1470}, out.filePath(u"Batch"_s));
+    output.SetArchive(FDB.get(), u"Batch Paycheck"_s, {u"Contribution Analysis"_s});
+    FRun->PreparePrint(output);
+    EXPECT_EQ(output.WrittenFiles().size(), 2);
+    const QStringList& log = FRun->GenerationLog();
+    ASSERT_EQ(log.size(), 2) << log.join(u'\n').toStdString();
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(log[i].startsWith(i == 0 ? u"Ann Able [ID: "_s : u"Ben Bond [ID: "_s)) << log[i].toStdString();
+        EXPECT_TRUE(log[i].contains(u"The report could not be archived: "_s)) << log[i].toStdString();
+    }
+    EXPECT_EQ(archive.LoadArchiveList(false, 0).TotalCount, before);
+}
+
+// An output that runs out of memory at one report.
+class TOutOfMemoryOutput : public TRecordingOutput
+{
+public:
+    explicit TOutOfMemoryOutput(int aFailAt) : FFailAt(aFailAt) {}
+    bool PrintReport(const QString& aTitle, TdmBPPrinting& aPrinting, const QString& aLogName,
+                     QStringList& aLog) override
+    {
+        if (++FCalls == FFailAt)
+            throw std::bad_alloc();
+        return TRecordingOutput::PrintReport(aTitle, aPrinting, aLogName, aLog);
+    }
+
+private:
+    int FFailAt;
+    int FCalls = 0;
+};
+
+TEST_F(BatchRun, RunningOutOfMemoryTellsTheAgentAndEndsTheRun)
+{
+    for (const char* first : {"Ann", "Ben", "Cy"})
+        AddParticipant(QString::fromLatin1(first), u"Test"_s, RunHarbor);
+    FRun->SetSortOrder(bpsoLastFirstName);
+    struct Case
+    {
+        int FailAt;
+        int Printed;
+        QStringList Errors;
+    };
+    const QString error = u"Out of Memory|Unable to create the reports: QOR ran out of memory creating the reports. "
+                          "(Report file(s) that were created may have not been deleted)."_s;
+    for (const Case& c : {Case{2, 1, {error}}, Case{0, 3, {}}})
+    {
+        SCOPED_TRACE(c.FailAt);
+        TScriptedUi ui;
+        struct TRestoreUi
+        {
+            IUi* Previous;
+            ~TRestoreUi() { SetUi(Previous); }
+        } restore{SetUi(&ui)};
+        TOutOfMemoryOutput output(c.FailAt);
+        FRun->PreparePrint(output);
+        EXPECT_EQ(int(output.Reports.size()), c.Printed);
+        EXPECT_EQ(ui.Errors, c.Errors);
+        EXPECT_EQ(FRun->CancelPrinting(), !c.Errors.isEmpty());
+        EXPECT_EQ(FRun->ActiveClient(), nullptr);
+    }
+    // The next run starts afresh.
+    TRecordingOutput output;
+    FRun->PreparePrint(output);
+    EXPECT_EQ(output.Reports.size(), 3u);
+    EXPECT_FALSE(FRun->CancelPrinting());
 }
 
 }   // namespace
