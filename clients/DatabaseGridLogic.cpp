@@ -151,6 +151,24 @@ const QStringList& TClientGridModel::RowTexts(int aRow) const
     return *texts;
 }
 
+std::optional<bool> TClientGridModel::SortsBefore(int aColumn, int aLeft, int aRight, Qt::CaseSensitivity aCase) const
+{
+    const TFieldDef& field = *FFields.at(static_cast<std::size_t>(aColumn));
+    if (field.Kind() == TFieldKind::String)
+        return RowTexts(aLeft).at(aColumn).compare(RowTexts(aRight).at(aColumn), aCase) < 0;
+    if (field.Kind() == TFieldKind::Bool)
+        return std::nullopt;
+    const TFieldValue left = field.Get(&FRows.at(static_cast<std::size_t>(aLeft)));
+    const TFieldValue right = field.Get(&FRows.at(static_cast<std::size_t>(aRight)));
+    if (left.IsNull())
+        return false;
+    if (right.IsNull())
+        return true;
+    if (field.Kind() == TFieldKind::Int || field.Kind() == TFieldKind::Enum)
+        return left.ToInt() < right.ToInt();
+    return left.ToDouble() < right.ToDouble();
+}
+
 int TClientGridModel::rowCount(const QModelIndex& aParent) const
 {
     return aParent.isValid() ? 0 : static_cast<int>(FRows.size());
@@ -228,7 +246,7 @@ void TClientGridFilter::SetClientIDs(const std::optional<QList<int>>& aIDs)
         FClientIDs = QSet<int>(aIDs->begin(), aIDs->end());
     else
         FClientIDs.reset();
-    invalidateFilter();
+    Refilter();
 }
 
 void TClientGridFilter::SetFindText(const QString& aText)
@@ -236,7 +254,19 @@ void TClientGridFilter::SetFindText(const QString& aText)
     if (FFindText == aText)
         return;
     FFindText = aText;
-    invalidateFilter();
+    Refilter();
+}
+
+void TClientGridFilter::Refilter()
+{
+    // One reset for the new rows. Filtering the rows in place tells the
+    // views of each run of rows that goes or comes, and each such message
+    // costs a view time in proportion to its rows: with the shown clients
+    // scattered through 100,000 the grid then took seconds. Sorting and the
+    // filter are worked out again on the next look at the rows.
+    beginResetModel();
+    invalidate();
+    endResetModel();
 }
 
 QList<int> TClientGridFilter::ShownClientIDs() const
@@ -263,6 +293,18 @@ bool TClientGridFilter::filterAcceptsRow(int aSourceRow, const QModelIndex& aSou
     // The hidden Client ID column is not searched.
     const QStringList& texts = model->RowTexts(aSourceRow);
     return FindTextMatches(FFindText, texts.mid(1));
+}
+
+bool TClientGridFilter::lessThan(const QModelIndex& aLeft, const QModelIndex& aRight) const
+{
+    // 100,000 clients take some two million comparisons to sort: made as
+    // values, they were most of the time a new filter took.
+    const auto* model = qobject_cast<const TClientGridModel*>(sourceModel());
+    if (model && sortRole() == Qt::EditRole && !isSortLocaleAware() && aLeft.column() == aRight.column())
+        if (const std::optional<bool> before =
+                model->SortsBefore(aLeft.column(), aLeft.row(), aRight.row(), sortCaseSensitivity()))
+            return *before;
+    return QSortFilterProxyModel::lessThan(aLeft, aRight);
 }
 
 // ---------------------------------------------------------------- texts
