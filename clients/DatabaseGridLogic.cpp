@@ -89,6 +89,7 @@ void TClientGridModel::SetFieldNames(const QStringList& aNames)
         FFields.push_back(field);
     }
     FTexts.assign(FRows.size(), std::nullopt);
+    ForgetSortKeys();
     endResetModel();
 }
 
@@ -111,6 +112,7 @@ void TClientGridModel::Reload()
 {
     beginResetModel();
     FTexts.assign(FRows.size(), std::nullopt);
+    ForgetSortKeys();
     endResetModel();
 }
 
@@ -119,6 +121,7 @@ void TClientGridModel::RowChanged(int aRow)
     if (aRow < 0 || aRow >= rowCount())
         return;
     FTexts[static_cast<std::size_t>(aRow)].reset();
+    ForgetSortKeys();
     emit dataChanged(index(aRow, 0), index(aRow, columnCount() - 1));
 }
 
@@ -158,15 +161,40 @@ std::optional<bool> TClientGridModel::SortsBefore(int aColumn, int aLeft, int aR
         return RowTexts(aLeft).at(aColumn).compare(RowTexts(aRight).at(aColumn), aCase) < 0;
     if (field.Kind() == TFieldKind::Bool)
         return std::nullopt;
-    const TFieldValue left = field.Get(&FRows.at(static_cast<std::size_t>(aLeft)));
-    const TFieldValue right = field.Get(&FRows.at(static_cast<std::size_t>(aRight)));
-    if (left.IsNull())
+    const TSortKeys& keys = SortKeys(aColumn);
+    const auto left = static_cast<std::size_t>(aLeft);
+    const auto right = static_cast<std::size_t>(aRight);
+    if (keys.Empty.at(left))
         return false;
-    if (right.IsNull())
+    if (keys.Empty.at(right))
         return true;
-    if (field.Kind() == TFieldKind::Int || field.Kind() == TFieldKind::Enum)
-        return left.ToInt() < right.ToInt();
-    return left.ToDouble() < right.ToDouble();
+    return keys.Values[left] < keys.Values[right];
+}
+
+const TClientGridModel::TSortKeys& TClientGridModel::SortKeys(int aColumn) const
+{
+    std::optional<TSortKeys>& keys = FSortKeys.at(static_cast<std::size_t>(aColumn));
+    if (!keys)
+    {
+        // Whole numbers compare exactly as doubles.
+        const TFieldDef& field = *FFields[static_cast<std::size_t>(aColumn)];
+        const bool whole = field.Kind() == TFieldKind::Int || field.Kind() == TFieldKind::Enum;
+        keys.emplace();
+        keys->Values.reserve(FRows.size());
+        keys->Empty.reserve(FRows.size());
+        for (const TDatabaseClientRow& row : FRows)
+        {
+            const TFieldValue value = field.Get(&row);
+            keys->Empty.push_back(value.IsNull());
+            keys->Values.push_back(value.IsNull() ? 0.0 : whole ? value.ToInt() : value.ToDouble());
+        }
+    }
+    return *keys;
+}
+
+void TClientGridModel::ForgetSortKeys()
+{
+    FSortKeys.assign(FFields.size(), std::nullopt);
 }
 
 int TClientGridModel::rowCount(const QModelIndex& aParent) const

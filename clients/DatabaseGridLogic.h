@@ -94,6 +94,16 @@ private:
     std::vector<TCustomFieldView> FCustomFields;
     // The texts of each row, made when first searched.
     mutable std::vector<std::optional<QStringList>> FTexts;
+    // A column of numbers or dates as the sort compares it, made on its
+    // first sort: each row's value, and whether it is empty.
+    struct TSortKeys
+    {
+        std::vector<double> Values;
+        std::vector<bool> Empty;
+    };
+    const TSortKeys& SortKeys(int aColumn) const;
+    void ForgetSortKeys();
+    mutable std::vector<std::optional<TSortKeys>> FSortKeys;
 };
 
 // The rows that pass the group and employer filter and the search text,

@@ -118,7 +118,7 @@ QList<int> SourceOrder(const QSortFilterProxyModel& aProxy)
 
 TEST(DatabaseGridSort, EveryColumnSortsAsThePlainValueSort)
 {
-    const std::vector<TDatabaseClientRow> rows = MixedClients();
+    std::vector<TDatabaseClientRow> rows = MixedClients();
     TClientGridModel model(rows);
     model.SetFieldNames({u"LastName"_s, u"FirstName"_s, u"Created_DateTime"_s, u"StatusType_Id"_s, u"RetireDate"_s});
     TClientGridFilter grid;
@@ -136,6 +136,19 @@ TEST(DatabaseGridSort, EveryColumnSortsAsThePlainValueSort)
             EXPECT_EQ(SourceOrder(grid), SourceOrder(plain))
                 << model.FieldNames()[column].toStdString() << (order == Qt::AscendingOrder ? " up" : " down");
         }
+    // A changed row sorts by its new values.
+    for (int column : {model.ColumnOf(u"Created_DateTime"_s), model.ColumnOf(u"StatusType_Id"_s)})
+    {
+        grid.sort(column, Qt::DescendingOrder);
+        plain.sort(column, Qt::DescendingOrder);
+        rows[7].Created_DateTime = EncodeDate(2090, 1, 1);
+        rows[7].StatusType_Id = 99;
+        model.RowChanged(7);
+        EXPECT_EQ(SourceOrder(grid).front(), 7);
+        EXPECT_EQ(SourceOrder(grid), SourceOrder(plain)) << model.FieldNames()[column].toStdString();
+        rows[7] = MixedClients()[7];
+        model.RowChanged(7);
+    }
 }
 
 TEST(DatabaseGridSort, FilteredClientsAreAPlainFilterOfTheSortedClients)
