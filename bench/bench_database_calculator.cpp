@@ -99,11 +99,17 @@ TBenchClients* Clients(benchmark::State& state, int aCount)
     std::unique_ptr<TBenchClients>& clients = ClientDatabases()[aCount];
     if (!clients)
     {
-        FreeConfig();
-        RegisterSettingsClasses(ReportsSettingsRegistrations());
-        RegisterSetupClass(QStringLiteral("CustomFields"), ConfigClassOf<TCustomFieldSetup>());
-        if (WordListClasses().Count() == 0)
-            RegisterClientWordLists();
+        // The settings once for the run: the data modules of the other
+        // databases hold on to them.
+        static const bool registered = [] {
+            FreeConfig();
+            RegisterSettingsClasses(ReportsSettingsRegistrations());
+            RegisterSetupClass(QStringLiteral("CustomFields"), ConfigClassOf<TCustomFieldSetup>());
+            if (WordListClasses().Count() == 0)
+                RegisterClientWordLists();
+            return true;
+        }();
+        (void)registered;
         clients = std::make_unique<TBenchClients>();
         clients->Ready = PrepareClients(state, clients->Dir, clients->DB, aCount);
     }

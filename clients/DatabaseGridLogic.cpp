@@ -290,10 +290,10 @@ void TClientGridFilter::Refilter()
     // One reset for the new rows. Filtering the rows in place tells the
     // views of each run of rows that goes or comes, and each such message
     // costs a view time in proportion to its rows: with the shown clients
-    // scattered through 100,000 the grid then took seconds. Sorting and the
-    // filter are worked out again on the next look at the rows.
+    // scattered through 100,000 the grid then took seconds. The proxy drops
+    // its rows on its own reset; sorting and the filter are worked out again
+    // on the next look at the rows.
     beginResetModel();
-    invalidate();
     endResetModel();
 }
 

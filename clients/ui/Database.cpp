@@ -258,6 +258,9 @@ TfrmChildDataBase::TfrmChildDataBase(TdmMaster& aMaster, QWidget* aOwner)
 
 TfrmChildDataBase::~TfrmChildDataBase()
 {
+    // The pages go after this window's members: the tabs must not call back
+    // into them as each page leaves.
+    disconnect(pgDetails, nullptr, this, nullptr);
     if (FCustomFieldConfig)
         FCustomFieldConfig->RemoveOnChange(FCustomFieldHandle);
     SaveGridSettings();
