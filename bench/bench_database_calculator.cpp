@@ -1,7 +1,9 @@
-// The "Database" calculator on 10,000 clients: the window opened and its
-// grid shown (target under 300 ms), and a filter applied to the grid's rows
-// (target under 20 ms): the search text, and a group filter of a tenth of
-// the clients.
+// The "Database" calculator on 10,000 and 100,000 clients: the window opened
+// and its grid shown (target under 300 ms), and a filter applied to the
+// grid's rows (target under 50 ms): the search text, and a group filter of a
+// tenth of the clients. Each is measured on its first call (a data module
+// just logged in, a window just opened) and on the calls after it, so that an
+// average over many calls cannot hide what the first one costs.
 #include "bench/BenchClientDatabase.h"
 #include "bench/BenchMain.h"
 #include "clients/DatabaseCustomFields.h"
@@ -19,27 +21,22 @@
 #include <QApplication>
 #include <QTableView>
 
+#include <map>
+#include <memory>
+
 namespace {
 
-constexpr int ClientCount = 10000;
-
-// 10,000 clients with a client person row each, a group of every tenth,
-// loaded in the main data module; false (skipped) when it cannot be opened.
-bool PrepareClients(benchmark::State& state, const QTemporaryDir& aDir, TDBAccess& aDB,
-                    std::unique_ptr<TdmMaster>& aMaster)
+// The clients with a client person row each, a group of every tenth, in a
+// new database; false (skipped) when it cannot be opened.
+bool PrepareClients(benchmark::State& state, const QTemporaryDir& aDir, TDBAccess& aDB, int aCount)
 {
     if (!ConnectNewClientDatabase(state, aDir, aDB))
         return false;
-    FreeConfig();
-    RegisterSettingsClasses(ReportsSettingsRegistrations());
-    RegisterSetupClass(QStringLiteral("CustomFields"), ConfigClassOf<TCustomFieldSetup>());
-    if (WordListClasses().Count() == 0)
-        RegisterClientWordLists();
     static const QStringList surnames{"Abbott", "Baker", "Castillo", "Dunn", "Eriksen", "Fairweather", "Gupta"};
     TGivenOrOwnTransaction tx(aDB.IBConn(), nullptr);
     Exec(aDB.IBConn(), QStringLiteral("insert into GroupInfo (Group_Id, Group_Name) values (1, 'Every tenth')"), {},
          tx.Tx());
-    for (int n = 1; n <= ClientCount; ++n)
+    for (int n = 1; n <= aCount; ++n)
     {
         Exec(aDB.IBConn(),
              QStringLiteral("insert into ClientInfo (Client_Id, FirstName, LastName, Address, Encrypted) "
@@ -60,83 +57,180 @@ bool PrepareClients(benchmark::State& state, const QTemporaryDir& aDir, TDBAcces
                  {{QStringLiteral("id"), n}}, tx.Tx());
     }
     tx.Done();
-    aMaster = std::make_unique<TdmMaster>(aDB);
-    aMaster->LoginAgent(false, false, QString(), QString());
-    aMaster->LoadFile(1);
     return true;
 }
 
-// The database of PrepareClients with the main data module and the caption
-// looks the window takes, owned here as the program's start-up owns them.
+// One database of PrepareClients per client count, made once for the whole
+// run (100,000 clients take a while to insert), with the main data module
+// and the caption looks the window takes.
 struct TBenchClients
 {
     TLayoutLAFOwner Looks;
     QTemporaryDir Dir;
     TDBAccess DB;
     std::unique_ptr<TdmMaster> Master;
+    bool Ready = false;
 
-    bool Open(benchmark::State& state) { return PrepareClients(state, Dir, DB, Master); }
+    // A main data module logged in afresh, as when the program starts.
+    void NewMaster()
+    {
+        Master.reset();
+        Master = std::make_unique<TdmMaster>(DB);
+        Master->LoginAgent(false, false, QString(), QString());
+        Master->LoadFile(1);
+    }
     ~TBenchClients()
     {
         WordTypesMgr().SetDBAccess(nullptr);
         Master.reset();
-        FreeConfig();
     }
 };
 
-void BM_DatabaseOpenOn10000Clients(benchmark::State& state)
+std::map<int, std::unique_ptr<TBenchClients>>& ClientDatabases()
 {
-    TBenchClients clients;
-    if (!clients.Open(state))
+    static std::map<int, std::unique_ptr<TBenchClients>> databases;
+    return databases;
+}
+
+// The shared database of aCount clients, null (the benchmark skipped) when
+// it cannot be made.
+TBenchClients* Clients(benchmark::State& state, int aCount)
+{
+    std::unique_ptr<TBenchClients>& clients = ClientDatabases()[aCount];
+    if (!clients)
+    {
+        // The settings once for the run: the data modules of the other
+        // databases hold on to them.
+        static const bool registered = [] {
+            FreeConfig();
+            RegisterSettingsClasses(ReportsSettingsRegistrations());
+            RegisterSetupClass(QStringLiteral("CustomFields"), ConfigClassOf<TCustomFieldSetup>());
+            if (WordListClasses().Count() == 0)
+                RegisterClientWordLists();
+            return true;
+        }();
+        (void)registered;
+        clients = std::make_unique<TBenchClients>();
+        clients->Ready = PrepareClients(state, clients->Dir, clients->DB, aCount);
+    }
+    if (!clients->Ready)
+    {
+        state.SkipWithError("the client database could not be made");
+        return nullptr;
+    }
+    clients->NewMaster();
+    return clients.get();
+}
+
+// The window of the program: its clients loaded, shown and painted.
+int OpenWindow(TfrmChildDataBase& aWindow)
+{
+    bool go = true;
+    aWindow.LoadClient(go);
+    aWindow.resize(1200, 800);
+    aWindow.show();
+    QApplication::processEvents();
+    return aWindow.Grid()->model()->rowCount();
+}
+
+// Arguments: the number of clients; 1 for the first call on a data module
+// just logged in, 0 for the calls after it.
+void BM_DatabaseOpen(benchmark::State& state)
+{
+    TBenchClients* clients = Clients(state, static_cast<int>(state.range(0)));
+    if (!clients)
         return;
+    const bool first = state.range(1) == 1;
+    if (!first)
+    {
+        TfrmChildDataBase warm(*clients->Master);
+        OpenWindow(warm);
+    }
     int rows = 0;
     for (auto _ : state)
     {
-        TfrmChildDataBase window(*clients.Master);
-        bool go = true;
-        window.LoadClient(go);
-        window.resize(1200, 800);
-        window.show();
-        QApplication::processEvents();
-        rows = window.Grid()->model()->rowCount();
+        if (first)
+        {
+            state.PauseTiming();
+            clients->NewMaster();
+            state.ResumeTiming();
+        }
+        TfrmChildDataBase window(*clients->Master);
+        rows = OpenWindow(window);
         benchmark::DoNotOptimize(rows);
+        state.PauseTiming();
+        window.close();
+        state.ResumeTiming();
     }
     state.counters["Rows"] = rows;
 }
-BENCHMARK(BM_DatabaseOpenOn10000Clients)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseOpen)
+    ->ArgNames({"clients", "first"})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 
-void BM_DatabaseFilterOn10000Clients(benchmark::State& state)
+// Arguments: the number of clients; 0 for the search text, 1 for the group
+// filter; 1 for the first filter in a window just opened, 0 for the filters
+// after it.
+void BM_DatabaseFilter(benchmark::State& state)
 {
-    TBenchClients clients;
-    if (!clients.Open(state))
+    TBenchClients* clients = Clients(state, static_cast<int>(state.range(0)));
+    if (!clients)
         return;
-    TfrmChildDataBase window(*clients.Master);
-    bool go = true;
-    window.LoadClient(go);
-    const bool group = state.range(0) == 1;
+    const bool group = state.range(1) == 1;
+    const bool first = state.range(2) == 1;
+    auto apply = [group](TfrmChildDataBase& aWindow) {
+        if (group)
+            aWindow.SetGroupFilter({1});
+        else
+            aWindow.SetFindText(QStringLiteral("Fairweather"));
+        return aWindow.Filter()->rowCount();
+    };
+    auto clear = [group](TfrmChildDataBase& aWindow) {
+        if (group)
+            aWindow.ClearFilters();
+        else
+            aWindow.SetFindText(QString());
+    };
+    std::unique_ptr<TfrmChildDataBase> window = std::make_unique<TfrmChildDataBase>(*clients->Master);
+    OpenWindow(*window);
+    if (!first)
+    {
+        apply(*window);
+        clear(*window);
+    }
     int shown = 0;
     for (auto _ : state)
     {
-        if (group)
-            window.SetGroupFilter({1});
-        else
-            window.SetFindText(QStringLiteral("Fairweather"));
-        shown = window.Filter()->rowCount();
+        shown = apply(*window);
         state.PauseTiming();
-        if (group)
-            window.ClearFilters();
+        if (first)
+        {
+            window.reset();
+            window = std::make_unique<TfrmChildDataBase>(*clients->Master);
+            OpenWindow(*window);
+        }
         else
-            window.SetFindText(QString());
+            clear(*window);
         state.ResumeTiming();
     }
     state.counters["Shown"] = shown;
 }
-// 0: the search text; 1: the group filter.
-BENCHMARK(BM_DatabaseFilterOn10000Clients)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseFilter)
+    ->ArgNames({"clients", "group", "first"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 }   // namespace
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarks<QApplication>(argc, argv);
+    // The databases go while the application and the settings still exist.
+    return RunBenchmarks<QApplication>(argc, argv, [] {
+        ClientDatabases().clear();
+        FreeConfig();
+    });
 }

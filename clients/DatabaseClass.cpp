@@ -80,9 +80,13 @@ double TClientDOBAndRetireInfo::RetireAge() const
 double TClientDOBAndRetireInfo::YearsToRetirement() const
 {
     // Today moves on while the cache lives: counted on every read.
+    return YearsToRetirement(Date());
+}
+
+double TClientDOBAndRetireInfo::YearsToRetirement(TDateTime aToday) const
+{
     const TDateTime retire = RetireDate();
-    const TDateTime today = Date();
-    return retire > today ? Years360Between(retire, today) : 0;
+    return retire > aToday ? Years360Between(retire, aToday) : 0;
 }
 
 TClientDOBAndRetireInfo* TClientDOBAndRetireInfoList::Add(int aClientID, int aPersonTypeID, TDateTime aDOB,

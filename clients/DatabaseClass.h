@@ -52,6 +52,8 @@ public:
     double RetireAge() const;
     // Years on a 30/360 count from today to retirement; 0 once it is past.
     double YearsToRetirement() const;
+    // The same from aToday: a grid of many clients reads the clock once.
+    double YearsToRetirement(TDateTime aToday) const;
 
 private:
     void Recalculate() const;

@@ -89,6 +89,7 @@ void TClientGridModel::SetFieldNames(const QStringList& aNames)
         FFields.push_back(field);
     }
     FTexts.assign(FRows.size(), std::nullopt);
+    ForgetSortKeys();
     endResetModel();
 }
 
@@ -111,6 +112,7 @@ void TClientGridModel::Reload()
 {
     beginResetModel();
     FTexts.assign(FRows.size(), std::nullopt);
+    ForgetSortKeys();
     endResetModel();
 }
 
@@ -119,6 +121,7 @@ void TClientGridModel::RowChanged(int aRow)
     if (aRow < 0 || aRow >= rowCount())
         return;
     FTexts[static_cast<std::size_t>(aRow)].reset();
+    ForgetSortKeys();
     emit dataChanged(index(aRow, 0), index(aRow, columnCount() - 1));
 }
 
@@ -149,6 +152,49 @@ const QStringList& TClientGridModel::RowTexts(int aRow) const
         texts = std::move(cells);
     }
     return *texts;
+}
+
+std::optional<bool> TClientGridModel::SortsBefore(int aColumn, int aLeft, int aRight, Qt::CaseSensitivity aCase) const
+{
+    const TFieldDef& field = *FFields.at(static_cast<std::size_t>(aColumn));
+    if (field.Kind() == TFieldKind::String)
+        return RowTexts(aLeft).at(aColumn).compare(RowTexts(aRight).at(aColumn), aCase) < 0;
+    if (field.Kind() == TFieldKind::Bool)
+        return std::nullopt;
+    const TSortKeys& keys = SortKeys(aColumn);
+    const auto left = static_cast<std::size_t>(aLeft);
+    const auto right = static_cast<std::size_t>(aRight);
+    if (keys.Empty.at(left))
+        return false;
+    if (keys.Empty.at(right))
+        return true;
+    return keys.Values[left] < keys.Values[right];
+}
+
+const TClientGridModel::TSortKeys& TClientGridModel::SortKeys(int aColumn) const
+{
+    std::optional<TSortKeys>& keys = FSortKeys.at(static_cast<std::size_t>(aColumn));
+    if (!keys)
+    {
+        // Whole numbers compare exactly as doubles.
+        const TFieldDef& field = *FFields[static_cast<std::size_t>(aColumn)];
+        const bool whole = field.Kind() == TFieldKind::Int || field.Kind() == TFieldKind::Enum;
+        keys.emplace();
+        keys->Values.reserve(FRows.size());
+        keys->Empty.reserve(FRows.size());
+        for (const TDatabaseClientRow& row : FRows)
+        {
+            const TFieldValue value = field.Get(&row);
+            keys->Empty.push_back(value.IsNull());
+            keys->Values.push_back(value.IsNull() ? 0.0 : whole ? value.ToInt() : value.ToDouble());
+        }
+    }
+    return *keys;
+}
+
+void TClientGridModel::ForgetSortKeys()
+{
+    FSortKeys.assign(FFields.size(), std::nullopt);
 }
 
 int TClientGridModel::rowCount(const QModelIndex& aParent) const
@@ -228,7 +274,7 @@ void TClientGridFilter::SetClientIDs(const std::optional<QList<int>>& aIDs)
         FClientIDs = QSet<int>(aIDs->begin(), aIDs->end());
     else
         FClientIDs.reset();
-    invalidateFilter();
+    Refilter();
 }
 
 void TClientGridFilter::SetFindText(const QString& aText)
@@ -236,7 +282,19 @@ void TClientGridFilter::SetFindText(const QString& aText)
     if (FFindText == aText)
         return;
     FFindText = aText;
-    invalidateFilter();
+    Refilter();
+}
+
+void TClientGridFilter::Refilter()
+{
+    // One reset for the new rows. Filtering the rows in place tells the
+    // views of each run of rows that goes or comes, and each such message
+    // costs a view time in proportion to its rows: with the shown clients
+    // scattered through 100,000 the grid then took seconds. The proxy drops
+    // its rows on its own reset; sorting and the filter are worked out again
+    // on the next look at the rows.
+    beginResetModel();
+    endResetModel();
 }
 
 QList<int> TClientGridFilter::ShownClientIDs() const
@@ -263,6 +321,18 @@ bool TClientGridFilter::filterAcceptsRow(int aSourceRow, const QModelIndex& aSou
     // The hidden Client ID column is not searched.
     const QStringList& texts = model->RowTexts(aSourceRow);
     return FindTextMatches(FFindText, texts.mid(1));
+}
+
+bool TClientGridFilter::lessThan(const QModelIndex& aLeft, const QModelIndex& aRight) const
+{
+    // 100,000 clients take some two million comparisons to sort: made as
+    // values, they were most of the time a new filter took.
+    const auto* model = qobject_cast<const TClientGridModel*>(sourceModel());
+    if (model && sortRole() == Qt::EditRole && !isSortLocaleAware() && aLeft.column() == aRight.column())
+        if (const std::optional<bool> before =
+                model->SortsBefore(aLeft.column(), aLeft.row(), aRight.row(), sortCaseSensitivity()))
+            return *before;
+    return QSortFilterProxyModel::lessThan(aLeft, aRight);
 }
 
 // ---------------------------------------------------------------- texts

@@ -64,6 +64,11 @@ public:
     int ClientIDAt(int aRow) const;
     // A row's texts as shown, one per column (what the search looks in).
     const QStringList& RowTexts(int aRow) const;
+    // Whether row aLeft sorts before row aRight by aColumn, compared as the
+    // sort compares the column's edit values (numbers and dates as numbers,
+    // texts as texts, an empty value after any other), without making the
+    // values; none for a column of yes/no values.
+    std::optional<bool> SortsBefore(int aColumn, int aLeft, int aRight, Qt::CaseSensitivity aCase) const;
 
     // Cells of the stored columns the agent may change (not the client id
     // and the time stamps, never a computed column) take edits while
@@ -89,6 +94,16 @@ private:
     std::vector<TCustomFieldView> FCustomFields;
     // The texts of each row, made when first searched.
     mutable std::vector<std::optional<QStringList>> FTexts;
+    // A column of numbers or dates as the sort compares it, made on its
+    // first sort: each row's value, and whether it is empty.
+    struct TSortKeys
+    {
+        std::vector<double> Values;
+        std::vector<bool> Empty;
+    };
+    const TSortKeys& SortKeys(int aColumn) const;
+    void ForgetSortKeys();
+    mutable std::vector<std::optional<TSortKeys>> FSortKeys;
 };
 
 // The rows that pass the group and employer filter and the search text,
@@ -111,8 +126,11 @@ public:
 
 protected:
     bool filterAcceptsRow(int aSourceRow, const QModelIndex& aSourceParent) const override;
+    bool lessThan(const QModelIndex& aLeft, const QModelIndex& aRight) const override;
 
 private:
+    void Refilter();
+
     std::optional<QSet<int>> FClientIDs;
     QString FFindText;
 };

@@ -274,6 +274,11 @@ void TdmDatabase::ReadStatusTypes()
 
 void TdmDatabase::FillComputed(TDatabaseClientRow& aRow) const
 {
+    FillComputed(aRow, Date());
+}
+
+void TdmDatabase::FillComputed(TDatabaseClientRow& aRow, TDateTime aToday) const
+{
     const auto status = FStatusNames.find(aRow.StatusType_Id);
     aRow.StatusType_Lkp = status == FStatusNames.end() ? QString() : status->second;
     aRow.RetireDate = 0;
@@ -294,14 +299,14 @@ void TdmDatabase::FillComputed(TDatabaseClientRow& aRow) const
         aRow.RetireAge =
             YearsMonthsDescription(FOptions.UseShortYMFormat, FOptions.ShowFractionalMonths, true, client->RetireAge());
         aRow.YearsToRetirement = YearsMonthsDescription(FOptions.UseShortYMFormat, FOptions.ShowFractionalMonths, true,
-                                                        client->YearsToRetirement());
+                                                        client->YearsToRetirement(aToday));
     }
     const TClientDOBAndRetireInfo* spouse = FClientRetireInfoLst.ByID(aRow.Client_Id, csSpouse);
     if (spouse && spouse->RetireDate() != 0)
     {
         aRow.SpouseRetireDate = spouse->RetireDate();
         aRow.SpouseRetireAge = QString::number(spouse->RetireAge(), 'f', 2);
-        aRow.SpouseYearsToRetire = QString::number(spouse->YearsToRetirement(), 'f', 2);
+        aRow.SpouseYearsToRetire = QString::number(spouse->YearsToRetirement(aToday), 'f', 2);
     }
 }
 
@@ -313,10 +318,11 @@ std::vector<TDatabaseClientRow> TdmDatabase::ReadClientRows(const QStringList& a
         CheckSQLName(column);
     const QString select = u"select "_s + aColumns.join(u',') + u" from ClientInfo"_s;
     std::vector<TDatabaseClientRow> rows;
+    const TDateTime today = Date();
     auto read = [&](const TDBRow& aRow) {
         TDatabaseClientRow row;
         ReadRecord(aRow, row, fields, TNullValues::AsZero);
-        FillComputed(row);
+        FillComputed(row, today);
         rows.push_back(std::move(row));
     };
     if (aWhere.isEmpty())

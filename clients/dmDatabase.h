@@ -240,6 +240,9 @@ private:
     std::vector<TDatabaseClientRow> ReadClientRows(const QStringList& aColumns, const QString& aWhere,
                                                    const QList<int>& aIDs);
     void FillComputed(TDatabaseClientRow& aRow) const;
+    // The same with the years to retirement counted from aToday, read once
+    // for all the rows of a load.
+    void FillComputed(TDatabaseClientRow& aRow, TDateTime aToday) const;
     void ReadActive(int aClientID);
     void InsertPerson(int aClientID, TClientSpouse aCS);
     void CreatePipelines();

@@ -86,6 +86,115 @@ TEST_F(DatabaseGridLogic, ClientFilterAndSearchTogether)
     EXPECT_EQ(RecordCountText(FModel->rowCount(), FFilter.rowCount()), u"6 Clients"_s);
 }
 
+namespace {
+
+// Many clients with names that differ only in case, repeated dates and
+// empty ones, ids out of order: what a sort or a filter could get wrong.
+std::vector<TDatabaseClientRow> MixedClients()
+{
+    static const QStringList lasts{u"smith"_s, u"Smith"_s, u"SMITH"_s, u"Abbott"_s, u"o'hare"_s, u"Zeta"_s, QString()};
+    std::vector<TDatabaseClientRow> rows;
+    for (int n = 0; n < 240; ++n)
+    {
+        TDatabaseClientRow row = Client((n * 37) % 241 + 1, lasts[n % lasts.size()], u"First%1"_s.arg(n % 11));
+        row.Created_DateTime = n % 5 == 0 ? 0 : EncodeDate(2000 + n % 4, 1 + n % 12, 1);
+        row.StatusType_Id = n % 3;
+        row.RetireDate = n % 4 == 0 ? 0 : EncodeDate(2030 + n % 6, 6, 30);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The source rows in the order a proxy shows them.
+QList<int> SourceOrder(const QSortFilterProxyModel& aProxy)
+{
+    QList<int> rows;
+    for (int row = 0; row < aProxy.rowCount(); ++row)
+        rows << aProxy.mapToSource(aProxy.index(row, 0)).row();
+    return rows;
+}
+
+}   // namespace
+
+TEST(DatabaseGridSort, EveryColumnSortsAsThePlainValueSort)
+{
+    std::vector<TDatabaseClientRow> rows = MixedClients();
+    TClientGridModel model(rows);
+    model.SetFieldNames({u"LastName"_s, u"FirstName"_s, u"Created_DateTime"_s, u"StatusType_Id"_s, u"RetireDate"_s});
+    TClientGridFilter grid;
+    grid.setSourceModel(&model);
+    // The sort the grid's own comparison stands in for.
+    QSortFilterProxyModel plain;
+    plain.setSortCaseSensitivity(Qt::CaseInsensitive);
+    plain.setSortRole(Qt::EditRole);
+    plain.setSourceModel(&model);
+    for (int column = 0; column < model.columnCount(); ++column)
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+        {
+            grid.sort(column, order);
+            plain.sort(column, order);
+            EXPECT_EQ(SourceOrder(grid), SourceOrder(plain))
+                << model.FieldNames()[column].toStdString() << (order == Qt::AscendingOrder ? " up" : " down");
+        }
+    // A changed row sorts by its new values.
+    for (int column : {model.ColumnOf(u"Created_DateTime"_s), model.ColumnOf(u"StatusType_Id"_s)})
+    {
+        grid.sort(column, Qt::DescendingOrder);
+        plain.sort(column, Qt::DescendingOrder);
+        rows[7].Created_DateTime = EncodeDate(2090, 1, 1);
+        rows[7].StatusType_Id = 99;
+        model.RowChanged(7);
+        EXPECT_EQ(SourceOrder(grid).front(), 7);
+        EXPECT_EQ(SourceOrder(grid), SourceOrder(plain)) << model.FieldNames()[column].toStdString();
+        rows[7] = MixedClients()[7];
+        model.RowChanged(7);
+    }
+}
+
+TEST(DatabaseGridSort, FilteredClientsAreAPlainFilterOfTheSortedClients)
+{
+    const std::vector<TDatabaseClientRow> rows = MixedClients();
+    TClientGridModel model(rows);
+    model.SetFieldNames({u"LastName"_s, u"FirstName"_s});
+    TClientGridFilter grid;
+    grid.setSourceModel(&model);
+    grid.sort(model.ColumnOf(u"LastName"_s), Qt::DescendingOrder);
+    const QList<int> sorted = grid.ShownClientIDs();
+    ASSERT_EQ(sorted.size(), static_cast<qsizetype>(rows.size()));
+    auto texts = [&](int aID) {
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.ClientIDAt(row) == aID)
+                return model.RowTexts(row).mid(1);
+        return QStringList();
+    };
+    QList<int> everyThird;
+    for (int id = 3; id <= 241; id += 3)
+        everyThird << id;
+    struct Step
+    {
+        std::optional<QList<int>> IDs;
+        QString Find;
+    };
+    // Each step changes the group, the search or both, from the one before.
+    const Step steps[] = {
+        {everyThird, QString()},        {everyThird, u"smith"_s},  {std::nullopt, u"smith"_s},
+        {QList<int>{5, 1, 999}, QString()}, {QList<int>{}, QString()}, {std::nullopt, u"First3"_s},
+        {everyThird, u"First3"_s},      {std::nullopt, QString()},
+    };
+    for (const Step& step : steps)
+    {
+        grid.SetClientIDs(step.IDs);
+        grid.SetFindText(step.Find);
+        QList<int> expected;
+        for (int id : sorted)
+            if ((!step.IDs || step.IDs->contains(id)) &&
+                (step.Find.isEmpty() || FindTextMatches(step.Find, texts(id))))
+                expected << id;
+        EXPECT_EQ(grid.ShownClientIDs(), expected) << step.Find.toStdString();
+        EXPECT_EQ(grid.rowCount(), expected.size());
+    }
+}
+
 TEST_F(DatabaseGridLogic, ColumnsFollowTheFieldTableWithClientIDFirst)
 {
     EXPECT_EQ(FModel->FieldNames(), (QStringList{u"Client_Id"_s, u"LastName"_s, u"FirstName"_s}));

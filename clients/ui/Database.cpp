@@ -39,7 +39,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -202,19 +201,9 @@ TfrmChildDataBase::TfrmChildDataBase(TdmMaster& aMaster, QWidget* aOwner)
     splMain->setStretchFactor(1, 2);
     splMain->setSizes({460, 340});
 
-    // Scrolling through the grid refreshes the extra pages once the agent
-    // pauses.
-    tmrCustomEditors = new QTimer(this);
-    tmrCustomEditors->setObjectName(u"tmrCustomEditors"_s);
-    tmrCustomEditors->setSingleShot(true);
-    tmrCustomEditors->setInterval(500);
-    connect(tmrCustomEditors, &QTimer::timeout, this, [this] {
-        for (TCustomDatabaseFrame* frame : FCustomEditors)
-        {
-            frame->UpdateDisplay();
-            pgDetails->setTabEnabled(pgDetails->indexOf(frame), true);
-        }
-    });
+    // Moving through the grid refreshes only the registered page on show;
+    // the others catch up when their tab is opened.
+    connect(pgDetails, &QTabWidget::currentChanged, this, [this] { UpdateCustomEditors(); });
 
     // The grid's popup menu.
     pmnuGrid = new QMenu(this);
@@ -269,6 +258,9 @@ TfrmChildDataBase::TfrmChildDataBase(TdmMaster& aMaster, QWidget* aOwner)
 
 TfrmChildDataBase::~TfrmChildDataBase()
 {
+    // The pages go after this window's members: the tabs must not call back
+    // into them as each page leaves.
+    disconnect(pgDetails, nullptr, this, nullptr);
     if (FCustomFieldConfig)
         FCustomFieldConfig->RemoveOnChange(FCustomFieldHandle);
     SaveGridSettings();
@@ -797,9 +789,8 @@ void TfrmChildDataBase::UpdateClientDisplay()
     pgDetails->widget(0)->setEnabled(has);
     pgDetails->widget(1)->setEnabled(has);
     UpdatePersonDisplay();
-    for (TCustomDatabaseFrame* frame : FCustomEditors)
-        pgDetails->setTabEnabled(pgDetails->indexOf(frame), false);
-    tmrCustomEditors->start();
+    FStaleEditors = QSet<TCustomDatabaseFrame*>(FCustomEditors.begin(), FCustomEditors.end());
+    UpdateCustomEditors();
     if (!has)
         return;
     const TDatabaseClientRow& row = FdmDatabase->ActiveClient();
@@ -817,6 +808,13 @@ void TfrmChildDataBase::UpdateClientDisplay()
     ShowSelection(clbKeywords, row.Key_Words);
     cmbStatus->setCurrentIndex(std::max(cmbStatus->findData(row.StatusType_Id), 0));
     RefreshNotes();
+}
+
+void TfrmChildDataBase::UpdateCustomEditors()
+{
+    auto* frame = qobject_cast<TCustomDatabaseFrame*>(pgDetails->currentWidget());
+    if (frame && FStaleEditors.remove(frame))
+        frame->UpdateDisplay();
 }
 
 void TfrmChildDataBase::UpdatePersonDisplay()

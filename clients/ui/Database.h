@@ -36,7 +36,6 @@ class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
 class QTableView;
-class QTimer;
 class QToolButton;
 class TCheckListBox;
 class TCustomDatabaseFrame;
@@ -222,7 +221,10 @@ private:
     TCheckListBox* clbNoteTypes = nullptr;
     // The registered pages (owned by their tabs).
     std::vector<TCustomDatabaseFrame*> FCustomEditors;
-    QTimer* tmrCustomEditors = nullptr;
+    // The registered pages not shown since the focused client changed: each
+    // shows the client when its tab is opened.
+    QSet<TCustomDatabaseFrame*> FStaleEditors;
+    void UpdateCustomEditors();
 };
 
 // Adds the calculator (and its report archive page) to the registries

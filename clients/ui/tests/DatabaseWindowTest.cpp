@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -187,6 +188,64 @@ TEST_F(DatabaseWindowTest, GroupAndEmployerFiltersAndNewGroups)
     // A literal search narrows the rows shown.
     FWindow->SetFindText(u"Zor"_s);
     EXPECT_EQ(FWindow->ShownClientIDs(), QList<int>{FCy});
+}
+
+TEST_F(DatabaseWindowTest, TheGridShowsEachFilterAndKeepsTheFocusedClient)
+{
+    Exec(u"insert into GroupInfo (Group_Id, Group_Name) values (704, 'Group four')"_s);
+    for (int id : {FAnn, FCy})
+        Exec(u"insert into ClientGroupList (Group_Id, Client_Id) values (704, %1)"_s.arg(id));
+    const int all = FWindow->Model()->rowCount();
+    Focus(FCy);
+    struct Step
+    {
+        QSet<int> Groups;
+        QString Find;
+        QList<int> Shown;
+    };
+    const Step steps[] = {
+        {{704}, QString(), {FAnn, FCy}},
+        {{704}, u"Zorn"_s, {FCy}},
+        {{}, u"Zorn"_s, {FCy}},
+        {{}, QString(), {}},
+    };
+    for (const Step& step : steps)
+    {
+        FWindow->SetGroupFilter(step.Groups);
+        FWindow->SetFindText(step.Find);
+        const int shown = step.Shown.isEmpty() ? all : static_cast<int>(step.Shown.size());
+        if (!step.Shown.isEmpty())
+            EXPECT_EQ(FWindow->ShownClientIDs(), step.Shown);
+        // The grid itself has the rows of the filter, and the client the
+        // agent was on stays focused in them.
+        EXPECT_EQ(FWindow->Grid()->verticalHeader()->count(), shown);
+        EXPECT_EQ(FWindow->Grid()->model()->rowCount(), shown);
+        EXPECT_EQ(FWindow->FocusedClientID(), FCy);
+        EXPECT_EQ(FWindow->dmDatabase().ActiveClientID(), FCy);
+        EXPECT_EQ(FWindow->RecordCountLabel(), RecordCountText(all, shown));
+    }
+}
+
+TEST_F(DatabaseWindowTest, ReportViewerShowsTheFocusedClientWhileOpenAndCatchesUpWhenOpened)
+{
+    TframeDatabaseArchiveViewer* viewer = FWindow->ArchiveViewer();
+    ASSERT_NE(viewer, nullptr);
+    Exec(u"insert into ReportArchive (ReportArchive_Id, Client_Id, Print_DateTime, Calculator, Print_Archive, "
+         u"Compressed, ArchiveType_ID) values (821, %1, '2026-01-02 10:00', 'RMD', 'old bytes', 'F', 0)"_s.arg(FAnn));
+    const int page = FWindow->Tabs()->indexOf(viewer);
+    Focus(FCy);
+    FWindow->Tabs()->setCurrentIndex(page);
+    EXPECT_TRUE(viewer->Archives().empty());
+    // While the page shows, it follows the grid at once.
+    Focus(FAnn);
+    EXPECT_EQ(viewer->Archives().size(), 1u);
+    // Hidden, it is left as it is until its tab is opened again.
+    FWindow->Tabs()->setCurrentIndex(0);
+    Focus(FCy);
+    EXPECT_EQ(viewer->Archives().size(), 1u);
+    EXPECT_TRUE(FWindow->Tabs()->isTabEnabled(page));
+    FWindow->Tabs()->setCurrentIndex(page);
+    EXPECT_TRUE(viewer->Archives().empty());
 }
 
 TEST_F(DatabaseWindowTest, NoGroupsShowsNoItems)
