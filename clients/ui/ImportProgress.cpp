@@ -2,6 +2,7 @@
 
 #include "core/IUi.h"
 #include "core/types/SysUtils.h"
+#include "core/types/TreeColumnModel.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -11,7 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 // Half a second as a day fraction.
@@ -126,6 +127,12 @@ void TfrmZAVImportProgress::CancelClick()
 
 // --- the log window ---------------------------------------------------------
 
+class TfrmZAVImportLog::TLogModel : public TTreeColumnModel<TLogRow>
+{
+public:
+    using TTreeColumnModel<TLogRow>::TTreeColumnModel;
+};
+
 TfrmZAVImportLog::TfrmZAVImportLog(QWidget* aOwner) : TPELXBaseForm(aOwner, QStringLiteral("frmZAVImportLog"))
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -155,11 +162,20 @@ TfrmZAVImportLog::TfrmZAVImportLog(QWidget* aOwner) : TPELXBaseForm(aOwner, QStr
     auto* gridBox = new QVBoxLayout(FGridPart);
     gridBox->setContentsMargins(0, 0, 0, 0);
     gridBox->addLayout(header);
-    FGrid = new QTreeWidget(FGridPart);
-    FGrid->setObjectName(QStringLiteral("grdLog"));
-    FGrid->setHeaderLabels({QStringLiteral("PELX ID"), QStringLiteral("First Name"), QStringLiteral("Last Name"),
-                            QStringLiteral("Client"), QStringLiteral("Person"), QStringLiteral("Pension"),
-                            QStringLiteral("Paycheck"), QStringLiteral("Other Accounts")});
+    std::vector<TColumn<TLogRow>> columns;
+    const QStringList captions{QStringLiteral("PELX ID"), QStringLiteral("First Name"), QStringLiteral("Last Name"),
+                               QStringLiteral("Client"), QStringLiteral("Person"), QStringLiteral("Pension"),
+                               QStringLiteral("Paycheck"), QStringLiteral("Other Accounts")};
+    for (int c = 0; c < captions.size(); ++c)
+        columns.push_back(Column<TLogRow>(captions[c], [c](const TLogRow& aRow) { return aRow.Cells.value(c); }));
+    FModel = new TLogModel(std::move(columns),
+                           {[this](const TLogRow* aParent) { return int((aParent ? aParent : &FRows)->Children.size()); },
+                            [this](const TLogRow* aParent, int aRow)
+                            { return (aParent ? aParent : &FRows)->Children[size_t(aRow)].get(); },
+                            [this](const TLogRow* aRow) { return aRow->Parent == &FRows ? nullptr : aRow->Parent; }},
+                           this);
+    FGrid = new QTreeView(FGridPart);
+    FGrid->setModel(FModel);
     FGrid->setColumnHidden(5, true);
     FGrid->setColumnHidden(7, true);
     FGrid->header()->setDefaultAlignment(Qt::AlignCenter);
@@ -230,24 +246,37 @@ void TfrmZAVImportLog::ToggleLog()
 void TfrmZAVImportLog::FillGrid()
 {
     FDataLoaded = true;
-    FGrid->setUpdatesEnabled(false);
-    FGrid->clear();
     const bool onlyMessages = FView->currentIndex() == ivOnlyWithMessages;
     const QStringList& actions = RecordActionNames();
     auto action = [&](TImportRecordAction a) { return actions.value(int(a)); };
-    for (int i = 0; FLog && i < FLog->Count(); ++i)
-    {
-        const TImportClientNotes& e = (*FLog)[i];
-        if (onlyMessages && e.Notes.empty())
-            continue;
-        auto* item = new QTreeWidgetItem(FGrid, {QString::number(e.PELXID), e.FirstName, e.LastName,
-                                                 action(e.ClientRecordAction), action(e.PersonRecordAction),
-                                                 action(e.PensionRecordAction), action(e.PaycheckRecordAction),
-                                                 QString::number(e.OtherActsImported)});
-        for (size_t n = 0; n < e.Notes.size(); ++n)
-            new QTreeWidgetItem(item, {QString::number(n + 1), e.Notes[n].Note});
-    }
-    FGrid->setUpdatesEnabled(true);
+    FModel->Reset([&] {
+        FRows.Children.clear();
+        for (int i = 0; FLog && i < FLog->Count(); ++i)
+        {
+            const TImportClientNotes& e = (*FLog)[i];
+            if (onlyMessages && e.Notes.empty())
+                continue;
+            auto row = std::make_unique<TLogRow>();
+            row->Parent = &FRows;
+            row->Cells = {QString::number(e.PELXID), e.FirstName, e.LastName,
+                          action(e.ClientRecordAction), action(e.PersonRecordAction),
+                          action(e.PensionRecordAction), action(e.PaycheckRecordAction),
+                          QString::number(e.OtherActsImported)};
+            for (size_t n = 0; n < e.Notes.size(); ++n)
+            {
+                auto note = std::make_unique<TLogRow>();
+                note->Parent = row.get();
+                note->Cells = {QString::number(n + 1), e.Notes[n].Note};
+                row->Children.push_back(std::move(note));
+            }
+            FRows.Children.push_back(std::move(row));
+        }
+    });
+}
+
+QAbstractItemModel* TfrmZAVImportLog::GridModel() const
+{
+    return FModel;
 }
 
 void TfrmZAVImportLog::ExpandAll() { FGrid->expandAll(); }

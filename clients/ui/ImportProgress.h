@@ -14,11 +14,15 @@
 
 #include "core/types/DateTime.h"
 
+#include <memory>
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QAbstractItemModel;
+class QTreeView;
 class QWidget;
 
 class TfrmZAVImportProgress : public TPELXBaseForm
@@ -79,10 +83,21 @@ public:
     bool LogShown() const { return FLogShown; }
     void ExpandAll();
     void CollapseAll();
-    QTreeWidget* Grid() const { return FGrid; }
+    QTreeView* Grid() const { return FGrid; }
+    QAbstractItemModel* GridModel() const;
     QString ToggleCaption() const;
 
 private:
+    // One row of the log grid: a record (its cells in column order) or, as
+    // its child, one of the record's notes (number and text).
+    struct TLogRow
+    {
+        QStringList Cells;
+        TLogRow* Parent = nullptr;
+        std::vector<std::unique_ptr<TLogRow>> Children;
+    };
+    class TLogModel;
+
     void FillGrid();
 
     const TImportClientsNotes* FLog = nullptr;
@@ -90,7 +105,9 @@ private:
     bool FDataLoaded = false;
     QComboBox* FView = nullptr;
     QLabel* FMessage = nullptr;
-    QTreeWidget* FGrid = nullptr;
+    QTreeView* FGrid = nullptr;
+    TLogRow FRows;
+    TLogModel* FModel = nullptr;
     QWidget* FGridPart = nullptr;
     QPushButton* FToggle = nullptr;
 };

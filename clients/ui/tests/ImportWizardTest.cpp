@@ -28,7 +28,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QAbstractItemModel>
 
 namespace {
 
@@ -665,18 +665,19 @@ TEST(ImportLogWindow, ShowsEntriesByView)
         EXPECT_EQ(w.ToggleCaption(), "Show Import &Log");
         w.ToggleLog();
         EXPECT_EQ(w.ToggleCaption(), "Hide Import &Log");
-        EXPECT_EQ(w.Grid()->topLevelItemCount(), c.MessageRows) << c.Name;
+        EXPECT_EQ(w.GridModel()->rowCount(), c.MessageRows) << c.Name;
         w.SetView(TfrmZAVImportLog::ivCompleteLog);
-        EXPECT_EQ(w.Grid()->topLevelItemCount(), c.CompleteRows) << c.Name;
+        EXPECT_EQ(w.GridModel()->rowCount(), c.CompleteRows) << c.Name;
         if (c.MessageRows == 1)
         {
             w.SetView(TfrmZAVImportLog::ivOnlyWithMessages);
-            QTreeWidgetItem* row = w.Grid()->topLevelItem(0);
-            EXPECT_EQ(row->text(0), "2");
-            EXPECT_EQ(row->text(3), "Added");
-            ASSERT_EQ(row->childCount(), 2);
-            EXPECT_EQ(row->child(1)->text(0), "2");
-            EXPECT_EQ(row->child(1)->text(1), "note 2");
+            const QAbstractItemModel* model = w.GridModel();
+            const QModelIndex row = model->index(0, 0);
+            EXPECT_EQ(row.data().toString(), "2");
+            EXPECT_EQ(model->index(0, 3).data().toString(), "Added");
+            ASSERT_EQ(model->rowCount(row), 2);
+            EXPECT_EQ(model->index(1, 0, row).data().toString(), "2");
+            EXPECT_EQ(model->index(1, 1, row).data().toString(), "note 2");
         }
     }
 }
