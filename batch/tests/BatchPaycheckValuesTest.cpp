@@ -8,6 +8,7 @@
 // of the pay.
 #include "BiweeklyPaycheckTestSupport.h"
 
+#include "batch/BPClientPrep.h"
 #include "batch/BPConfig.h"
 #include "batch/BPRecords.h"
 #include "batch/BatchPaycheckValues.h"
@@ -16,6 +17,9 @@
 #include "core/NumberRoutines.h"
 #include "core/types/Clock.h"
 #include "core/types/SysUtils.h"
+#include "database/modules/tests/DataModuleTestSupport.h"
+#include "paycheck/dmEmployer.h"
+#include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 
 #include <QStringList>
 
@@ -835,6 +839,181 @@ TEST_F(BatchPaycheckValues, MatchWarningOnADollarContributionStatesPercents)
         << Client.SubMatchingWarning.toStdString();
     EXPECT_EQ(Pay().TSAContribConfig(), pccDollar);
     EXPECT_EQ(Pay().TSADollarCalc(), Currency(40));
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(BatchPaycheckValues, EmployerContributionRowFollowsEachColumn)
+{
+    Employer.TSA().SetMatchingPercent(50);
+    Employer.TSA().SetMaxMatchPercent(6);
+    Pay().Invalidate();
+    SetOffsets({2, 4});
+    Values.BuildContribColumns(Pay(), Client);
+    Values.BuildPaycheckFields(Pay(), Client);
+    const TBPPaycheckRecord* employer = nullptr;
+    for (const TBPPaycheckRecord* r : Client.PaycheckFields())
+        if (r->RightText == u"Employer"_s)
+            employer = r;
+    ASSERT_NE(employer, nullptr);
+    EXPECT_EQ(employer->StdText, u"Employer  403(b)"_s);
+    EXPECT_EQ(employer->RecordType, prtEvenSection);
+    // Half of 4%, 6% and 8% of 2,000.00, at most half of 6%.
+    EXPECT_EQ(Cells(employer), (QStringList{u"$40"_s, u"$60"_s, u"$60"_s}));
+}
+
+TEST_F(BatchPaycheckValues, SummerPayAndPensionRowsAreFilledPerColumn)
+{
+    Employer.SummerPay().SetActive(true);
+    Employer.SummerPay().SetMethod(spsmPercent);
+    Employer.SummerPay().SetSubtractValue(10);
+    Employer.SetPensionContribMethod(cmPercent);
+    Employer.SetPensionValueOverride(true);   // the paycheck's own percent
+    Pay().SetSummerPayMethod(spmERValues);
+    Pay().SetPensionPercent(5);
+    SetOffsets({2});
+    Values.BuildContribColumns(Pay(), Client);
+    Values.BuildPaycheckFields(Pay(), Client);
+    const TBPPaycheckRecord* summer = Row(u"Summer Pay"_s);
+    const TBPPaycheckRecord* pension = Row(u"Pension Plan"_s);
+    ASSERT_NE(summer, nullptr);
+    ASSERT_NE(pension, nullptr);
+    EXPECT_EQ(Cells(summer)[0], FormatCurrencyText(Pay().SummerPayCalc().ToDouble(), 0));
+    // 5% of the pay left after the 10% summer set-aside.
+    EXPECT_EQ(Cells(pension), (QStringList{u"$90"_s, u"$90"_s}));
+    EXPECT_EQ(pension->IndentText, u"Pension Plan"_s);
+    EXPECT_NE(Client.PaycheckFields().IndexOf(Row(u"Pre - Tax Withdrawals"_s)), -1);
+    // A pension shown makes the taxation rows even.
+    EXPECT_EQ(Row(u"Federal Tax"_s)->RecordType, prtEvenSection);
+}
+
+TEST_F(BatchPaycheckValues, APaycheckWithoutEmployerStillGivesItsValues)
+{
+    Pay().SetEmployer(nullptr);
+    SetOffsets({2});
+    Layout.Paycheck().ShowMaxContrib = true;
+    Employer.TSA().SetMatchingPercent(50);
+    Values.RunBatchPaycheckValues(nullptr, Pay(), Client);
+    ASSERT_GE(Client.Columns().Count(), 1);
+    EXPECT_EQ(Client.Columns()[0]->DisplayText(), u"Current"_s);
+    EXPECT_NE(Row(u"Gross Income"_s), nullptr);
+    EXPECT_TRUE(Client.SubMatchingWarning.isEmpty());
+    for (const TBPPaycheckRecord* r : Client.PaycheckFields())
+        EXPECT_EQ(r->Values().Count(), Client.Columns().Count());
+}
+
+}   // namespace
+
+namespace {
+
+// A participant prepared from the client database the way the run prepares
+// one: Ann Lee, 3,000.00 every two weeks at Harbor Schools (California
+// withholding), 150.00 a check into the 403(b), on the "Default" layout.
+class BatchPaycheckValuesOfAStoredParticipant : public DataModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries());
+        RegisterPlanFundTypes();
+        Exec(u"delete from EmployerInfo"_s);
+        Exec(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, WithholdingTable_Id, "
+             "RaisePercent, RaiseCheckNu) values (500, 'Harbor Schools', 26, 78, 1, 3, 14)"_s);
+        Exec(u"update PersonInfo set DOB='1980-05-10', DOE='2015-08-01', RetireAge=65, RetireMonth=5, "
+             "PaycheckValue=3000, DCBalance=42000 where Person_Id=%1"_s.arg(FClientPersonID));
+        FPaycheckID = FDB->GeneratorValue(u"GEN_PAYCHECK_ID"_s, 1);
+        Exec(u"insert into PaycheckInfo (Paycheck_Id, Person_Id, Employer_Id, Income, FedStatus, FedAllow, StStatus, "
+             "StateAllow, TSAContribConfig, TSA, StateMethod_Id, FICAMethod_Id, SP_Method_Id) values (%1, %2, 500, 0, "
+             "'S', 2, 'S', 1, 2, 150, 0, 0, 0)"_s.arg(FPaycheckID)
+                 .arg(FClientPersonID));
+        FEmployers = std::make_unique<TdmEmployer>(*FDB);
+        FLayout = NewBuiltInLayout(rdtNormal, -1);
+        FLimits = std::make_unique<TBPPaycheckLimits>(FToday);
+        FPrep = std::make_unique<TBPClientPreparation>(*FDB, *FEmployers, *FLayout, *FLimits, FLog, FToday);
+    }
+    void TearDown() override
+    {
+        FPrep.reset();
+        FPaycheck.SetEmployer(nullptr);
+        DataModuleTest::TearDown();
+    }
+    void Prepare()
+    {
+        TBPParticipant item;
+        item.ClientID = FClientID;
+        item.PersonID = FClientPersonID;
+        item.PaycheckID = FPaycheckID;
+        item.RetireAge = 65;
+        item.RetireMonth = 5;
+        item.FirstName = u"Ann"_s;
+        item.LastName = u"Lee"_s;
+        TBPClientFacts facts;
+        ASSERT_TRUE(FPrep->PrepareClient(facts, FPaycheck, item));
+        FClient.SetToday(FToday);
+        FClient.AssignFacts(facts);
+    }
+
+    TFixedClock FClock{EncodeDate(2026, 3, 16)};
+    const TDateTime FToday = EncodeDate(2026, 3, 16);
+    int FPaycheckID = 0;
+    std::unique_ptr<TdmEmployer> FEmployers;
+    std::unique_ptr<TBPReportLayout> FLayout;
+    std::unique_ptr<TBPPaycheckLimits> FLimits;
+    QStringList FLog;
+    std::unique_ptr<TBPClientPreparation> FPrep;
+    TPaycheck FPaycheck;
+    TBPPrintingConfig FPrinting{nullptr};
+    TBPClient FClient;
+};
+
+TEST_F(BatchPaycheckValuesOfAStoredParticipant, TheDefaultLayoutIllustratesTheOffsetsUpToTheMaximum)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    TBPPaycheckValues values(*FLayout, FPrinting);
+    values.RunBatchPaycheckValues(nullptr, FPaycheck, FClient);
+
+    QStringList captions;
+    QStringList levels;
+    for (const TPaycheckContribColumn* c : FClient.Columns())
+    {
+        captions << c->DisplayText();
+        levels << QString::number(c->PreTaxValue());
+    }
+    EXPECT_EQ(captions.join(u'|'), u"Current|+2.00%|+4.00%|+6.00%|+8.00%|+10.00%|+12.00%|Quick Max"_s);
+    // 150.00 of 3,000.00 is 5%; the maximum of 942.30 a check is 31.41%.
+    EXPECT_EQ(levels.join(u'|'), u"5|7|9|11|13|15|17|31.41"_s);
+
+    QStringList dollars;
+    const TBPPaycheckRecord* tsa = nullptr;
+    for (const TBPPaycheckRecord* r : FClient.PaycheckFields())
+    {
+        EXPECT_EQ(r->Values().Count(), FClient.Columns().Count()) << r->StdText.toStdString();
+        if (r->StdText == u"403(b)  Contribution"_s && r->IndentText.isEmpty())
+            tsa = r;
+    }
+    ASSERT_NE(tsa, nullptr);
+    for (const TBPPaycheckFieldValue* v : tsa->Values())
+        dollars << v->Text;
+    EXPECT_EQ(dollars.join(u'|'), u"$150|$210|$270|$330|$390|$450|$510|$942"_s);
+
+    // Every footnote reference points into the participant's own notes.
+    auto owned = [this](const TBPFootnote* aNote) { return !aNote || FClient.Footnotes().IndexOf(aNote) >= 0; };
+    for (const TPaycheckContribColumn* c : FClient.Columns())
+        EXPECT_TRUE(owned(c->Footnote()));
+    for (const TBPPaycheckRecord* r : FClient.PaycheckFields())
+    {
+        EXPECT_TRUE(owned(r->Footnote));
+        for (const TBPPaycheckFieldValue* v : r->Values())
+            EXPECT_TRUE(owned(v->Footnote));
+    }
+    EXPECT_EQ(FClient.HeadersLeft()[3]->Clm2(), u"California"_s);
+
+    // The paycheck keeps the participant's own dollar contribution.
+    EXPECT_EQ(FPaycheck.TSAContribConfig(), pccDollar);
+    EXPECT_EQ(FPaycheck.TSADollarCalc(), Currency(150));
 }
 
 }   // namespace
