@@ -161,6 +161,41 @@ TEST_F(BatchProjectionsTest, NoAccumulationTypeMakesNoTables)
     EXPECT_EQ(Client.AccumGroup().Count(), 0);
 }
 
+TEST_F(BatchProjectionsTest, ALayoutThatAsksForNothingMakesNoTables)
+{
+    // Cost of waiting and payouts asked for, but nothing to hang them on.
+    Layout->CostToWait().ShowCostToWait = true;
+    Layout->CostToWait().Years.Clear();
+    Layout->CostToWait().Years.Add(1);
+    Layout->Payout().SetPayoutVisible(bppmDepleteInflation, true);
+    const struct
+    {
+        const char* Case;
+        bool Rates;
+        bool Columns;
+        bool RetireYear;
+        bool Years;
+    } cases[] = {
+        {"no rates of return", false, true, true, true},
+        {"no columns", true, false, true, true},
+        {"neither retirement nor other years", true, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        Client.AccumGroup().Clear();
+        Client.Columns().Clear();
+        Projections().Rates.Clear();
+        if (c.Rates)
+            SetRates({6}, true, true);
+        if (c.Columns)
+            AddColumn(u"Current"_s, 5, 0, bpptCurrent);
+        Projections().ShowRetireYear = c.RetireYear;
+        Projections().ShowNonRetireYears = c.Years;
+        Project();
+        EXPECT_EQ(Client.AccumGroup().Count(), 0) << c.Case;
+    }
+}
+
 TEST_F(BatchProjectionsTest, TheBalanceAtRetirementGrowsFromTheBalanceAtTheRateOfReturn)
 {
     // Nothing paid in: the $20,000 grows for five years at 6%, compounded
