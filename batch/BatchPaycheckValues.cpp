@@ -98,31 +98,32 @@ public:
     {}
     void Restore()
     {
-        FPaycheck.SetTSAContribConfig(FConfig);
-        if (FPaycheck.TSAContribMethod() == ecmPercent)
-        {
-            FPaycheck.SetTSADollar(FDollar);
-            FPaycheck.SetTSAPercent(FPercent);
-        }
-        else
-        {
-            FPaycheck.SetTSAPercent(FPercent);
-            FPaycheck.SetTSADollar(FDollar);
-        }
-        FPaycheck.SetRothTSAContribConfig(FRothConfig);
-        if (FPaycheck.RothTSAContribMethod() == ecmPercent)
-        {
-            FPaycheck.SetRothTSADollar(FRothDollar);
-            FPaycheck.SetRothTSAPercent(FRothPercent);
-        }
-        else
-        {
-            FPaycheck.SetRothTSAPercent(FRothPercent);
-            FPaycheck.SetRothTSADollar(FRothDollar);
-        }
+        TPaycheck& p = FPaycheck;
+        p.SetTSAContribConfig(FConfig);
+        SetInOrder(
+            p.TSAContribMethod() == ecmPercent, [&] { p.SetTSADollar(FDollar); }, [&] { p.SetTSAPercent(FPercent); });
+        p.SetRothTSAContribConfig(FRothConfig);
+        SetInOrder(
+            p.RothTSAContribMethod() == ecmPercent, [&] { p.SetRothTSADollar(FRothDollar); },
+            [&] { p.SetRothTSAPercent(FRothPercent); });
     }
 
 private:
+    template <class TSetDollar, class TSetPercent>
+    static void SetInOrder(bool aPercentInUse, TSetDollar aSetDollar, TSetPercent aSetPercent)
+    {
+        if (aPercentInUse)
+        {
+            aSetDollar();
+            aSetPercent();
+        }
+        else
+        {
+            aSetPercent();
+            aSetDollar();
+        }
+    }
+
     TPaycheck& FPaycheck;
     TPayContribConfig FConfig;
     TPayContribConfig FRothConfig;
