@@ -85,6 +85,31 @@ Currency ContribBase(const TPaycheck& aPaycheck)
     return base;
 }
 
+// A Roth contribution as a percent of the pay contributions are taken
+// from, to four decimals. The paycheck works out the percent result only
+// for a contribution entered in percent; one entered in dollars reads 0
+// there.
+double RothPercentOfPay(Currency aDollars, double aPercentResult, TEEContribMethod aMethod, Currency aPay)
+{
+    if (aMethod == ecmPercent)
+        return aPercentResult;
+    if (!(aPay > Currency()))
+        return 0;
+    return std::max(0.0, Fixed4(aDollars.ToDouble() * 100 / aPay.ToDouble()));
+}
+
+double RothTSAPercentOf(TPaycheck& aPaycheck)
+{
+    return RothPercentOfPay(aPaycheck.RothTSADollarCalc(), aPaycheck.RothTSAPercentCalc(),
+                            aPaycheck.RothTSAContribMethod(), aPaycheck.RetireSysIncome());
+}
+
+double Roth457PercentOf(TPaycheck& aPaycheck)
+{
+    return RothPercentOfPay(aPaycheck.Roth457DollarCalc(), aPaycheck.Roth457PercentCalc(),
+                            aPaycheck.Roth457ContribMethod(), aPaycheck.RetireSysIncome());
+}
+
 // The pre-tax and Roth contribution inputs of a paycheck, to be put back
 // after the illustration changed them. The value of the method in use is
 // set last: setting the other one converts into it.
@@ -434,7 +459,7 @@ void TBPPaycheckValues::BuildOffsetColumns(TPaycheck& aPaycheck, TBPClient& aCli
     const bool roth = aClient.RothIncludeProj;
     const double curPre = Fixed4(percent ? aPaycheck.TSAPercentCalc() : aPaycheck.TSADollarCalc().ToDouble());
     const double curRoth =
-        roth ? Fixed4(percent ? aPaycheck.RothTSAPercentCalc() : aPaycheck.RothTSADollarCalc().ToDouble()) : 0;
+        roth ? Fixed4(percent ? RothTSAPercentOf(aPaycheck) : aPaycheck.RothTSADollarCalc().ToDouble()) : 0;
 
     double preShare = 1;
     double rothShare = 0;
@@ -636,7 +661,7 @@ void TBPPaycheckValues::BuildSubMatchingWarning(double aYearsOfService, TPaychec
 
     const Currency e0 = aPaycheck.EmployerTSACalc();
     const double currentPre = aPaycheck.TSAPercentCalc();
-    const double currentRoth = aPaycheck.RothTSAPercentCalc();
+    const double currentRoth = RothTSAPercentOf(aPaycheck);
     const QString opening = u"You may not be taking full advantage of your employer match. Increasing your "_s;
     auto raisePreTax = [&](double aPercent) {
         aPaycheck.SetTSAContribConfig(pccPercent);
@@ -956,9 +981,9 @@ void TBPPaycheckValues::BuildPaycheckFields(TPaycheck& aPaycheck, TBPClient& aCl
                 cell->Text = c > 0 && saved > 0 ? Money(saved) : u"N/A"_s;
                 break;
             }
-            case TCellKind::RothTSAPercent: cell->Text = PercentCell(aPaycheck.RothTSAPercentCalc()); break;
+            case TCellKind::RothTSAPercent: cell->Text = PercentCell(RothTSAPercentOf(aPaycheck)); break;
             case TCellKind::RothTSADollar: cell->Text = Money(aPaycheck.RothTSADollarCalc().ToDouble()); break;
-            case TCellKind::Roth457Percent: cell->Text = PercentCell(aPaycheck.Roth457PercentCalc()); break;
+            case TCellKind::Roth457Percent: cell->Text = PercentCell(Roth457PercentOf(aPaycheck)); break;
             case TCellKind::Roth457Dollar: cell->Text = Money(aPaycheck.Roth457DollarCalc().ToDouble()); break;
             case TCellKind::TakeHomePay: cell->Text = Money(aPaycheck.NetPay().ToDouble()); break;
             case TCellKind::ChangeInPay:
