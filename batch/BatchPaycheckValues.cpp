@@ -110,6 +110,14 @@ double Roth457PercentOf(TPaycheck& aPaycheck)
                             aPaycheck.Roth457ContribMethod(), aPaycheck.RetireSysIncome());
 }
 
+// The total of the local taxes of the paycheck's last calculation, made
+// current first (the local taxes are rebuilt by the calculation).
+Currency LocalTaxTotal(TPaycheck& aPaycheck)
+{
+    aPaycheck.TotalTaxCalc();
+    return aPaycheck.LocalTaxes().TaxTotal();
+}
+
 // The pre-tax and Roth contribution inputs of a paycheck, to be put back
 // after the illustration changed them. The value of the method in use is
 // set last: setting the other one converts into it.
@@ -867,7 +875,7 @@ void TBPPaycheckValues::BuildPaycheckFields(TPaycheck& aPaycheck, TBPClient& aCl
         if (aPaycheck.ShowStateTaxes())
             rows.Add(rows.SectionType, u"State Tax"_s, true, TCellKind::StateTax);
         if (employer && employer->LocalTaxes().HasLocalTaxCalcs() &&
-            shown(aPaycheck.ShowLocalTaxes(), aPaycheck.LocalTaxes().TaxTotal().ToDouble()))
+            shown(aPaycheck.ShowLocalTaxes(), LocalTaxTotal(aPaycheck).ToDouble()))
             rows.Add(rows.SectionType, u"Local Tax"_s, true, TCellKind::LocalTax);
         if (employer && employer->HiddenFields().HideFICA())
             rows.Add(rows.SectionType, u"Medicare"_s, true, TCellKind::Medicare);
@@ -968,7 +976,7 @@ void TBPPaycheckValues::BuildPaycheckFields(TPaycheck& aPaycheck, TBPClient& aCl
             case TCellKind::Pension: cell->Text = Money(aPaycheck.PensionDollarCalc().ToDouble()); break;
             case TCellKind::FederalTax: cell->Text = Money(aPaycheck.FedTaxCalc().ToDouble()); break;
             case TCellKind::StateTax: cell->Text = Money(aPaycheck.StateTaxCalc().ToDouble()); break;
-            case TCellKind::LocalTax: cell->Text = Money(aPaycheck.LocalTaxes().TaxTotal().ToDouble()); break;
+            case TCellKind::LocalTax: cell->Text = Money(LocalTaxTotal(aPaycheck).ToDouble()); break;
             case TCellKind::FICA: cell->Text = Money(aPaycheck.FICACalc().ToDouble()); break;
             case TCellKind::Medicare: cell->Text = Money(aPaycheck.MedicareCalc().ToDouble()); break;
             case TCellKind::FICAMedicare:

@@ -1050,3 +1050,32 @@ TEST_F(BatchPaycheckValues, RothDollarContributionsAreIllustratedInPercentAndPut
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(BatchPaycheckValues, LocalTaxRowNeedsACalculatedLocalTax)
+{
+    SetOffsets({2});
+    Values.BuildContribColumns(Pay(), Client);
+    Values.BuildPaycheckFields(Pay(), Client);
+    EXPECT_EQ(Row(u"Local Tax"_s), nullptr);
+
+    TEmployerLocalTax* city = Employer.LocalTaxes().Add();
+    city->SetTaxName(u"City"_s);
+    city->SetTaxMethod(ltmPercentOfGross);
+    city->SetValue(1);
+    Pay().Invalidate();
+    Values.BuildPaycheckFields(Pay(), Client);
+    ASSERT_NE(Row(u"Local Tax"_s), nullptr);
+    EXPECT_EQ(Cells(Row(u"Local Tax"_s)), (QStringList{u"$20"_s, u"$20"_s}));   // 1% of 2,000.00
+    EXPECT_EQ(Client.PaycheckFields().IndexOf(Row(u"Local Tax"_s)),
+              Client.PaycheckFields().IndexOf(Row(u"State Tax"_s)) + 1);
+
+    // A local tax counted as state tax has no line of its own.
+    city->SetIncludeInStateTax(true);
+    Pay().Invalidate();
+    Values.BuildPaycheckFields(Pay(), Client);
+    EXPECT_EQ(Row(u"Local Tax"_s), nullptr);
+}
+
+}   // namespace
