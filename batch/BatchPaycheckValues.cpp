@@ -85,6 +85,39 @@ Currency ContribBase(const TPaycheck& aPaycheck)
     return base;
 }
 
+// A Roth contribution as a percent of the pay contributions are taken
+// from, to four decimals. The paycheck works out the percent result only
+// for a contribution entered in percent; one entered in dollars reads 0
+// there.
+double RothPercentOfPay(Currency aDollars, double aPercentResult, TEEContribMethod aMethod, Currency aPay)
+{
+    if (aMethod == ecmPercent)
+        return aPercentResult;
+    if (!(aPay > Currency()))
+        return 0;
+    return std::max(0.0, Fixed4(aDollars.ToDouble() * 100 / aPay.ToDouble()));
+}
+
+double RothTSAPercentOf(TPaycheck& aPaycheck)
+{
+    return RothPercentOfPay(aPaycheck.RothTSADollarCalc(), aPaycheck.RothTSAPercentCalc(),
+                            aPaycheck.RothTSAContribMethod(), aPaycheck.RetireSysIncome());
+}
+
+double Roth457PercentOf(TPaycheck& aPaycheck)
+{
+    return RothPercentOfPay(aPaycheck.Roth457DollarCalc(), aPaycheck.Roth457PercentCalc(),
+                            aPaycheck.Roth457ContribMethod(), aPaycheck.RetireSysIncome());
+}
+
+// The total of the local taxes of the paycheck's last calculation, made
+// current first (the local taxes are rebuilt by the calculation).
+Currency LocalTaxTotal(TPaycheck& aPaycheck)
+{
+    aPaycheck.TotalTaxCalc();
+    return aPaycheck.LocalTaxes().TaxTotal();
+}
+
 // The pre-tax and Roth contribution inputs of a paycheck, to be put back
 // after the illustration changed them. The value of the method in use is
 // set last: setting the other one converts into it.
@@ -98,31 +131,32 @@ public:
     {}
     void Restore()
     {
-        FPaycheck.SetTSAContribConfig(FConfig);
-        if (FPaycheck.TSAContribMethod() == ecmPercent)
-        {
-            FPaycheck.SetTSADollar(FDollar);
-            FPaycheck.SetTSAPercent(FPercent);
-        }
-        else
-        {
-            FPaycheck.SetTSAPercent(FPercent);
-            FPaycheck.SetTSADollar(FDollar);
-        }
-        FPaycheck.SetRothTSAContribConfig(FRothConfig);
-        if (FPaycheck.RothTSAContribMethod() == ecmPercent)
-        {
-            FPaycheck.SetRothTSADollar(FRothDollar);
-            FPaycheck.SetRothTSAPercent(FRothPercent);
-        }
-        else
-        {
-            FPaycheck.SetRothTSAPercent(FRothPercent);
-            FPaycheck.SetRothTSADollar(FRothDollar);
-        }
+        TPaycheck& p = FPaycheck;
+        p.SetTSAContribConfig(FConfig);
+        SetInOrder(
+            p.TSAContribMethod() == ecmPercent, [&] { p.SetTSADollar(FDollar); }, [&] { p.SetTSAPercent(FPercent); });
+        p.SetRothTSAContribConfig(FRothConfig);
+        SetInOrder(
+            p.RothTSAContribMethod() == ecmPercent, [&] { p.SetRothTSADollar(FRothDollar); },
+            [&] { p.SetRothTSAPercent(FRothPercent); });
     }
 
 private:
+    template <class TSetDollar, class TSetPercent>
+    static void SetInOrder(bool aPercentInUse, TSetDollar aSetDollar, TSetPercent aSetPercent)
+    {
+        if (aPercentInUse)
+        {
+            aSetDollar();
+            aSetPercent();
+        }
+        else
+        {
+            aSetPercent();
+            aSetDollar();
+        }
+    }
+
     TPaycheck& FPaycheck;
     TPayContribConfig FConfig;
     TPayContribConfig FRothConfig;
@@ -433,7 +467,7 @@ void TBPPaycheckValues::BuildOffsetColumns(TPaycheck& aPaycheck, TBPClient& aCli
     const bool roth = aClient.RothIncludeProj;
     const double curPre = Fixed4(percent ? aPaycheck.TSAPercentCalc() : aPaycheck.TSADollarCalc().ToDouble());
     const double curRoth =
-        roth ? Fixed4(percent ? aPaycheck.RothTSAPercentCalc() : aPaycheck.RothTSADollarCalc().ToDouble()) : 0;
+        roth ? Fixed4(percent ? RothTSAPercentOf(aPaycheck) : aPaycheck.RothTSADollarCalc().ToDouble()) : 0;
 
     double preShare = 1;
     double rothShare = 0;
@@ -635,7 +669,7 @@ void TBPPaycheckValues::BuildSubMatchingWarning(double aYearsOfService, TPaychec
 
     const Currency e0 = aPaycheck.EmployerTSACalc();
     const double currentPre = aPaycheck.TSAPercentCalc();
-    const double currentRoth = aPaycheck.RothTSAPercentCalc();
+    const double currentRoth = RothTSAPercentOf(aPaycheck);
     const QString opening = u"You may not be taking full advantage of your employer match. Increasing your "_s;
     auto raisePreTax = [&](double aPercent) {
         aPaycheck.SetTSAContribConfig(pccPercent);
@@ -841,7 +875,7 @@ void TBPPaycheckValues::BuildPaycheckFields(TPaycheck& aPaycheck, TBPClient& aCl
         if (aPaycheck.ShowStateTaxes())
             rows.Add(rows.SectionType, u"State Tax"_s, true, TCellKind::StateTax);
         if (employer && employer->LocalTaxes().HasLocalTaxCalcs() &&
-            shown(aPaycheck.ShowLocalTaxes(), aPaycheck.LocalTaxes().TaxTotal().ToDouble()))
+            shown(aPaycheck.ShowLocalTaxes(), LocalTaxTotal(aPaycheck).ToDouble()))
             rows.Add(rows.SectionType, u"Local Tax"_s, true, TCellKind::LocalTax);
         if (employer && employer->HiddenFields().HideFICA())
             rows.Add(rows.SectionType, u"Medicare"_s, true, TCellKind::Medicare);
@@ -942,7 +976,7 @@ void TBPPaycheckValues::BuildPaycheckFields(TPaycheck& aPaycheck, TBPClient& aCl
             case TCellKind::Pension: cell->Text = Money(aPaycheck.PensionDollarCalc().ToDouble()); break;
             case TCellKind::FederalTax: cell->Text = Money(aPaycheck.FedTaxCalc().ToDouble()); break;
             case TCellKind::StateTax: cell->Text = Money(aPaycheck.StateTaxCalc().ToDouble()); break;
-            case TCellKind::LocalTax: cell->Text = Money(aPaycheck.LocalTaxes().TaxTotal().ToDouble()); break;
+            case TCellKind::LocalTax: cell->Text = Money(LocalTaxTotal(aPaycheck).ToDouble()); break;
             case TCellKind::FICA: cell->Text = Money(aPaycheck.FICACalc().ToDouble()); break;
             case TCellKind::Medicare: cell->Text = Money(aPaycheck.MedicareCalc().ToDouble()); break;
             case TCellKind::FICAMedicare:
@@ -955,9 +989,9 @@ void TBPPaycheckValues::BuildPaycheckFields(TPaycheck& aPaycheck, TBPClient& aCl
                 cell->Text = c > 0 && saved > 0 ? Money(saved) : u"N/A"_s;
                 break;
             }
-            case TCellKind::RothTSAPercent: cell->Text = PercentCell(aPaycheck.RothTSAPercentCalc()); break;
+            case TCellKind::RothTSAPercent: cell->Text = PercentCell(RothTSAPercentOf(aPaycheck)); break;
             case TCellKind::RothTSADollar: cell->Text = Money(aPaycheck.RothTSADollarCalc().ToDouble()); break;
-            case TCellKind::Roth457Percent: cell->Text = PercentCell(aPaycheck.Roth457PercentCalc()); break;
+            case TCellKind::Roth457Percent: cell->Text = PercentCell(Roth457PercentOf(aPaycheck)); break;
             case TCellKind::Roth457Dollar: cell->Text = Money(aPaycheck.Roth457DollarCalc().ToDouble()); break;
             case TCellKind::TakeHomePay: cell->Text = Money(aPaycheck.NetPay().ToDouble()); break;
             case TCellKind::ChangeInPay:

@@ -1017,3 +1017,65 @@ TEST_F(BatchPaycheckValuesOfAStoredParticipant, TheDefaultLayoutIllustratesTheOf
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(BatchPaycheckValues, RothDollarContributionsAreIllustratedInPercentAndPutBack)
+{
+    Layout.Paycheck().RothAct.Include1 = true;
+    Layout.Paycheck().RothAct.IncFundOption = bpraicoRothOnly;
+    Layout.Paycheck().RothAct.DisplayValues = bpvtdPercent;
+    Client.RothIncludeProj = true;
+    Pay().SetRothTSAContribConfig(pccDollar);
+    Pay().SetRothTSADollar(Currency(20));   // 1% of the pay
+    Pay().SetRoth457ContribConfig(pccDollar);
+    Pay().SetRoth457Dollar(Currency(30));
+    SetOffsets({2});
+    Values.BuildContribColumns(Pay(), Client);
+    Values.BuildPaycheckFields(Pay(), Client);
+    ExpectColumns({{u"Current"_s, 4, 1, bpptCurrent}, {u"+2.00%"_s, 4, 3, bpptNormal}});
+    EXPECT_EQ(Cells(Row(u"403(b) Roth"_s)), (QStringList{u"1.00%"_s, u"3.00%"_s}));
+    // The 457 Roth contribution is not illustrated per column: the same
+    // in each.
+    EXPECT_EQ(Cells(Row(u"457(b) Roth"_s)), (QStringList{u"1.50%"_s, u"1.50%"_s}));
+    EXPECT_EQ(Pay().RothTSAContribConfig(), pccDollar);
+    EXPECT_EQ(Pay().RothTSADollarCalc(), Currency(20));
+
+    // Without the Roth account in the illustration neither Roth line shows.
+    Client.RothIncludeProj = false;
+    Values.BuildContribColumns(Pay(), Client);
+    Values.BuildPaycheckFields(Pay(), Client);
+    EXPECT_EQ(Row(u"403(b) Roth"_s), nullptr);
+    EXPECT_EQ(Row(u"457(b) Roth"_s), nullptr);
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(BatchPaycheckValues, LocalTaxRowNeedsACalculatedLocalTax)
+{
+    SetOffsets({2});
+    Values.BuildContribColumns(Pay(), Client);
+    Values.BuildPaycheckFields(Pay(), Client);
+    EXPECT_EQ(Row(u"Local Tax"_s), nullptr);
+
+    TEmployerLocalTax* city = Employer.LocalTaxes().Add();
+    city->SetTaxName(u"City"_s);
+    city->SetTaxMethod(ltmPercentOfGross);
+    city->SetValue(1);
+    Pay().Invalidate();
+    Values.BuildPaycheckFields(Pay(), Client);
+    ASSERT_NE(Row(u"Local Tax"_s), nullptr);
+    EXPECT_EQ(Cells(Row(u"Local Tax"_s)), (QStringList{u"$20"_s, u"$20"_s}));   // 1% of 2,000.00
+    EXPECT_EQ(Client.PaycheckFields().IndexOf(Row(u"Local Tax"_s)),
+              Client.PaycheckFields().IndexOf(Row(u"State Tax"_s)) + 1);
+
+    // A local tax counted as state tax has no line of its own.
+    city->SetIncludeInStateTax(true);
+    Pay().Invalidate();
+    Values.BuildPaycheckFields(Pay(), Client);
+    EXPECT_EQ(Row(u"Local Tax"_s), nullptr);
+}
+
+}   // namespace
