@@ -49,7 +49,7 @@ TfrmBPProgressDlg::TfrmBPProgressDlg(QWidget* AOwner) : TPELXBaseForm(AOwner, u"
     lctrlMain->SetLookAndFeel(LayoutLAF()->Skin());
     layout->addWidget(lctrlMain);
 
-    AddLayoutItem(lctrlMain, u"lliCalculatingData"_s, u"Calculating Data... Please wait"_s);
+    lctrlMain->Add(BPProgressCentredLine(u"lliCalculatingData"_s, u"Calculating Data... Please wait"_s));
     lliProgress = BPProgressCentredLine(u"lliProgress"_s, u"Initializing"_s);
     lctrlMain->Add(lliProgress);
     lliClientName = BPProgressCentredLine(u"lliClientName"_s, QString());

@@ -109,7 +109,7 @@ TfrmBatchGroupGroup::TfrmBatchGroupGroup(TDBAccess& aDB, QWidget* aOwner)
     setWindowTitle(u"Group Set Editor"_s);
     SetBorderStyle(bsToolWindow);
     setProperty("HelpContext", HelpContext);
-    resize(ScaleByPPI(560), ScaleByPPI(400));
+    resize(ScaleByPPI(620), ScaleByPPI(420));
 
     const auto columns = [] {
         return std::vector<TColumn<TBPGroupItem>>{TextColumn<TBPGroupItem>(u"Group"_s, &TBPGroupItem::Name)};
@@ -133,20 +133,27 @@ TfrmBatchGroupGroup::TfrmBatchGroupGroup(TDBAccess& aDB, QWidget* aOwner)
     lctrlMain->ContentLayout()->setStretchFactor(lists, 1);
 
     // Left: the groups not in the set, narrowed by the filter.
-    auto* lgUnselected = AddLayoutGroup(lists, u"lgUnselected"_s, u"Unselected Groups"_s);
-    lgUnselected->SetLookAndFeel(LayoutLAF()->SkinSubHeader());
+    auto* lgUnselected = AddLayoutGroup(lists, u"lgUnselected"_s, QString());
+    AddLayoutItem(lgUnselected, u"lliUnselectedGroups"_s, u"Unselected Groups"_s)
+        ->SetLookAndFeel(LayoutLAF()->SkinSubHeader());
     auto* filterRow = new QWidget;
+    filterRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* filterLayout = new QHBoxLayout(filterRow);
     filterLayout->setContentsMargins(0, 0, 0, 0);
+    auto* filterCaption = new QLabel(u"Contains Filter"_s, filterRow);
+    filterCaption->setObjectName(u"lblFilter"_s);
     edtFilter = new QLineEdit(filterRow);
+    filterCaption->setBuddy(edtFilter);
     edtFilter->setObjectName(u"edtFilter"_s);
     btnClearFilter = new QPushButton(u"Clear"_s, filterRow);
     btnClearFilter->setObjectName(u"btnClearFilter"_s);
+    filterLayout->addWidget(filterCaption);
     filterLayout->addWidget(edtFilter, 1);
     filterLayout->addWidget(btnClearFilter);
-    AddLayoutItem(lgUnselected, u"liFilter"_s, u"Contains Filter"_s, filterRow);
+    AddLayoutItem(lgUnselected, u"liFilter"_s, QString(), filterRow);
     lbxUnselected = GroupSetList(u"lbxUnselected"_s, FUnselected);
-    AddLayoutItem(lgUnselected, u"liUnselected"_s, QString(), lbxUnselected);
+    lgUnselected->ContentLayout()->setStretchFactor(
+        AddLayoutItem(lgUnselected, u"liUnselected"_s, QString(), lbxUnselected), 1);
 
     // Middle: the move buttons.
     auto* buttons = new QWidget;
@@ -164,10 +171,20 @@ TfrmBatchGroupGroup::TfrmBatchGroupGroup(TDBAccess& aDB, QWidget* aOwner)
     lists->Add(buttons);
 
     // Right: the set.
-    auto* lgSelected = AddLayoutGroup(lists, u"lgSelected"_s, u"Selected Groups"_s);
-    lgSelected->SetLookAndFeel(LayoutLAF()->SkinSubHeader());
+    auto* lgSelected = AddLayoutGroup(lists, u"lgSelected"_s, QString());
+    AddLayoutItem(lgSelected, u"lliSelectedGroups"_s, u"Selected Groups"_s)
+        ->SetLookAndFeel(LayoutLAF()->SkinSubHeader());
     lbxSelected = GroupSetList(u"lbxSelected"_s, FSelected);
-    AddLayoutItem(lgSelected, u"liSelected"_s, QString(), lbxSelected);
+    lgSelected->ContentLayout()->setStretchFactor(AddLayoutItem(lgSelected, u"liSelected"_s, QString(), lbxSelected),
+                                                  1);
+    // The two lists share the width.
+    for (TLayoutGroup* side : {lgUnselected, lgSelected})
+    {
+        side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        side->setMinimumWidth(ScaleByPPI(200));
+    }
+    lists->ContentLayout()->setStretchFactor(lgUnselected, 1);
+    lists->ContentLayout()->setStretchFactor(lgSelected, 1);
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(8, 4, 8, 8);
