@@ -31,6 +31,18 @@ QLabel* BPProgressCentredLine(const QString& aName, const QString& aText)
     return label;
 }
 
+// aControl alone in a row, centred.
+QWidget* BPProgressCentredRow(QWidget* aControl)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(aControl);
+    layout->addStretch(1);
+    return row;
+}
+
 }   // namespace
 
 TfrmBPProgressDlg::TfrmBPProgressDlg(QWidget* AOwner) : TPELXBaseForm(AOwner, u"frmBPProgressDlg"_s)
@@ -62,13 +74,7 @@ TfrmBPProgressDlg::TfrmBPProgressDlg(QWidget* AOwner) : TPELXBaseForm(AOwner, u"
     pbProgress->setRange(0, 0);
     pbProgress->setValue(0);
     pbProgress->setTextVisible(false);
-    auto* barRow = new QWidget;
-    auto* barLayout = new QHBoxLayout(barRow);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addStretch(1);
-    barLayout->addWidget(pbProgress);
-    barLayout->addStretch(1);
-    lctrlMain->Add(barRow);
+    lctrlMain->Add(BPProgressCentredRow(pbProgress));
 
     auto* lgEstTimes = AddLayoutGroup(lctrlMain, u"lgEstTimes"_s, u"Estimated Times"_s);
     lliEstTime = new QLabel(BPProgressNotAvailable);
@@ -83,13 +89,7 @@ TfrmBPProgressDlg::TfrmBPProgressDlg(QWidget* AOwner) : TPELXBaseForm(AOwner, u"
     btnCancel->setFixedSize(ScaleByPPI(125), ScaleByPPI(35));
     btnCancel->setDefault(true);
     LoadGlyphFromResource(btnCancel, u"CANCEL_32"_s);
-    auto* buttonRow = new QWidget;
-    auto* buttonLayout = new QHBoxLayout(buttonRow);
-    buttonLayout->setContentsMargins(0, 0, 0, 0);
-    buttonLayout->addStretch(1);
-    buttonLayout->addWidget(btnCancel);
-    buttonLayout->addStretch(1);
-    lctrlMain->Add(buttonRow);
+    lctrlMain->Add(BPProgressCentredRow(btnCancel));
     // Esc asks as the button does; it never closes the window unasked.
     SetCancelButton(btnCancel);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmBPProgressDlg::CancelClick);
