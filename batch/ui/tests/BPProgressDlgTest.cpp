@@ -153,4 +153,23 @@ TEST_F(BPProgressDlgTest, AClickWaitingInTheQueueIsSeenByTheSameProgressCall)
     EXPECT_EQ(Text(dlg, "lliProgress"), u"Calculating Paycheck 2 of 3"_s);
 }
 
+TEST_F(BPProgressDlgTest, LayoutWaitsUntilCreatedAndEachStepIsLaidOutOnce)
+{
+    TfrmBPProgressDlg dlg;
+    // Construction holds the re-layout until the window thread is idle.
+    EXPECT_FALSE(dlg.updatesEnabled());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dlg.AfterCreateCalled());
+    EXPECT_TRUE(dlg.updatesEnabled());
+
+    dlg.StartUpdate();
+    EXPECT_FALSE(dlg.updatesEnabled());
+    dlg.SetClientName(u"Zorn, Cy"_s);
+    dlg.SetCount(3);
+    dlg.SetPosition(1);
+    EXPECT_FALSE(dlg.updatesEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg.updatesEnabled());
+}
+
 }   // namespace
