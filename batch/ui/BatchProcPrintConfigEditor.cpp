@@ -8,6 +8,7 @@
 #include "shell/forms/FormHelpers.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,35 @@ T* PrintConfigControl(T* aControl, const QString& aName)
     aControl->hide();
     return aControl;
 }
+
+// Page Up and Page Down step the maximum by the large increment, within
+// the editor's bounds, as the arrow keys step it by the small one.
+class TBPLargeIncrementKeys : public QObject
+{
+public:
+    TBPLargeIncrementKeys(TSpinEdit* aEdit, double aLargeIncrement)
+        : QObject(aEdit), FEdit(aEdit), FLargeIncrement(aLargeIncrement)
+    {
+    }
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        if (aEvent->type() != QEvent::KeyPress)
+            return QObject::eventFilter(aWatched, aEvent);
+        const int key = static_cast<QKeyEvent*>(aEvent)->key();
+        if (key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+            return QObject::eventFilter(aWatched, aEvent);
+        TSpinEditProperties& props = FEdit->Properties();
+        const double small = props.Increment();
+        props.SetIncrement(FLargeIncrement);
+        FEdit->Step(key == Qt::Key_PageUp ? 1 : -1);
+        props.SetIncrement(small);
+        return true;
+    }
+
+private:
+    TSpinEdit* FEdit;
+    double FLargeIncrement;
+};
 
 }   // namespace
 
@@ -54,6 +84,7 @@ TBatchProcPrintConfigEditor::TBatchProcPrintConfigEditor(QWidget* AOwner)
     FspnMaxReportsPerFile->Properties().SetMinValue(1);
     FspnMaxReportsPerFile->Properties().SetMaxValue(1000);
     FspnMaxReportsPerFile->setFixedWidth(60);
+    FspnMaxReportsPerFile->InnerEdit()->installEventFilter(new TBPLargeIncrementKeys(FspnMaxReportsPerFile, 25));
 
     FbtnEditContribAnalysisConfig =
         PrintConfigControl(new QPushButton(u"Edit Contrib Analysis Config"_s, AOwner), u"btnEditContribAnalysisConfig"_s);

@@ -11,6 +11,8 @@
 #include "shell/forms/FormHelpers.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,6 +156,34 @@ TEST(BatchProcPrintConfigEditor, ReportsPerFileReadsTheEntryAsAnIntegerOrZero)
         editor.MaxReportsPerFileEdit()->SetText(QString::fromLatin1(c.Typed));
         EXPECT_EQ(editor.ReportsPerFile(), c.Expected) << c.Typed;
     }
+}
+
+TEST(BatchProcPrintConfigEditor, PageKeysStepTheMaximumByTwentyFiveWithinItsBounds)
+{
+    TPrintConfigHost host;
+    TBatchProcPrintConfigEditor editor(&host.Window);
+    editor.PrepareLayout(host.Parent);
+    TSpinEdit* spin = editor.MaxReportsPerFileEdit();
+    const auto press = [&](int aKey) {
+        QKeyEvent key(QEvent::KeyPress, aKey, Qt::NoModifier);
+        QCoreApplication::sendEvent(spin->InnerEdit(), &key);
+    };
+    struct Case
+    {
+        int Start;
+        int Key;
+        int Expected;
+    };
+    const Case cases[] = {{100, Qt::Key_PageUp, 125}, {100, Qt::Key_PageDown, 75}, {990, Qt::Key_PageUp, 1000},
+                          {10, Qt::Key_PageDown, 1},  {100, Qt::Key_Up, 110}};
+    for (const Case& c : cases)
+    {
+        editor.SetReportsPerFile(c.Start);
+        press(c.Key);
+        EXPECT_EQ(editor.ReportsPerFile(), c.Expected) << c.Start << " key " << c.Key;
+    }
+    // The arrows keep their own step afterwards.
+    EXPECT_DOUBLE_EQ(spin->Properties().Increment(), 10);
 }
 
 }   // namespace
