@@ -1,6 +1,8 @@
 #include "app/Registrations.h"
 
 #include "batch/BPLayoutConfig.h"
+#include "batch/ui/SetupBPDisclaimer.h"
+#include "batch/ui/SetupBPOutputDir.h"
 #include "calculators/MEAdm.h"
 #include "calculators/RMDdm.h"
 #include "calculators/RothConversiondm.h"
@@ -256,6 +258,9 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupCustomFields();
     RegisterSetupEmployer(aClientDatabase);
     RegisterDatabaseCalculator();
+    // Batch processing: its settings pages.
+    RegisterSetupBPOutputDir();
+    RegisterSetupBPDisclaimer();
     // Gap analysis, the paycheck calculator, the other specialised
     // calculators, client management and batch processing follow here in
     // that order, one line per module. A gap result page registers before the settings
