@@ -119,6 +119,7 @@ QTableView* AddValueGrid(TLayoutGroup* aGroup, const QString& aName, TBPValueMod
     QTableView* grid = AddGrid(aGroup, aName, QString(), aRows);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setMinimumHeight(110);
+    grid->setMaximumHeight(190);
     return grid;
 }
 
@@ -275,9 +276,18 @@ TfrmBPReportLayoutEditor::TfrmBPReportLayoutEditor(QWidget* AOwner, TDBAccess& a
     BuildDistributionPage(FPages[7]);
     BuildMiscPage(FPages[8]);
 
+    auto* footer = new QWidget;
+    auto* footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
     lliHotKeyTip = new QLabel(BPHotKeyTip(BPEditorPageCount));
     lliHotKeyTip->setObjectName(u"lliHotKeyTip"_s);
-    FRoot->Add(lliHotKeyTip);
+    footerLayout->addWidget(lliHotKeyTip, 1);
+    btnClose = new QPushButton(u"&Close"_s);
+    btnClose->setObjectName(u"btnClose"_s);
+    LoadGlyphFromResource(btnClose, u"WINDOW_CLOSE_24"_s);
+    footerLayout->addWidget(btnClose);
+    FRoot->Add(footer);
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
 
     BindControls();
     WatchChanges();
@@ -313,21 +323,23 @@ void TfrmBPReportLayoutEditor::BuildHeader(TLayoutControl* aRoot)
     h->addWidget(caption);
     icbReportLayout = new TImageComboBox;
     icbReportLayout->setObjectName(u"icbReportLayout"_s);
-    icbReportLayout->setMinimumWidth(200);
+    icbReportLayout->setMinimumWidth(160);
     h->addWidget(icbReportLayout, 1);
-    auto tool = [h](QToolButton*& aButton, const QString& aName, const QString& aGlyph, const QString& aHint) {
+    auto tool = [h](QToolButton*& aButton, const QString& aName, const QString& aGlyph, const QString& aHint,
+                    const QString& aText) {
         aButton = new QToolButton;
         aButton->setObjectName(aName);
         aButton->setToolTip(aHint);
-        aButton->setText(aHint);
+        // The short text stands in for a picture the program lacks.
+        aButton->setText(aText);
         LoadGlyphFromResource(aButton, aGlyph);
         if (!aButton->icon().isNull())
             aButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
         h->addWidget(aButton);
     };
-    tool(btnNewLayout, u"btnNewLayout"_s, u"DB_ADD_16"_s, u"New Layout"_s);
-    tool(btnDeleteLayout, u"btnDeleteLayout"_s, u"DB_DELETE_16"_s, u"Delete Layout"_s);
-    tool(btnRenameLayout, u"btnRenameLayout"_s, u"RENAME_16"_s, u"Rename Layout"_s);
+    tool(btnNewLayout, u"btnNewLayout"_s, u"DB_ADD_16"_s, u"New Layout"_s, u"New"_s);
+    tool(btnDeleteLayout, u"btnDeleteLayout"_s, u"DB_DELETE_16"_s, u"Delete Layout"_s, u"Delete"_s);
+    tool(btnRenameLayout, u"btnRenameLayout"_s, u"RENAME_16"_s, u"Rename Layout"_s, u"Rename"_s);
     lliDataChanged = new QLabel(u"*"_s);
     lliDataChanged->setObjectName(u"lliDataChanged"_s);
     lliDataChanged->setStyleSheet(u"color: #c00000; font-weight: bold;"_s);
@@ -337,16 +349,11 @@ void TfrmBPReportLayoutEditor::BuildHeader(TLayoutControl* aRoot)
     btnApplyDefaults = new QPushButton(u"Apply Default Settings"_s);
     btnApplyDefaults->setObjectName(u"btnApplyDefaults"_s);
     h->addWidget(btnApplyDefaults);
-    btnClose = new QPushButton(u"&Close"_s);
-    btnClose->setObjectName(u"btnClose"_s);
-    LoadGlyphFromResource(btnClose, u"WINDOW_CLOSE_24"_s);
-    h->addWidget(btnClose);
     aRoot->Add(row);
 
     connect(btnNewLayout, &QToolButton::clicked, this, [this] { NewLayout(); });
     connect(btnDeleteLayout, &QToolButton::clicked, this, [this] { DeleteLayout(); });
     connect(btnRenameLayout, &QToolButton::clicked, this, [this] { RenameLayout(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
     connect(btnApplyDefaults, &QPushButton::clicked, this, [this] {
         QStringList items;
         for (const char* caption : BPReportDefaultTypeCaptions)

@@ -142,7 +142,9 @@ TfrmBPRothIncTiers::TfrmBPRothIncTiers(QWidget* aOwner) : TPELXBaseForm(aOwner, 
     FDataSource = new TRothTiersDataSource(FTiers, this);
     tblTiers = AddGrid(lctrl, u"tblTiers"_s, QString(), FDataSource);
     tblTiers->setSelectionBehavior(QAbstractItemView::SelectItems);
-    tblTiers->setMinimumSize(320, 180);
+    tblTiers->setMinimumSize(380, 180);
+    tblTiers->setColumnWidth(TRothTiersDataSource::colDescription, 220);
+    tblTiers->verticalHeader()->setDefaultSectionSize(tblTiers->fontMetrics().height() + 8);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -170,7 +172,7 @@ TfrmBPRothIncTiers::TfrmBPRothIncTiers(QWidget* aOwner) : TPELXBaseForm(aOwner, 
     connect(FDataSource, &TRothTiersDataSource::RowPosted, this, [this] { RemoveRepeatedValues(); });
     connect(tblTiers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RemoveRepeatedValues(); });
-    resize(360, 300);
+    resize(420, 300);
 }
 
 TfrmBPRothIncTiers::~TfrmBPRothIncTiers() = default;

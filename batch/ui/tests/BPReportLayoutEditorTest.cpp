@@ -663,3 +663,28 @@ TEST_F(BPReportLayoutEditorTest, CostToWaitAndDistributionsNeedTheirRates)
     EXPECT_TRUE(editor.lgAccumRatesAndYears->isHidden());
     EXPECT_FALSE(ItemShown(editor.icbProjectionDisplayMthd));
 }
+
+TEST_F(BPReportLayoutEditorTest, AFailedStoreIsShownAndTheListKeepsItsState)
+{
+    const int id = Store(rdtNormal, u"Default"_s);
+    TfrmBPReportLayoutEditor& editor = Open(id);
+    FDB->ExecuteSQL(u"create exception E_FORCED_TEST 'forced failure'"_s, true);
+    FDB->ExecuteSQL(u"create trigger TRIG_FORCED_TEST for ConfigInfo active before insert or update position 99 as "
+                    u"begin exception E_FORCED_TEST; end"_s,
+                    true);
+
+    QueueNewLayout(u"Teachers"_s, rdtSimple);
+    editor.NewLayout();
+    ASSERT_EQ(FUi.Errors.size(), 1);
+    EXPECT_TRUE(FUi.Errors[0].contains(u"forced failure"_s)) << FUi.Errors[0].toStdString();
+    EXPECT_EQ(editor.icbReportLayout->ItemCount(), 1);
+    EXPECT_EQ(editor.Configs().Count(), 1);
+    EXPECT_EQ(editor.LayoutID(), id);
+
+    // A failed save keeps the change pending and the window open.
+    editor.lcbPaycheckPrintTaxBracket->setChecked(!editor.lcbPaycheckPrintTaxBracket->isChecked());
+    FUi.Answers = {mrYes};
+    EXPECT_FALSE(editor.CloseQuery());
+    EXPECT_EQ(FUi.Errors.size(), 2);
+    EXPECT_TRUE(editor.DataChanged());
+}
