@@ -786,19 +786,7 @@ void TfrmBPReportLayoutEditor::BindControls()
            });
     b.Bind(imgTSAContribAction, pay, Get(&P::ContribValueAction), Set(&P::ContribValueAction));
     b.Bind(icbPreTaxValuesToDisplay, pay, Get(&P::PreTaxValuesToDisplay), Set(&P::PreTaxValuesToDisplay));
-    b.Bind(
-        [this, pay] {
-            TBPValueModel::TRows rows;
-            for (int i = 0; i < pay->ContribValues.Count(); ++i)
-                rows.push_back({pay->ContribValues.Values(i), false, false});
-            FContribRows->Reset(rows);
-            spnTSAColumns->SetValue(int(rows.size()));
-        },
-        [this, pay] {
-            pay->ContribValues.Clear();
-            for (const TBPValueRow& row : FContribRows->Rows())
-                pay->ContribValues.Add(row.Value);
-        });
+    BindValueList(&pay->ContribValues, FContribRows, spnTSAColumns);
     b.Bind(lcbShowIncreaseContrib, pay, Get(&P::ShowAnnualIncrease), Set(&P::ShowAnnualIncrease));
     b.Bind(icbAutoIncAct, pay, Get(&P::AutoIncAct), Set(&P::AutoIncAct));
     b.Bind(lcbAutoIncContribToPreTaxIfNotRoth, pay, Get(&P::AutoIncPreTaxActIfNoRoth), Set(&P::AutoIncPreTaxActIfNoRoth));
@@ -867,19 +855,7 @@ void TfrmBPReportLayoutEditor::BindControls()
     using C = TBPCostToWaitOptions;
     b.Bind(lcbShowCostToWait, ctw, Get(&C::ShowCostToWait), Set(&C::ShowCostToWait));
     b.Bind(icbCostToWaitDisplayMethod, ctw, Get(&C::DisplayMethod), Set(&C::DisplayMethod));
-    b.Bind(
-        [this, ctw] {
-            TBPValueModel::TRows rows;
-            for (int i = 0; i < ctw->Years.Count(); ++i)
-                rows.push_back({ctw->Years.Values(i), false, false});
-            FCostToWaitRows->Reset(rows);
-            spnCostToWaitYears->SetValue(int(rows.size()));
-        },
-        [this, ctw] {
-            ctw->Years.Clear();
-            for (const TBPValueRow& row : FCostToWaitRows->Rows())
-                ctw->Years.Add(row.Value);
-        });
+    BindValueList(&ctw->Years, FCostToWaitRows, spnCostToWaitYears);
 
     using O = TBPPayoutOptions;
     b.Bind(lcbStartPayoutOnNewPage, payout, Get(&O::StartOnNewPage), Set(&O::StartOnNewPage));
@@ -895,23 +871,28 @@ void TfrmBPReportLayoutEditor::BindControls()
     }
     b.Bind(curRetireCOLA, payout, Get(&O::InflationRate), Set(&O::InflationRate));
     b.Bind(icbPayoutDisplayMethod, payout, Get(&O::DisplayMethod), Set(&O::DisplayMethod));
-    b.Bind(
-        [this, payout] {
-            TBPValueModel::TRows rows;
-            for (int i = 0; i < payout->Rates.Count(); ++i)
-                rows.push_back({payout->Rates.Values(i), false, false});
-            FPayoutRateRows->Reset(rows);
-            spnNumPayoutRates->SetValue(int(rows.size()));
-        },
-        [this, payout] {
-            payout->Rates.Clear();
-            for (const TBPValueRow& row : FPayoutRateRows->Rows())
-                payout->Rates.Add(row.Value);
-        });
+    BindValueList(&payout->Rates, FPayoutRateRows, spnNumPayoutRates);
 
     using H = TBPChartSettings;
     b.Bind(lcbChartShowHorzLines, chart, Get(&H::ShowHorzLines), Set(&H::ShowHorzLines));
     b.Bind(lcbChartShowLinesInFront, chart, Get(&H::ShowLinesInFront), Set(&H::ShowLinesInFront));
+}
+
+void TfrmBPReportLayoutEditor::BindValueList(TDoubleList* aList, TBPValueModel* aRows, TSpinEdit* aCount)
+{
+    FBinder.Bind(
+        [aList, aRows, aCount] {
+            TBPValueModel::TRows rows;
+            for (int i = 0; i < aList->Count(); ++i)
+                rows.push_back({aList->Values(i), false, false});
+            aRows->Reset(rows);
+            aCount->SetValue(int(rows.size()));
+        },
+        [aList, aRows] {
+            aList->Clear();
+            for (const TBPValueRow& row : aRows->Rows())
+                aList->Add(row.Value);
+        });
 }
 
 void TfrmBPReportLayoutEditor::WatchChanges()
@@ -1136,12 +1117,8 @@ bool TfrmBPReportLayoutEditor::AskToSave()
 {
     if (!FDataChanged)
         return true;
-    TUiQuestion q;
-    q.Caption = u"Data Changed"_s;
-    q.Text = u"Data Changed. Do you wish to save it?"_s;
-    q.Kind = mtConfirmation;
-    q.Buttons = mbYesNoCancel;
-    switch (Ui().MessageDlg(q))
+    switch (MessageDlgCaption(u"Data Changed"_s, u"Data Changed. Do you wish to save it?"_s, mtConfirmation,
+                              mbYesNoCancel))
     {
     case mrYes: return SaveActiveLayout();
     case mrNo: SetDataChanged(false); return true;
@@ -1206,12 +1183,7 @@ void TfrmBPReportLayoutEditor::NewLayout()
         const TPELXConfigItem* existing = FConfigs.ByName(name);
         if (!existing)
             break;
-        TUiQuestion q;
-        q.Caption = u"Layout Name Exists"_s;
-        q.Text = u"Layout already exists. Do you still wish to create a new layout?"_s;
-        q.Kind = mtConfirmation;
-        q.Buttons = mbYesNo;
-        if (Ui().MessageDlg(q) != mrYes)
+        if (MessageDlgCaption(u"Layout Name Exists"_s, u"Layout already exists. Do you still wish to create a new layout?"_s, mtConfirmation, mbYesNo) != mrYes)
         {
             const int id = existing->ConfigID();
             SelectInPicker(id);
@@ -1262,12 +1234,10 @@ void TfrmBPReportLayoutEditor::RenameLayout()
         const TPELXConfigItem* other = FConfigs.ByName(name);
         if (other && other->ConfigID() != item->ConfigID())
         {
-            TUiQuestion q;
-            q.Caption = u"Layout Name Exists"_s;
-            q.Text = u"Layout already exists. Do you still wish to rename the layout?"_s;
-            q.Kind = mtConfirmation;
-            q.Buttons = mbYesNo;
-            if (Ui().MessageDlg(q) == mrYes)
+            if (MessageDlgCaption(u"Layout Name Exists"_s,
+                                  u"Layout already exists. Do you still wish to rename the layout?"_s, mtConfirmation,
+                                  mbYesNo)
+                == mrYes)
                 continue;
             const int id = other->ConfigID();
             if (!AskToSave())
@@ -1298,12 +1268,10 @@ void TfrmBPReportLayoutEditor::DeleteLayout()
     const TPELXConfigItem* item = FConfigs.ByID(FActiveLayoutID);
     if (!item || FConfigs.Count() <= 1)
         return;
-    TUiQuestion q;
-    q.Caption = u"Delete Layout"_s;
-    q.Text = u"Are you sure you want to delete active (%1) configuration?"_s.arg(item->Name());
-    q.Kind = mtConfirmation;
-    q.Buttons = mbYesNo;
-    if (Ui().MessageDlg(q) != mrYes)
+    if (MessageDlgCaption(u"Delete Layout"_s,
+                          u"Are you sure you want to delete active (%1) configuration?"_s.arg(item->Name()),
+                          mtConfirmation, mbYesNo)
+        != mrYes)
         return;
     try
     {

@@ -39,6 +39,7 @@ class QStringListModel;
 class QTableView;
 class QToolButton;
 class TCurrencyEdit;
+class TDoubleList;
 class TDBAccess;
 class TImageComboBox;
 class TLayoutControl;
@@ -276,6 +277,8 @@ private:
     void BuildDistributionPage(TLayoutGroup* aPage);
     void BuildMiscPage(TLayoutGroup* aPage);
     void BindControls();
+    // A list of values shown in a grid whose row count aCount shows.
+    void BindValueList(TDoubleList* aList, TBPValueModel* aRows, TSpinEdit* aCount);
     void WatchChanges();
 
     // Every edit: marks the data changed and re-applies the rules.

@@ -146,18 +146,8 @@ TfrmBPRothIncTiers::TfrmBPRothIncTiers(QWidget* aOwner) : TPELXBaseForm(aOwner, 
     tblTiers->setColumnWidth(TRothTiersDataSource::colDescription, 220);
     tblTiers->verticalHeader()->setDefaultSectionSize(tblTiers->fontMetrics().height() + 8);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(u"&OK"_s, this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
-    LoadGlyphFromResource(btnOK, u"CHECK_24"_s);
-    btnCancel = new QPushButton(u"Cancel"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    LoadGlyphFromResource(btnCancel, u"CANCEL_24"_s);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    AddOKCancelFooter(this, layout, btnOK, btnCancel);
+    btnCancel->setText(u"Cancel"_s);
     SetCancelButton(btnCancel);
 
     connect(btnOK, &QPushButton::clicked, this, [this] {

@@ -53,18 +53,9 @@ TfrmNewBPConfig::TfrmNewBPConfig(QWidget* aOwner) : TPELXBaseForm(aOwner, u"frmN
     lgInitialSettings->Add(choices);
     rbDefaultSettings->setChecked(true);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(u"OK"_s, this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
-    LoadGlyphFromResource(btnOK, u"CHECK_24"_s);
-    btnCancel = new QPushButton(u"Cancel"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    LoadGlyphFromResource(btnCancel, u"CANCEL_24"_s);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    AddOKCancelFooter(this, layout, btnOK, btnCancel);
+    btnOK->setText(u"OK"_s);
+    btnCancel->setText(u"Cancel"_s);
     SetCancelButton(btnCancel);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
