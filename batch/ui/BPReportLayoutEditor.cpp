@@ -756,6 +756,9 @@ void TfrmBPReportLayoutEditor::BindControls()
             FRothContribChangeAges.Assign(roth->ContribChangeAges);
             FRothDefaultChangeOptions.SetIncFundOption(roth->IncFundOption);
             FRothDefaultChangeOptions.SetProportionalIncOption(roth->ProportionalIncOption1);
+            // Another layout's tiers start from their first one.
+            icbRothContribChangeIncomes->ClearItems();
+            icbRothContribChangeAges->ClearItems();
             FillTierCombo(icbRothContribChangeIncomes, FRothContribChangeIncomes, bgrciIncome);
             FillTierCombo(icbRothContribChangeAges, FRothContribChangeAges, bgrciAge);
         },
@@ -1169,8 +1172,9 @@ void TfrmBPReportLayoutEditor::NewLayout()
         dialog = std::make_unique<TfrmNewBPConfig>(this);
         dialog->Configs().Assign(FConfigs);
         dialog->SetLayoutName(name);
-        dialog->SetSourceLayoutID(FActiveLayoutID);
         dialog->InitDisplay();
+        // The layout shown is the one offered for copying.
+        dialog->SetSourceLayoutID(FActiveLayoutID);
         if (!FDialogs.NewLayout || FDialogs.NewLayout(*dialog) != mrOk)
             return;
         name = dialog->LayoutName().trimmed();

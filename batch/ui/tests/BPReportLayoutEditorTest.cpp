@@ -341,11 +341,14 @@ TEST_F(BPReportLayoutEditorTest, ANewLayoutFromTheShortTypeIsStoredAndShown)
 
 TEST_F(BPReportLayoutEditorTest, ANewLayoutCopiesTheChosenLayout)
 {
+    Store(rdtShort, u"Aardvark"_s);
     const int source = Store(rdtNormal, u"Teachers"_s, [](TBPReportLayout& aLayout) {
         aLayout.RetireAge().CustomRetireAge = 58;
     });
     TfrmBPReportLayoutEditor& editor = Open(source);
     NewLayoutSteps.push_back([source](TfrmNewBPConfig& aDialog) {
+        // The layout shown is offered for copying.
+        EXPECT_EQ(aDialog.SourceLayoutID(), source);
         aDialog.SetLayoutName(u"Teachers 2"_s);
         aDialog.SetCopyFrom(nbldsLayout);
         aDialog.SetSourceLayoutID(source);
