@@ -20,12 +20,12 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,9 @@ protected:
             NewLayoutSteps.pop_front();
             return step(aDialog);
         };
-        dialogs.EditTiers = [this](TfrmBPRothIncTiers& aDialog) { return TierStep ? TierStep(aDialog) : int(mrCancel); };
+        dialogs.EditTiers = [this](TfrmBPRothIncTiers& aDialog) {
+            return TierStep ? TierStep(aDialog) : int(mrCancel);
+        };
         dialogs.ChooseDefaultType = [this](QWidget*, const QStringList& aItems) {
             MenuItems = aItems;
             return MenuChoice;
@@ -342,9 +344,8 @@ TEST_F(BPReportLayoutEditorTest, ANewLayoutFromTheShortTypeIsStoredAndShown)
 TEST_F(BPReportLayoutEditorTest, ANewLayoutCopiesTheChosenLayout)
 {
     Store(rdtShort, u"Aardvark"_s);
-    const int source = Store(rdtNormal, u"Teachers"_s, [](TBPReportLayout& aLayout) {
-        aLayout.RetireAge().CustomRetireAge = 58;
-    });
+    const int source =
+        Store(rdtNormal, u"Teachers"_s, [](TBPReportLayout& aLayout) { aLayout.RetireAge().CustomRetireAge = 58; });
     TfrmBPReportLayoutEditor& editor = Open(source);
     NewLayoutSteps.push_back([source](TfrmNewBPConfig& aDialog) {
         // The layout shown is offered for copying.
