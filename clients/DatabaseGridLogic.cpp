@@ -6,6 +6,8 @@
 #include "core/types/IniFiles.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -189,6 +191,8 @@ std::optional<bool> TClientGridModel::SortsBefore(int aColumn, int aLeft, int aR
             return RowTexts(aLeft).at(aColumn).compare(RowTexts(aRight).at(aColumn), aCase) < 0;
         // Sorting 100,000 names folds each about forty times: folded once.
         const TSortKeys& keys = SortKeys(aColumn);
+        if (!keys.Ranks.empty())
+            return keys.Ranks.at(left) < keys.Ranks.at(right);
         return keys.Folded.at(left) < keys.Folded.at(right);
     }
     if (field.Kind() == TFieldKind::Bool)
@@ -216,8 +220,29 @@ const TClientGridModel::TSortKeys& TClientGridModel::SortKeys(int aColumn) const
         }
         for (int row = 0; row < rowCount(); ++row)
             FillSortKey(*keys, aColumn, row);
+        if (!keys->Folded.empty())
+            RankFoldedKeys(*keys);
     }
     return *keys;
+}
+
+void TClientGridModel::RankFoldedKeys(TSortKeys& aKeys)
+{
+    // A column of names holds many of the same name: ranked once, a sort
+    // compares two numbers where it compared two names.
+    std::unordered_map<std::u32string_view, int> places;
+    for (const std::u32string& key : aKeys.Folded)
+        places.emplace(key, 0);
+    aKeys.Distinct.clear();
+    aKeys.Distinct.reserve(places.size());
+    for (const auto& place : places)
+        aKeys.Distinct.emplace_back(place.first);
+    std::sort(aKeys.Distinct.begin(), aKeys.Distinct.end());
+    for (std::size_t i = 0; i < aKeys.Distinct.size(); ++i)
+        places[aKeys.Distinct[i]] = static_cast<int>(i);
+    aKeys.Ranks.resize(aKeys.Folded.size());
+    for (std::size_t row = 0; row < aKeys.Folded.size(); ++row)
+        aKeys.Ranks[row] = places.at(aKeys.Folded[row]);
 }
 
 void TClientGridModel::FillSortKey(TSortKeys& aKeys, int aColumn, int aRow) const
@@ -226,7 +251,15 @@ void TClientGridModel::FillSortKey(TSortKeys& aKeys, int aColumn, int aRow) cons
     const auto row = static_cast<std::size_t>(aRow);
     if (field.Kind() == TFieldKind::String)
     {
-        aKeys.Folded.at(row) = GridFoldedSortKey(RowTexts(aRow).at(aColumn));
+        std::u32string& key = aKeys.Folded.at(row);
+        key = GridFoldedSortKey(RowTexts(aRow).at(aColumn));
+        if (aKeys.Ranks.empty())
+            return;
+        const auto place = std::lower_bound(aKeys.Distinct.begin(), aKeys.Distinct.end(), key);
+        if (place != aKeys.Distinct.end() && *place == key)
+            aKeys.Ranks.at(row) = static_cast<int>(place - aKeys.Distinct.begin());
+        else
+            aKeys.Ranks.clear();
         return;
     }
     // Whole numbers compare exactly as doubles.

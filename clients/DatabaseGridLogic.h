@@ -105,9 +105,15 @@ private:
         std::vector<double> Values;
         std::vector<bool> Empty;
         std::vector<std::u32string> Folded;
+        // The column's distinct folded texts in order, and each row's place
+        // among them: rows compare by place. No places once a changed row
+        // has a text new to the column (the folded texts compare then).
+        std::vector<std::u32string> Distinct;
+        std::vector<int> Ranks;
     };
     const TSortKeys& SortKeys(int aColumn) const;
     void FillSortKey(TSortKeys& aKeys, int aColumn, int aRow) const;
+    static void RankFoldedKeys(TSortKeys& aKeys);
     void ForgetSortKeys();
     mutable std::vector<std::optional<TSortKeys>> FSortKeys;
 };

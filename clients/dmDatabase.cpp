@@ -346,17 +346,10 @@ std::vector<TDatabaseClientRow> TdmDatabase::ReadClientRows(const QStringList& a
     const TFields<TDatabaseClientRow>& fields = TDatabaseClientRow::Fields();
     for (const QString& column : aColumns)
         CheckSQLName(column);
-    // Selected in the field table's order, the order in which ReadRecord
-    // finds each column's field without a search.
-    QStringList ordered;
-    for (const TFieldDef& field : fields)
-        if (field.Stored() && aColumns.contains(field.Column(), Qt::CaseInsensitive))
-            ordered << field.Column();
-    for (const QString& column : aColumns)
-        if (!ordered.contains(column, Qt::CaseInsensitive))
-            ordered << column;
-    const QString select = u"select "_s + ordered.join(u',') + u" from ClientInfo"_s;
+    const QString select = u"select "_s + aColumns.join(u',') + u" from ClientInfo"_s;
     std::vector<TDatabaseClientRow> rows;
+    // A reload reads about as many rows as the last load.
+    rows.reserve(aWhere.isEmpty() ? FClients.size() : static_cast<std::size_t>(aIDs.size()));
     const TDateTime today = Date();
     auto read = [&](const TDBRow& aRow) {
         TDatabaseClientRow row;

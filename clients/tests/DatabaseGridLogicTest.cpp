@@ -208,10 +208,11 @@ TEST(DatabaseGridSort, NamesOfEveryScriptSortAsThePlainCaseBlindSort)
         plain.sort(last, order);
         EXPECT_EQ(SourceOrder(grid), SourceOrder(plain)) << (order == Qt::AscendingOrder ? "up" : "down");
     }
-    // Renamed rows take their places by the new names, the others keep theirs.
+    // Renamed rows take their places by the new names, the others keep
+    // theirs: names the column has, then names new to it.
     grid.sort(last, Qt::AscendingOrder);
     plain.sort(last, Qt::AscendingOrder);
-    for (const QString& name : {u"\u03a3"_s, deseretCapital, u"AAA"_s})
+    for (const QString& name : {u"ISTANBUL"_s, u"mAC"_s, u"\u03a3"_s, deseretCapital, u"AAA"_s, u"Stra\u00dfe"_s})
     {
         rows[5].LastName = name;
         model.RowChanged(5);
