@@ -105,6 +105,15 @@ std::vector<TDatabaseClientRow> MixedClients()
     return rows;
 }
 
+// The sort the grid's own comparison stands in for: by the edit values,
+// texts without regard to case.
+void SetUpPlainSort(QSortFilterProxyModel& aPlain, TClientGridModel& aModel)
+{
+    aPlain.setSortCaseSensitivity(Qt::CaseInsensitive);
+    aPlain.setSortRole(Qt::EditRole);
+    aPlain.setSourceModel(&aModel);
+}
+
 // The source rows in the order a proxy shows them.
 QList<int> SourceOrder(const QSortFilterProxyModel& aProxy)
 {
@@ -123,11 +132,8 @@ TEST(DatabaseGridSort, EveryColumnSortsAsThePlainValueSort)
     model.SetFieldNames({u"LastName"_s, u"FirstName"_s, u"Created_DateTime"_s, u"StatusType_Id"_s, u"RetireDate"_s});
     TClientGridFilter grid;
     grid.setSourceModel(&model);
-    // The sort the grid's own comparison stands in for.
     QSortFilterProxyModel plain;
-    plain.setSortCaseSensitivity(Qt::CaseInsensitive);
-    plain.setSortRole(Qt::EditRole);
-    plain.setSourceModel(&model);
+    SetUpPlainSort(plain, model);
     for (int column = 0; column < model.columnCount(); ++column)
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
         {
@@ -198,9 +204,7 @@ TEST(DatabaseGridSort, NamesOfEveryScriptSortAsThePlainCaseBlindSort)
     TClientGridFilter grid;
     grid.setSourceModel(&model);
     QSortFilterProxyModel plain;
-    plain.setSortCaseSensitivity(Qt::CaseInsensitive);
-    plain.setSortRole(Qt::EditRole);
-    plain.setSourceModel(&model);
+    SetUpPlainSort(plain, model);
     const int last = model.ColumnOf(u"LastName"_s);
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
     {
