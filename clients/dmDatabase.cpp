@@ -382,6 +382,9 @@ void TdmDatabase::LoadClients(const QStringList& aFieldNames)
         FClientRetireInfoLst.Clear();
         FRetireInfoClients.clear();
         FRetireInfoAll = false;
+        // The focused client's persons stay at hand for its edits.
+        if (FActive)
+            LoadClientRetireInfo(FActive->Client_Id);
     }
     ReadStatusTypes();
     FClientColumns = ColumnsForFields(aFieldNames);

@@ -316,7 +316,9 @@ TEST_F(dmDatabaseTest, RetirementValuesAreReadForTheFocusedClientUnlessTheGridSh
     EXPECT_EQ(focused.SpouseRetireAge, shown.SpouseRetireAge);
     EXPECT_EQ(focused.SpouseYearsToRetire, shown.SpouseYearsToRetire);
 
-    // An edited retirement age moves the focused client's date at once.
+    // An edited retirement age moves the focused client's date at once,
+    // after the grid was read again too.
+    FModule->ReloadClients({u"LastName"_s, u"City"_s});
     FModule->Person(csClient)->RetireAge = 66;
     FModule->MarkPersonChanged(csClient);
     FModule->UpdateClientDateInfo(ann, csClient);
