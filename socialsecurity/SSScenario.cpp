@@ -27,6 +27,98 @@ int MonthLength(int aMonth, bool aLeapYear)
     return aMonth == 2 && aLeapYear ? 29 : kDays[aMonth - 1];
 }
 
+// The months of a year's calculation from its first day: the month's
+// fields decoded once, then counted on a month at a time (every month after
+// the first begins on its first day), and the weekday of its first day
+// likewise.
+struct TSSMonthWalk
+{
+    TSSMonthWalk(TDateTime aStart, int aYear) : Cur(aStart), FYear(aYear), FLeapYear(IsLeapYear(aYear))
+    {
+        int day = 0;
+        DecodeDate(aStart, FCurYear, Month, day);
+        FMonthStartDay = static_cast<int>(std::trunc(aStart)) - (day - 1);
+        FFirstWeekday = SSDayOfWeek(FMonthStartDay);
+    }
+    TDateTime PayDate(TSSPaymentDayOfMonth aDay) const { return CalcSSPaymentDate(aDay, FMonthStartDay, FFirstWeekday); }
+    void Next()
+    {
+        const int monthDays = FCurYear == FYear ? MonthLength(Month, FLeapYear) : DaysInAMonth(FCurYear, Month);
+        FMonthStartDay += monthDays;
+        Cur = FMonthStartDay;
+        // 28 to 31 days move the weekday on by 0 to 3.
+        FFirstWeekday += monthDays - 28;
+        if (FFirstWeekday > 7)
+            FFirstWeekday -= 7;
+        if (++Month > 12)
+        {
+            Month = 1;
+            ++FCurYear;
+        }
+    }
+
+    // The month's date (the walk's start in its first month).
+    TDateTime Cur;
+    int Month = 0;
+
+private:
+    int FYear;
+    bool FLeapYear;
+    int FCurYear = 0;
+    int FMonthStartDay = 0;
+    int FFirstWeekday = 0;
+};
+
+// The months of a year: the day each begins (and the next year's first,
+// at 12) and its weekday (Sunday 1 ... Saturday 7).
+struct TSSYearMonths
+{
+    int First[13] = {};
+    int Weekday[12] = {};
+
+    explicit TSSYearMonths(int aYear)
+    {
+        const bool leap = IsLeapYear(aYear);
+        First[0] = static_cast<int>(EncodeDate(aYear, 1, 1));
+        for (int m = 0; m < 12; ++m)
+        {
+            First[m + 1] = First[m] + MonthLength(m + 1, leap);
+            Weekday[m] = SSDayOfWeek(First[m]);
+        }
+    }
+    // The month (0-11) of aDate, a day of the year.
+    int MonthOf(TDateTime aDate) const
+    {
+        int m = 0;
+        while (m < 11 && First[m + 1] <= aDate)
+            ++m;
+        return m;
+    }
+    TDateTime PayDate(TSSPaymentDayOfMonth aDay, int aMonth) const
+    {
+        return CalcSSPaymentDate(aDay, First[aMonth], Weekday[aMonth]);
+    }
+};
+
+// The table of aYear, made once per thread for the years a calculation
+// meets.
+const TSSYearMonths& SSYearMonths(int aYear)
+{
+    constexpr int kFirst = 1900;
+    constexpr int kYears = 300;
+    thread_local std::vector<std::unique_ptr<TSSYearMonths>> kept(kYears);
+    if (aYear < kFirst || aYear >= kFirst + kYears)
+    {
+        thread_local std::unique_ptr<TSSYearMonths> other;
+        other = std::make_unique<TSSYearMonths>(aYear);
+        return *other;
+    }
+    std::unique_ptr<TSSYearMonths>& table = kept[static_cast<std::size_t>(aYear - kFirst)];
+    if (!table)
+        table = std::make_unique<TSSYearMonths>(aYear);
+    return *table;
+}
+
 // What GetActionsForDate reads of a list at a date: how many actions there
 // are, how many have begun and which have an amount. While it stays the
 // same, so does the answer.
@@ -162,16 +254,7 @@ void TSSIncomeSummary::Add(const TSSMonthlyIncome& aRecord, double aAge)
         income += t.IncomeAdder();
         IncomeTypes.Include(t.IncomeType());
     }
-    if (Count == 0)
-    {
-        StartDate = aRecord.Date();
-        StartAge = aAge;
-    }
-    EndDate = aRecord.Date();
-    ++Count;
-    Total += income;
-    // Without a rate the discount is 1 and the present value the total.
-    TimeValue += TimeValueRate == 0 ? income : income / std::pow(1 + TimeValueRate, aAge - TimeValueAge);
+    AddPayment(aRecord.Date(), income, aAge);
 }
 
 void TSSMonthlyIncomes::Restart(bool aSummaryOnly, double aTimeValueAge, double aTimeValueRate)
@@ -188,6 +271,24 @@ void TSSMonthlyIncomes::Summarise()
     for (const TSSMonthlyIncome& r : FItems)
         FSummary.Add(r, FSummary.NeedsAge() ? SSAgeAt(FPerson1, r.Date()) : 0);
     FItems.clear();
+}
+
+void TSSMonthlyIncomes::AddRecords(const TSSIncomeTypes& aKinds, double aIncome, TDateTime aFirst, TDateTime aLast,
+                                   int aCount)
+{
+    if (aCount <= 0)
+        return;
+    // Each record after the first changes the figures as AddPayment would:
+    // the sums are taken one record at a time, so that they round alike.
+    AddRecord(aKinds, aIncome, aFirst);
+    TSSIncomeSummary& summary = FSummary;
+    for (int i = 1; i < aCount; ++i)
+    {
+        summary.Total += aIncome;
+        summary.TimeValue += aIncome;
+    }
+    summary.Count += aCount - 1;
+    summary.EndDate = aLast;
 }
 
 TDateTime TSSMonthlyIncomes::StartDate() const
@@ -928,6 +1029,7 @@ void TSSScenario::Calculate()
         if (!FSummaryOnly)
             side.Incomes().Reserve((std::max(lastYear, YearOf(start)) - YearOf(start) + 1) * 13);
         p.Data().StartBenefitsAt(start);
+        p.FCOLABaseYear = p.Data().BenefitMethod() == ssbmHistoricalIncome ? 0 : YearOf(today);
     }
 
     const bool errors = FClient->HasErrors() || (spouseIn && FSpouse->HasErrors());
@@ -972,16 +1074,19 @@ int TSSScenario::COLABaseYear(TSScalcPersons& aPersons, TClientSpouse aCS, const
 {
     TSSCalcPerson& self = aPersons.Items(aCS);
     TSSCalcPerson& other = aPersons.Items(aCS == csClient ? csSpouse : csClient);
+    const auto baseYear = [](TSSCalcPerson& aPerson) {
+        return aPerson.FCOLABaseYear > 0 ? aPerson.FCOLABaseYear : aPerson.Data().COLABaseYear();
+    };
     switch (aAction.ActionType())
     {
     case ssaFile:
     case ssaFileSuspend:
-    case ssaEaringIncomePIAAdj: return self.Data().COLABaseYear();
+    case ssaEaringIncomePIAAdj: return baseYear(self);
     case ssaSpousal:
     case ssaRestrictedApplication:
     case ssaSpousalReset:
     case ssaSurvivor:
-    case ssaEarnedIncomePIASpousalAdj: return other.FActive ? other.Data().COLABaseYear() : FCurrYear;
+    case ssaEarnedIncomePIASpousalAdj: return other.FActive ? baseYear(other) : FCurrYear;
     default: return FCurrYear;
     }
 }
@@ -1055,7 +1160,6 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             {
                 const TSSActions& actions = s.Calc->FScenario->Actions();
                 actions.GetActionsForDate(cur, *s.InForce, s.NextActionDate);
-                s.InForceRead = InForceKey(actions, cur);
                 any = any || s.InForce->Count() > 0;
             }
         if (any)
@@ -1085,17 +1189,147 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         aPerson.Grown.append({aAction, income, amount});
         return amount;
     };
-    // The month's fields: decoded once, then counted on a month at a time
-    // (every month after the first begins on its first day).
-    int curYear = 0, curMonth = 0, curDay = 0;
-    DecodeDate(cur, curYear, curMonth, curDay);
-    // The weekday of the month's first day, counted on likewise.
-    int monthStartDay = static_cast<int>(std::trunc(cur)) - (curDay - 1);
-    // The walk stays within aYear: whether it is a leap year, once.
-    const bool leapYear = IsLeapYear(aYear);
-    int firstWeekday = SSDayOfWeek(monthStartDay);
-    while (cur <= yearLast)
+    // The kinds of payment the actions in force give (a recomputation's
+    // amount figured again, so that the kinds hold for this month only).
+    auto makeKinds = [&, this](TYearState::TPerson& aPerson, int aCS) {
+        aPerson.KindsKept = true;
+        aPerson.Kinds.Clear();
+        const TSSAction* prev = nullptr;
+        for (TSSAction* action : *aPerson.InForce)
+        {
+            const bool gpo = aPerson.PensionGPO && action->SubjectToGPO();
+            const TSSActionType type = action->ActionType();
+            if (type == ssaEaringIncomePIAAdj || type == ssaEarnedIncomePIASpousalAdj)
+            {
+                aPerson.KindsKept = false;
+                action->SetIncome(AdjustedIncome(aPersons, static_cast<TClientSpouse>(aCS), *action));
+            }
+            const double amount = grown(aPerson, aCS, action);
+            // The new benefit replaces what came before.
+            if ((prev && prev->ActionType() == ssaRestrictedApplication) || type == ssaSurvivor)
+                aPerson.Kinds.Clear();
+            aPerson.Kinds.AddIncome(amount, gpo, action);
+            prev = action;
+        }
+    };
+    // One person's months of the year from cur, a stretch at a time: the
+    // months between two changes of the actions in force are counted from
+    // the year's table, not walked.
+    const TSSYearMonths& months = SSYearMonths(aYear);
+    const auto stretches = [&makeKinds, &months](TYearState::TPerson& aPerson, int aCS, TDateTime aStart,
+                                                 TDateTime aYearLast) {
+        TSSMonthlyIncomes& incomes = aPerson.Calc->FScenario->Incomes();
+        const TSSPaymentDayOfMonth payDay = aPerson.Calc->Data().SSDayOfMonth();
+        const TDateTime endDate = aPerson.Calc->FEndDate;
+        const bool rated = incomes.Summary().TimeValueRate != 0;
+        const TSSActions& actions = aPerson.Calc->FScenario->Actions();
+        const auto payDate = [&](int aMonth) { return months.PayDate(payDay, aMonth); };
+        // The months of one stretch as the walk's Add calls would record them:
+        // paid in full to the end date, then 0 (the kinds stay listed).
+        TSSIncomeTypes paid;
+        TSSIncomeTypes unpaid;
+        // The month (0-11) of the start; its date is the start itself (a
+        // later month's, its first day).
+        int month = months.MonthOf(aStart);
+        TDateTime cur = aStart;
+        for (;;)
+        {
+            makeKinds(aPerson, aCS);
+            // The actions in force stay until the next one begins (the
+            // amounts of those listed never change within the year).
+            TDateTime until = SSNoNextActionDate;
+            for (const TSSAction* action : actions)
+                if (action->Date() > cur)
+                    until = std::min(until, action->Date());
+            int end = month + 1;
+            while (end < 12 && months.First[end] <= aYearLast && months.First[end] < until)
+                ++end;
+            // The months paid in full: those up to the end date.
+            int inFull = month;
+            if (!(cur > endDate))
+                for (inFull = month + 1; inFull < end && !(months.First[inFull] > endDate);)
+                    ++inFull;
+            if (aPerson.Kinds.Count() > 0)
+            {
+                paid.Clear();
+                unpaid.Clear();
+                for (const TSSScenarioIncomeType& kind : aPerson.Kinds)
+                {
+                    paid.Add(kind.ActionType(), kind.Income());
+                    unpaid.Add(kind.ActionType(), 0);
+                }
+                const double paidIncome = paid.TotalIncome();
+                const double unpaidIncome = unpaid.TotalIncome();
+                if (rated)
+                    for (int m = month; m < end; ++m)
+                        incomes.AddRecord(m < inFull ? paid : unpaid, m < inFull ? paidIncome : unpaidIncome,
+                                          payDate(m));
+                else
+                {
+                    if (inFull > month)
+                        incomes.AddRecords(paid, paidIncome, payDate(month), payDate(inFull - 1), inFull - month);
+                    if (end > inFull)
+                        incomes.AddRecords(unpaid, unpaidIncome, payDate(inFull), payDate(end - 1), end - inFull);
+                }
+                // An action's first amount: that of its first month paid in
+                // full.
+                if (inFull > month)
+                    for (TSSScenarioIncomeType& kind : aPerson.Kinds)
+                        if (kind.Action()->IncomeFV() == 0)
+                            kind.Action()->SetIncomeFV(kind.Income());
+            }
+            if (end >= 12 || months.First[end] > aYearLast)
+                return;
+            month = end;
+            cur = months.First[month];
+            actions.GetActionsForDate(cur, *aPerson.InForce, aPerson.NextActionDate);
+        }
+    };
+
+    // A summary whose months no earnings test touches this year (the test
+    // ties the two persons' months together) takes a person's months a
+    // stretch at a time: while the actions in force stay, every month pays
+    // the same kinds. Offsets (their amount changes by the month) and
+    // recomputations (likewise) keep the walk below.
+    const auto untested = [](const TYearState::TPerson& aPerson) {
+        return !aPerson.TakesPart ||
+               (!(aPerson.Calc->FEarningsTestReduce > 0) && !(aPerson.Calc->FEarningsTestOverwithheld > 0));
+    };
+    if (FSummaryOnly && untested(client) && untested(spouse))
     {
+        bool walked = false;
+        for (int i = 0; i < 2; ++i)
+        {
+            auto& s = state.Persons[i];
+            if (!s.TakesPart)
+                continue;
+            if (s.PensionGPO || std::any_of(s.Calc->FScenario->Actions().begin(), s.Calc->FScenario->Actions().end(),
+                                            [](const TSSAction* a) {
+                                                return a->ActionType() == ssaEaringIncomePIAAdj ||
+                                                       a->ActionType() == ssaEarnedIncomePIASpousalAdj;
+                                            }))
+            {
+                walked = true;
+                continue;
+            }
+            stretches(s, i, cur, yearLast);
+            // The walk below passes this person over.
+            s.TakesPart = false;
+        }
+        if (!walked)
+            return;
+    }
+
+    // The month walked, from cur: its fields decoded once, then counted on
+    // a month at a time (every month after the first begins on its first
+    // day), and the weekday of its first day likewise.
+    TSSMonthWalk walk(cur, aYear);
+    for (auto& s : state.Persons)
+        if (s.TakesPart)
+            s.InForceRead = InForceKey(s.Calc->FScenario->Actions(), cur);
+    while (walk.Cur <= yearLast)
+    {
+        const TDateTime cur = walk.Cur;
         // The kinds of payment of the month.
         for (int i = 0; i < 2; ++i)
         {
@@ -1103,37 +1337,12 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             if (!s.TakesPart)
                 continue;
             if (!s.KindsKept)
-            {
-                s.KindsKept = true;
-                s.Kinds.Clear();
-                const TSSAction* prev = nullptr;
-                for (TSSAction* action : *s.InForce)
-                {
-                    const bool gpo = s.PensionGPO && action->SubjectToGPO();
-                    const TSSActionType type = action->ActionType();
-                    if (type == ssaEaringIncomePIAAdj || type == ssaEarnedIncomePIASpousalAdj)
-                    {
-                        s.KindsKept = false;
-                        action->SetIncome(AdjustedIncome(aPersons, static_cast<TClientSpouse>(i), *action));
-                    }
-                    const double amount = grown(s, i, action);
-                    if ((prev && prev->ActionType() == ssaRestrictedApplication) || type == ssaSurvivor)
-                    {
-                        // The new benefit replaces what came before.
-                        s.Kinds.Clear();
-                        s.Kinds.AddIncome(amount, gpo, action);
-                    }
-                    else
-                        s.Kinds.AddIncome(amount, gpo, action);
-                    prev = action;
-                }
-            }
+                makeKinds(s, i);
             // A couple paid on the same day of the month: figured once.
             const TSSPaymentDayOfMonth payDay = s.Calc->Data().SSDayOfMonth();
             const auto& other = state.Persons[1 - i];
-            s.PayDate = i == 1 && other.TakesPart && other.Calc->Data().SSDayOfMonth() == payDay
-                            ? other.PayDate
-                            : CalcSSPaymentDate(payDay, monthStartDay, firstWeekday);
+            s.PayDate = i == 1 && other.TakesPart && other.Calc->Data().SSDayOfMonth() == payDay ? other.PayDate
+                                                                                                 : walk.PayDate(payDay);
         }
 
         // The payments.
@@ -1173,6 +1382,7 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         }
 
         // Nothing to withhold or to pay back: the test is passed over.
+        const int curMonth = walk.Month;
         const auto tested = [curMonth](const TYearState::TPerson& aPerson) {
             return aPerson.TakesPart && (aPerson.Calc->FEarningsTestReduce > 0 ||
                                          (curMonth == 1 && aPerson.Calc->FEarningsTestOverwithheld > 0));
@@ -1180,33 +1390,21 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         if (tested(state.Persons[csClient]) || tested(state.Persons[csSpouse]))
             CalcEarningsTest(state, cur, curMonth);
 
-        const int monthDays = curYear == aYear ? MonthLength(curMonth, leapYear) : DaysInAMonth(curYear, curMonth);
-        monthStartDay += monthDays;
-        cur = monthStartDay;
-        // 28 to 31 days move the weekday on by 0 to 3.
-        firstWeekday += monthDays - 28;
-        if (firstWeekday > 7)
-            firstWeekday -= 7;
-        curDay = 1;
-        if (++curMonth > 12)
-        {
-            curMonth = 1;
-            ++curYear;
-        }
+        walk.Next();
         for (auto& s : state.Persons)
-            if (s.TakesPart && s.NextActionDate <= cur)
+            if (s.TakesPart && s.NextActionDate <= walk.Cur)
             {
                 // The next date of a list names an action that began before
                 // as often as one to come: read again only on a change.
                 const TSSActions& actions = s.Calc->FScenario->Actions();
-                if (actions.Count() == s.InForceRead.Count && cur < s.InForceRead.Until)
+                if (actions.Count() == s.InForceRead.Count && walk.Cur < s.InForceRead.Until)
                     continue;
-                const TInForceKey key = InForceKey(actions, cur);
+                const TInForceKey key = InForceKey(actions, walk.Cur);
                 const bool same = key == s.InForceRead;
                 s.InForceRead = key;
                 if (same)
                     continue;
-                actions.GetActionsForDate(cur, *s.InForce, s.NextActionDate);
+                actions.GetActionsForDate(walk.Cur, *s.InForce, s.NextActionDate);
                 s.KindsKept = false;
             }
     }
