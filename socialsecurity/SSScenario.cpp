@@ -942,6 +942,9 @@ struct TSSScenario::TYearState
         TSSActions* InForce = nullptr;
         // The list as InForce was last read from it (see InForceKey).
         TInForceKey InForceRead;
+        // InForce was kept from the year before, not read at the year's
+        // first month (TSSCalcPerson::FInForceUntil).
+        bool InForceKept = false;
         TSSScenarioIncomeTypes Kinds;
         // Kinds is what the actions in force give in every month until the
         // list is read again, unless a recomputation (figured monthly) is
@@ -1158,8 +1161,9 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         for (auto& s : state.Persons)
             if (s.TakesPart)
             {
-                const TSSActions& actions = s.Calc->FScenario->Actions();
-                actions.GetActionsForDate(cur, *s.InForce, s.NextActionDate);
+                s.InForceKept = cur < s.Calc->FInForceUntil;
+                if (!s.InForceKept)
+                    s.Calc->FScenario->Actions().GetActionsForDate(cur, *s.InForce, s.NextActionDate);
                 any = any || s.InForce->Count() > 0;
             }
         if (any)
@@ -1241,14 +1245,17 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             for (const TSSAction* action : actions)
                 if (action->Date() > cur)
                     until = std::min(until, action->Date());
-            int end = month + 1;
-            while (end < 12 && months.First[end] <= aYearLast && months.First[end] < until)
-                ++end;
-            // The months paid in full: those up to the end date.
+            // The stretch ends before the first month that begins after the
+            // year's last day or on the next action's date (whole days).
+            const int limit = static_cast<int>(std::min(std::floor(aYearLast) + 1, std::ceil(until)));
+            const int end = static_cast<int>(std::lower_bound(months.First + month + 1, months.First + 12, limit) -
+                                             months.First);
+            // The months paid in full: those that begin by the end date.
             int inFull = month;
             if (!(cur > endDate))
-                for (inFull = month + 1; inFull < end && !(months.First[inFull] > endDate);)
-                    ++inFull;
+                inFull = static_cast<int>(std::upper_bound(months.First + month + 1, months.First + end,
+                                                           static_cast<int>(std::floor(endDate))) -
+                                          months.First);
             if (aPerson.Kinds.Count() > 0)
             {
                 paid.Clear();
@@ -1279,7 +1286,10 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
                             kind.Action()->SetIncomeFV(kind.Income());
             }
             if (end >= 12 || months.First[end] > aYearLast)
+            {
+                aPerson.Calc->FInForceUntil = until;
                 return;
+            }
             month = end;
             cur = months.First[month];
             actions.GetActionsForDate(cur, *aPerson.InForce, aPerson.NextActionDate);
@@ -1326,7 +1336,15 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
     TSSMonthWalk walk(cur, aYear);
     for (auto& s : state.Persons)
         if (s.TakesPart)
-            s.InForceRead = InForceKey(s.Calc->FScenario->Actions(), cur);
+        {
+            // The walk reads the list on its own from here (and wants the
+            // next action's date).
+            const TSSActions& actions = s.Calc->FScenario->Actions();
+            if (s.InForceKept)
+                actions.GetActionsForDate(cur, *s.InForce, s.NextActionDate);
+            s.Calc->FInForceUntil = 0;
+            s.InForceRead = InForceKey(actions, cur);
+        }
     while (walk.Cur <= yearLast)
     {
         const TDateTime cur = walk.Cur;

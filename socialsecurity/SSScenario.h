@@ -448,6 +448,10 @@ public:
     TSSActions& InForce();
 
     TSSPersonScenario* FScenario = nullptr;
+    // InForce holds the actions in force at every date before this, as the
+    // summary's stretches read them last: a later year need not read the
+    // list again before then (0: read it).
+    TDateTime FInForceUntil = 0;
     bool FActive = false;
     TDateTime FStartDate = -1;
     TDateTime FEndDate = -1;
