@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -117,6 +118,58 @@ const TSSYearMonths& SSYearMonths(int aYear)
     if (!table)
         table = std::make_unique<TSSYearMonths>(aYear);
     return *table;
+}
+
+// An income grown by the COLAs from its base year to a year, truncated to
+// the dollar: the same in every scenario of a run (the published COLAs are
+// compiled in; the assumed rate is part of the key), so each thread keeps
+// the amounts it has figured. A slot holds the last amount hashed to it.
+class TSSGrownAmounts
+{
+public:
+    template <class TFigure>
+    double Find(double aIncome, int aBase, int aYear, double aAssumedPercent, TFigure aFigure)
+    {
+        const std::uint64_t income = Bits(aIncome);
+        const std::uint64_t percent = Bits(aAssumedPercent);
+        std::uint64_t h = income * 0x9E3779B97F4A7C15ull;
+        h ^= percent + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(aBase)) << 32 |
+              static_cast<std::uint32_t>(aYear)) *
+             0xC2B2AE3D27D4EB4Full;
+        TSlot& slot = FSlots[(h ^ (h >> 29)) & (kSlots - 1)];
+        if (slot.Used && slot.Income == income && slot.Percent == percent && slot.Base == aBase &&
+            slot.Year == aYear)
+            return slot.Amount;
+        const double amount = aFigure();
+        slot = {income, percent, aBase, aYear, amount, true};
+        return amount;
+    }
+
+private:
+    static std::uint64_t Bits(double aValue)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &aValue, sizeof bits);
+        return bits;
+    }
+    static constexpr std::size_t kSlots = 4096;
+    struct TSlot
+    {
+        std::uint64_t Income = 0;
+        std::uint64_t Percent = 0;
+        int Base = 0;
+        int Year = 0;
+        double Amount = 0;
+        bool Used = false;
+    };
+    std::vector<TSlot> FSlots = std::vector<TSlot>(kSlots);
+};
+
+TSSGrownAmounts& SSGrownAmounts()
+{
+    thread_local TSSGrownAmounts amounts;
+    return amounts;
 }
 
 // What GetActionsForDate reads of a list at a date: how many actions there
@@ -1183,7 +1236,9 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             if (g.Action == aAction && g.Income == income)
                 return g.Amount;
         const int base = COLABaseYear(aPersons, static_cast<TClientSpouse>(aCS), *aAction);
-        const double amount = SSFloorToDollar(aPerson.Calc->AmountWithCOLAs(income, base, aYear, assumedCOLA));
+        const double amount = SSGrownAmounts().Find(income, base, aYear, assumedCOLA, [&] {
+            return SSFloorToDollar(aPerson.Calc->AmountWithCOLAs(income, base, aYear, assumedCOLA));
+        });
         for (auto& g : aPerson.Grown)
             if (g.Action == aAction)
             {
