@@ -138,11 +138,10 @@ public:
               static_cast<std::uint32_t>(aYear)) *
              0xC2B2AE3D27D4EB4Full;
         TSlot& slot = FSlots[(h ^ (h >> 29)) & (kSlots - 1)];
-        if (slot.Used && slot.Income == income && slot.Percent == percent && slot.Base == aBase &&
-            slot.Year == aYear)
+        if (slot.Year == aYear && slot.Income == income && slot.Percent == percent && slot.Base == aBase)
             return slot.Amount;
         const double amount = aFigure();
-        slot = {income, percent, aBase, aYear, amount, true};
+        slot = {income, percent, aBase, aYear, amount};
         return amount;
     }
 
@@ -153,7 +152,8 @@ private:
         std::memcpy(&bits, &aValue, sizeof bits);
         return bits;
     }
-    static constexpr std::size_t kSlots = 4096;
+    static constexpr std::size_t kSlots = 16384;
+    // 32 bytes: a thread's table takes half a megabyte.
     struct TSlot
     {
         std::uint64_t Income = 0;
@@ -161,8 +161,8 @@ private:
         int Base = 0;
         int Year = 0;
         double Amount = 0;
-        bool Used = false;
     };
+    // Year 0 marks an empty slot (no calculation asks for year 0).
     std::vector<TSlot> FSlots = std::vector<TSlot>(kSlots);
 };
 
