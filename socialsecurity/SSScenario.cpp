@@ -1191,7 +1191,7 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             continue;
         const TSSActions& actions = s.Calc->FScenario->Actions();
         s.CanStart = s.Calc->FActive && actions.Count() > 0 && FirstActionDate(actions) <= s.Calc->FEndDate &&
-                     !s.Calc->FScenario->HasErrors();
+                     !s.Calc->SideHasErrors();
         yearLast = std::max(yearLast, s.Calc->FEndDate);
         s.InForce = &s.Calc->InForce();
         s.PensionGPO = s.Calc->Data().Pension().Active();

@@ -447,6 +447,20 @@ public:
     // calculated: a view list, one for the whole calculation.
     TSSActions& InForce();
 
+    // FScenario's HasErrors, figured again only when its list has grown (a
+    // calculation adds recomputations, and never moves or removes an
+    // action).
+    bool SideHasErrors()
+    {
+        const int count = FScenario->Actions().Count();
+        if (count != FErrorsCount)
+        {
+            FErrorsCount = count;
+            FErrors = FScenario->HasErrors();
+        }
+        return FErrors;
+    }
+
     TSSPersonScenario* FScenario = nullptr;
     // InForce holds the actions in force at every date before this, as the
     // summary's stretches read them last: a later year need not read the
@@ -479,6 +493,8 @@ public:
 private:
     std::unique_ptr<TSSPerson> FData;
     std::unique_ptr<TSSActions> FInForce;
+    int FErrorsCount = -1;
+    bool FErrors = false;
 };
 
 class TSScalcPersons

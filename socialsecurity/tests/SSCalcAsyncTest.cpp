@@ -272,16 +272,7 @@ TEST_F(AsyncFixture, ParallelGenerationBuildsTheSerialList)
         {"earnings history, semiannual", ssbmHistoricalIncome, ssbmProjectedValue, sfSemiannual},
         {"spouse without own benefit, monthly", ssbmProjectedValue, ssbmNone, sfMonthly},
     };
-    const auto actions = [](const TSSPersonScenario& aSide) {
-        QStringList lines;
-        for (const TSSAction* a : aSide.Actions())
-            lines << QStringLiteral("%1 %2 %3 %4")
-                         .arg(static_cast<int>(a->ActionType()))
-                         .arg(a->DateInt())
-                         .arg(a->Income(), 0, 'f', 6)
-                         .arg(a->Notes().join(u'|'));
-        return lines.join(u'\n').toStdString();
-    };
+    const auto actions = [](const TSSPersonScenario& aSide) { return SSActionLines(aSide, &TSSAction::Income); };
     TSSAnnualEarnings& earnings = Data.Client().Earnings();
     earnings.SetStartYear(1990);
     earnings.SetEndYear(2024);

@@ -767,16 +767,7 @@ TEST(SSGeneration, EveryScenarioOfARunHasTheFiguresOfItsMonthByMonthCalculation)
         {"single client, monthly", sfMonthly,
          [](TSocialSecurityData& d) { MakeSSPerson(d.Client(), EncodeDate(1963, 8, 9), 2100, 91); }},
     };
-    const auto actions = [](const TSSPersonScenario& aSide) {
-        QStringList lines;
-        for (const TSSAction* a : aSide.Actions())
-            lines << QStringLiteral("%1 %2 %3 %4")
-                         .arg(static_cast<int>(a->ActionType()))
-                         .arg(a->DateInt())
-                         .arg(a->IncomeFV(), 0, 'f', 6)
-                         .arg(a->Notes().join(u'|'));
-        return lines.join(u'\n').toStdString();
-    };
+    const auto actions = [](const TSSPersonScenario& aSide) { return SSActionLines(aSide, &TSSAction::IncomeFV); };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Name);
