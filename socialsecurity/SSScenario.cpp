@@ -696,6 +696,18 @@ TSSCalcPerson::TSSCalcPerson(TClientSpouse aCS)
 
 TSSCalcPerson::~TSSCalcPerson() = default;
 
+void TSSCalcPerson::Refigure()
+{
+    const TSSActions& actions = FScenario->Actions();
+    if (actions.Count() == FCount)
+        return;
+    FCount = actions.Count();
+    FErrors = FScenario->HasErrors();
+    FRecomputation = std::any_of(actions.begin(), actions.end(), [](const TSSAction* a) {
+        return a->ActionType() == ssaEaringIncomePIAAdj || a->ActionType() == ssaEarnedIncomePIASpousalAdj;
+    });
+}
+
 TSSActions& TSSCalcPerson::InForce()
 {
     if (!FInForce)
@@ -1302,14 +1314,16 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
                     until = std::min(until, action->Date());
             // The stretch ends before the first month that begins after the
             // year's last day or on the next action's date (whole days).
-            const int limit = static_cast<int>(std::min(std::floor(aYearLast) + 1, std::ceil(until)));
+            // (Days are whole and positive here: the casts truncate as floor.)
+            const int untilDay = static_cast<int>(until);
+            const int limit = std::min(static_cast<int>(aYearLast) + 1, untilDay < until ? untilDay + 1 : untilDay);
             const int end = static_cast<int>(std::lower_bound(months.First + month + 1, months.First + 12, limit) -
                                              months.First);
             // The months paid in full: those that begin by the end date.
             int inFull = month;
             if (!(cur > endDate))
                 inFull = static_cast<int>(std::upper_bound(months.First + month + 1, months.First + end,
-                                                           static_cast<int>(std::floor(endDate))) -
+                                                           static_cast<int>(endDate)) -
                                           months.First);
             if (aPerson.Kinds.Count() > 0)
             {
@@ -1368,11 +1382,7 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             auto& s = state.Persons[i];
             if (!s.TakesPart)
                 continue;
-            if (s.PensionGPO || std::any_of(s.Calc->FScenario->Actions().begin(), s.Calc->FScenario->Actions().end(),
-                                            [](const TSSAction* a) {
-                                                return a->ActionType() == ssaEaringIncomePIAAdj ||
-                                                       a->ActionType() == ssaEarnedIncomePIASpousalAdj;
-                                            }))
+            if (s.PensionGPO || s.Calc->SideHasRecomputation())
             {
                 walked = true;
                 continue;

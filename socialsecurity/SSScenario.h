@@ -452,13 +452,15 @@ public:
     // action).
     bool SideHasErrors()
     {
-        const int count = FScenario->Actions().Count();
-        if (count != FErrorsCount)
-        {
-            FErrorsCount = count;
-            FErrors = FScenario->HasErrors();
-        }
+        Refigure();
         return FErrors;
+    }
+    // FScenario has a recomputation (its amount is figured month by
+    // month), likewise.
+    bool SideHasRecomputation()
+    {
+        Refigure();
+        return FRecomputation;
     }
 
     TSSPersonScenario* FScenario = nullptr;
@@ -493,8 +495,12 @@ public:
 private:
     std::unique_ptr<TSSPerson> FData;
     std::unique_ptr<TSSActions> FInForce;
-    int FErrorsCount = -1;
+    // What SideHasErrors and SideHasRecomputation answer for a list of
+    // FCount actions.
+    void Refigure();
+    int FCount = -1;
     bool FErrors = false;
+    bool FRecomputation = false;
 };
 
 class TSScalcPersons
