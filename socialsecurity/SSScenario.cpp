@@ -102,7 +102,8 @@ struct TSSYearMonths
 };
 
 // The table of aYear, made once per thread for the years a calculation
-// meets.
+// meets (one far outside them is made on each call and holds until the
+// thread's next call).
 const TSSYearMonths& SSYearMonths(int aYear)
 {
     constexpr int kFirst = 1900;
