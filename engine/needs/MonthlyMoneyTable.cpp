@@ -267,9 +267,6 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TReti
 
 namespace {
 
-// Below this many records a scan is as quick as a lookup.
-constexpr int AccountIndexFrom = 16;
-
 std::size_t AccountSlotHash(const TRetireAccount* aAct, std::size_t aMask)
 {
     const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(aAct));
@@ -319,9 +316,9 @@ void TRetireAccountIncomes::IndexNewRecords() const
     }
 }
 
-int TRetireAccountIncomes::IndexOfAct(const TRetireAccount* aAct) const
+int TRetireAccountIncomes::IndexedIndexOfAct(const TRetireAccount* aAct) const
 {
-    if (Count() < AccountIndexFrom || !aAct)
+    if (!aAct)
         return ScanForAct(aAct);
     if (FIndexed != Count())
         IndexNewRecords();

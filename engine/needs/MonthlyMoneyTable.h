@@ -169,7 +169,16 @@ public:
     // The first record of aAct, or -1. Long lists answer from an index of
     // the records by account, so that filling a month of many accounts
     // costs linearly, not quadratically, in the accounts.
-    int IndexOfAct(const TRetireAccount* aAct) const;
+    int IndexOfAct(const TRetireAccount* aAct) const
+    {
+        if (Count() >= AccountIndexFrom)
+            return IndexedIndexOfAct(aAct);
+        const int count = Count();
+        for (int i = 0; i < count; ++i)
+            if (FItems[static_cast<std::size_t>(i)]->Account() == aAct)
+                return i;
+        return -1;
+    }
     // The record of aAct; nullptr when none.
     TRetireAccountIncome* ByAct(const TRetireAccount* aAct) const;
 
@@ -233,6 +242,9 @@ public:
     QString Data() const;
 
 private:
+    // Below this many records a scan is as quick as a lookup.
+    static constexpr int AccountIndexFrom = 16;
+    int IndexedIndexOfAct(const TRetireAccount* aAct) const;
     int ScanForAct(const TRetireAccount* aAct) const;
     void ForgetAccountIndex() const;
     void IndexNewRecords() const;

@@ -310,17 +310,14 @@ QString PeriodText(const TRetireValuesTimePeriod& aRow)
     return text;
 }
 
-TEST_F(HouseholdProjection, TheTotalRowIsTheSumOfTheMonthsAddedOneByOne)
+// The totals and averages rows against the months added one by one, from
+// the last back to the first.
+void ExpectTotalsOfTheMonthsAddedOneByOne(THouseholdFixture& aHome)
 {
-    TRetireSavingValues& values = Home.Values();
-    TRetireValuesMonthlyMonies& months = Months();
+    TRetireSavingValues& values = aHome.Values();
+    TRetireValuesMonthlyMonies& months = values.MonthlyValues();
     const int count = months.Count();
-    ASSERT_GT(count, 400);
-    // Some account stops paying before the last month, so the order of the
-    // accounts is not simply the last month's.
-    ASSERT_LT(months.Items(count - 1)->Accounts().Count(), values.GetRetireTotals().Accounts().Count());
-
-    TRetireActMgr& mgr = Home.Calcs().ActMgr();
+    TRetireActMgr& mgr = aHome.Calcs().ActMgr();
     TRetireAverageValuesTimePeriod totals(&mgr, &values.SideFundAct());
     totals.Assign(*months.Items(count - 1));
     for (int m = count - 2; m >= 1; --m)
@@ -335,6 +332,18 @@ TEST_F(HouseholdProjection, TheTotalRowIsTheSumOfTheMonthsAddedOneByOne)
     EXPECT_EQ(values.Averages().Shortfall(), averages.Shortfall());
 }
 
+TEST_F(HouseholdProjection, TheTotalRowIsTheSumOfTheMonthsAddedOneByOne)
+{
+    TRetireSavingValues& values = Home.Values();
+    TRetireValuesMonthlyMonies& months = Months();
+    const int count = months.Count();
+    ASSERT_GT(count, 400);
+    // Some account stops paying before the last month, so the order of the
+    // accounts is not simply the last month's.
+    ASSERT_LT(months.Items(count - 1)->Accounts().Count(), values.GetRetireTotals().Accounts().Count());
+    ExpectTotalsOfTheMonthsAddedOneByOne(Home);
+}
+
 // The household grown to forty accounts: the month records, the year
 // ends and the totals are found by account in long lists, and the totals
 // are still the months added one by one.
@@ -347,14 +356,8 @@ TEST(HouseholdProjectionOfManyAccounts, TheTotalRowIsTheSumOfTheMonthsAddedOneBy
     const int count = months.Count();
     ASSERT_GT(count, 400);
     ASSERT_GT(values.GetRetireTotals().Accounts().Count(), 30);
-
-    TRetireActMgr& mgr = home.Calcs().ActMgr();
-    TRetireAverageValuesTimePeriod totals(&mgr, &values.SideFundAct());
-    totals.Assign(*months.Items(count - 1));
-    for (int m = count - 2; m >= 1; --m)
-        totals.AddValues(*months.Items(m));
-    totals.Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
-    EXPECT_EQ(PeriodText(values.GetRetireTotals()).toStdString(), PeriodText(totals).toStdString());
+    ASSERT_LT(months.Items(count - 1)->Accounts().Count(), values.GetRetireTotals().Accounts().Count());
+    ExpectTotalsOfTheMonthsAddedOneByOne(home);
 }
 
 // Every figure of a projection that a reader of the tables can ask: each
@@ -500,31 +503,7 @@ TEST(HouseholdProjectionOfManyAccounts, YearRowsAndTotalsMatchTheReviewedGoldenF
 
 TEST_F(HouseholdProjection, MonthlyTableMatchesTheReviewedGoldenFile)
 {
-    const QString path = SourcePath(QString::fromLatin1(GoldenRelPath));
-    const QString text = Months().CommaText();
-
-    if (qEnvironmentVariableIsSet("PELX_REGENERATE_GOLDEN"))
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
-        out.write(text.toUtf8());
-        GTEST_SKIP() << "rewrote " << path.toStdString();
-    }
-
-    QFile in(path);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
-    // Line ends as checked out; the table's own are CR LF.
-    QString golden = QString::fromUtf8(in.readAll());
-    golden.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QString actual = text;
-    actual.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-
-    const QStringList want = golden.split(QLatin1Char('\n'));
-    const QStringList got = actual.split(QLatin1Char('\n'));
-    // The first differing line says more than two whole tables.
-    for (int i = 0; i < std::min(want.size(), got.size()); ++i)
-        ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
-    EXPECT_EQ(got.size(), want.size());
+    ExpectGoldenText(GoldenRelPath, Months().CommaText());
 }
 
 }   // namespace
