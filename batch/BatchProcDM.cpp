@@ -353,6 +353,7 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
     FGenerationLog.clear();
     FRecordNumber = 0;
     FRecordCount = 0;
+    FPeakInFlight = 0;
     std::vector<TClientPersonPay> list = SelectParticipants();
     const QString baseName = aOutput.ReportFileName();
     FdmBPPrinting->PreparePrint();
@@ -529,6 +530,7 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
         {
             slotStore.push_back(std::make_unique<TSlot>());
             freeSlots.push_back(slotStore.back().get());
+            FPeakInFlight = int(slotStore.size());
         }
         TSlot& slot = *freeSlots.back();
         freeSlots.pop_back();

@@ -217,6 +217,9 @@ public:
     const TClientPersonPay* ActiveClient() const { return FActiveClient; }
     int RecordNumber() const { return FRecordNumber; }
     int RecordCount() const { return FRecordCount; }
+    // The most participants the last run held at once between their
+    // preparation and their report (the bound of its memory).
+    int PeakParticipantsInFlight() const { return FPeakInFlight; }
 
     void SetOnCalcProgress(const TBPCalcProgress& aValue) { FOnCalcProgress = aValue; }
     // One calculation for the whole run: it runs on the calling thread.
@@ -295,6 +298,7 @@ private:
     bool FCancelPrinting = false;
     int FRecordNumber = 0;
     int FRecordCount = 0;
+    int FPeakInFlight = 0;
     int FReportsPerFile = 1;
     TBPReportOutputConfig FClientsPerFileMethod = bprocOnePerFile;
     QStringList FGenerationLog;
