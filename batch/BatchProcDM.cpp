@@ -3,10 +3,12 @@
 #include "batch/BPClientPrep.h"
 #include "batch/BPRecords.h"
 #include "batch/BPWorkerPool.h"
+#include "batch/BatchProjections.h"
 #include "batch/BPdmPrinting.h"
 #include "batch/SetupBP.h"
 #include "core/Config.h"
 #include "core/IUi.h"
+#include "core/SetupPensionClass.h"
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "database/DBAccess.h"
@@ -415,16 +417,27 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
     std::vector<TSlot*> freeSlots;
     std::deque<TSlot*> inFlight;
 
-    // A calculation per worker when the caller gave a maker of them; the
-    // one hook of the run is called on this thread only.
+    // A calculation per worker: the caller's maker of them, else the
+    // participant calculator; the one hook of the run, when set instead, is
+    // called on this thread only. The calculators read the settings they
+    // are given here, never the settings store from a worker.
     TBPClientCalcsFactory factory = FClientCalcsFactory;
     int threads = FThreadCount;
-    if (!factory)
+    TBPPrintingConfig ownPrinting(nullptr);
+    const TBPPrintingConfig& printing = FPrintConfig ? *FPrintConfig : ownPrinting;
+    // Null when the agent has none (the calculator then indexes the
+    // limits).
+    const TPensionConfig* pension = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+    if (!factory && FOnClientCalcs)
     {
         threads = 1;
-        if (FOnClientCalcs)
-            factory = [this] { return FOnClientCalcs; };
+        factory = [this] { return FOnClientCalcs; };
     }
+    else if (!factory)
+        factory = [&]() -> TBPClientCalcs {
+            auto calculator = std::make_shared<TBPClientCalculator>(*FBPLayout, printing, pension);
+            return [calculator](TBPClient& aClient, TPaycheck& aPaycheck) { calculator->Calculate(aClient, aPaycheck); };
+        };
     // The number of participants prepared ahead of the printing: a preview
     // or a single thread prepares the next one only after the printing.
     const std::size_t window = FPreviewingReports || threads < 2 ? 1 : std::size_t(2 * threads);

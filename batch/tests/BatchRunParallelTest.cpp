@@ -4,6 +4,7 @@
 // run goes on; a cancel leaves complete files only; the participants held
 // at once stay bounded.
 #include "batch/BPRecords.h"
+#include "batch/BatchPaycheckValues.h"
 #include "batch/BPReportFiles.h"
 #include "batch/BPWorkerPool.h"
 #include "batch/BPdmPrinting.h"
@@ -12,11 +13,14 @@
 #include "calculators/tests/CatalogueReportTestSupport.h"
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
+#include "core/types/IniFiles.h"
+#include "engine/needs/NeedsRegistration.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/TaxTableManager.h"
 #include "paycheck/dmEmployer.h"
 #include "platform/script/Scripter.h"
 #include "plans/FundTypes.h"
+#include "reports/LanguagesDatabase.h"
 #include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 #include "tests/support/PdfText.h"
 
@@ -97,6 +101,12 @@ protected:
         CatalogueReportTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries());
         RegisterPlanFundTypes();
+        // The run's participant calculator projects with the engine's need models.
+        RegisterNeedModelClasses();
+        // The reports of calculated participants read texts of the languages
+        // database beside the catalogue.
+        BuildLanguagesDatabase(QFileInfo(ShippedReportsFolder()).absolutePath() + u"/languages"_s,
+                               FSupport.filePath(u"KTWLanguages.FDB"_s));
         Exec(u"delete from EmployerInfo"_s);
         // Employers in states spread over the store, each state's own
         // withholding scripts.
@@ -349,6 +359,111 @@ TEST_F(ParallelRun, TheParticipantsHeldAtOnceStayBoundedAndNoneIsARun)
         EXPECT_EQ(Run(c.Threads, log).size(), c.Printed);
         EXPECT_GE(FRun->PeakParticipantsInFlight(), 1);
         EXPECT_LE(FRun->PeakParticipantsInFlight(), c.MaxHeld);
+    }
+}
+
+// The run's own participant calculator (illustration values and
+// projections) on one thread and on many: every report file, read back,
+// is the same.
+TEST_F(ParallelRun, TheParticipantCalculatorPrintsTheSameReportsOnOneThreadAndOnMany)
+{
+    AddParticipants(14);
+    AddParticipant(u"Nora"_s, u"NoEmployer"_s, 0, 2500, 100);
+    FRun->SetClientsPerFileMethod(bprocOnePerFile);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    auto run = [&](int aThreads, QStringList& aLog) {
+        FRun->SetThreadCount(aThreads);
+        FRun->SetClientCalcsFactory({});
+        const QString folder = out.filePath(QString::number(aThreads));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        TBPPdfReportOutput output(*FCatalogue, {1470}, folder + u"/Batch"_s);
+        FRun->PreparePrint(output);
+        aLog = FRun->GenerationLog();
+        QStringList texts;
+        for (const QString& file : output.WrittenFiles())
+            texts << QFileInfo(file).fileName() + u'\n' + PdfText(file);
+        return texts;
+    };
+    QStringList oneLog, manyLog;
+    const QStringList one = run(1, oneLog);
+    ASSERT_EQ(one.size(), 14) << oneLog.join(u'\n').toStdString();
+    ASSERT_EQ(oneLog.size(), 1) << oneLog.join(u'\n').toStdString();
+    EXPECT_TRUE(oneLog[0].startsWith(u"Nora NoEmployer [ID: "_s));
+    // Each participant's own figures: no two reports alike.
+    EXPECT_EQ(std::set<QString>(one.begin(), one.end()).size(), 14u);
+    const QStringList many = run(6, manyLog);
+    ASSERT_EQ(many.size(), one.size());
+    for (int i = 0; i < one.size(); ++i)
+        EXPECT_EQ(many[i], one[i]) << i;
+    EXPECT_EQ(manyLog, oneLog);
+}
+
+// Every switch of the layout off (each stored 1 or True made 0 or False):
+// the calculator still runs on many threads as on one. Without the current
+// contribution the levels are fixed ones while the Roth account is in the
+// illustration, which no participant can be shown with: each is logged
+// with the reason. With the current contribution and offsets kept, every
+// participant is printed.
+TEST_F(ParallelRun, ALayoutWithEveryOptionOffRunsAsOnOneThread)
+{
+    AddParticipants(10);
+    TMemIniFile defaults;
+    FRun->BatchPayReportLayout().SaveSettings(defaults, u"Off"_s);
+    struct Case
+    {
+        const char* Name;
+        bool KeepOffsets;
+        std::size_t Printed;
+        QString Logged;   // what each participant's log line ends with; empty for no line
+    };
+    for (const Case& c : {Case{"every option off", false, 0, BPRothNeedsOffsetsMessage()},
+                          Case{"every option off but the offsets", true, 10, QString()}})
+    {
+        SCOPED_TRACE(c.Name);
+        TMemIniFile ini;
+        QStringList sections;
+        defaults.ReadSections(sections);
+        int switched = 0;
+        for (const QString& section : sections)
+        {
+            QStringList keys;
+            defaults.ReadSection(section, keys);
+            for (const QString& key : keys)
+            {
+                QString v = defaults.ReadString(section, key, QString());
+                // Offsets need the current contribution shown.
+                const bool keep =
+                    c.KeepOffsets && (key == u"EEContribValueType"_s || key == u"ShowCurrentContrib"_s);
+                if (!keep && (v.compare(u"true"_s, Qt::CaseInsensitive) == 0 || v == u"1"_s))
+                {
+                    v = v == u"1"_s ? u"0"_s : u"False"_s;
+                    ++switched;
+                }
+                ini.WriteString(section, key, v);
+            }
+        }
+        ASSERT_GT(switched, 10);
+        FRun->BatchPayReportLayout().LoadSettings(ini, u"Off"_s, rdtNormal);
+        std::vector<std::vector<TValuesOutput::TReport>> printed;
+        std::vector<QStringList> logs;
+        for (int threads : {1, 4})
+        {
+            SCOPED_TRACE(threads);
+            FRun->SetThreadCount(threads);
+            FRun->SetClientCalcsFactory({});
+            TValuesOutput output;
+            FRun->PreparePrint(output);
+            EXPECT_EQ(output.Reports.size(), c.Printed) << FRun->GenerationLog().join(u'\n').toStdString();
+            const QStringList& log = FRun->GenerationLog();
+            EXPECT_EQ(log.size(), c.Logged.isEmpty() ? 0 : 10) << log.join(u'\n').toStdString();
+            for (const QString& line : log)
+                EXPECT_TRUE(line.startsWith(u"Pat P0"_s) && line.endsWith(c.Logged)) << line.toStdString();
+            printed.push_back(output.Reports);
+            logs.push_back(log);
+        }
+        EXPECT_EQ(printed[1], printed[0]);
+        EXPECT_EQ(logs[1], logs[0]);
     }
 }
 
