@@ -10,17 +10,16 @@
 #include "batch/BPdmPrinting.h"
 #include "batch/BatchProcDM.h"
 #include "batch/SetupBP.h"
+#include "batch/tests/BatchRunTestSupport.h"
 #include "calculators/tests/CatalogueReportTestSupport.h"
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
 #include "core/types/IniFiles.h"
-#include "engine/needs/NeedsRegistration.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/TaxTableManager.h"
 #include "paycheck/dmEmployer.h"
 #include "platform/script/Scripter.h"
 #include "plans/FundTypes.h"
-#include "reports/LanguagesDatabase.h"
 #include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 #include "tests/support/PdfText.h"
 
@@ -99,14 +98,7 @@ protected:
     void SetUp() override
     {
         CatalogueReportTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries());
-        RegisterPlanFundTypes();
-        // The run's participant calculator projects with the engine's need models.
-        RegisterNeedModelClasses();
-        // The reports of calculated participants read texts of the languages
-        // database beside the catalogue.
-        BuildLanguagesDatabase(QFileInfo(ShippedReportsFolder()).absolutePath() + u"/languages"_s,
-                               FSupport.filePath(u"KTWLanguages.FDB"_s));
+        ASSERT_NO_FATAL_FAILURE(PrepareBatchRunTest(FSupport));
         Exec(u"delete from EmployerInfo"_s);
         // Employers in states spread over the store, each state's own
         // withholding scripts.
