@@ -39,35 +39,7 @@ namespace {
 
 // What the run printed, participant by participant: the report title and
 // the values the calculation left in the client.
-class TValuesOutput : public IBPReportOutput
-{
-public:
-    struct TReport
-    {
-        QString File;
-        bool Start, End;
-        QString Title;
-        QStringList Values;
-        bool operator==(const TReport&) const = default;
-    };
-    bool PrintingToFile() const override { return true; }
-    QString PrintDirectory() const override { return u"/out/"_s; }
-    QString ReportFileName() const override { return FName; }
-    void SetReportFileName(const QString& aValue) override { FName = aValue; }
-    void SetStartPrintJob(bool aValue) override { FStart = aValue; }
-    void SetEndPrintJob(bool aValue) override { FEnd = aValue; }
-    void SetClientID(int) override {}
-    bool PrintReport(const QString& aTitle, TdmBPPrinting& aPrinting, const QString&, QStringList&) override
-    {
-        Reports.push_back({FName, FStart, FEnd, aTitle, aPrinting.ActiveClient()->Warnings()});
-        return true;
-    }
-    std::vector<TReport> Reports;
-
-private:
-    QString FName = u"/out/Batch.pdf"_s;
-    bool FStart = false, FEnd = false;
-};
+using TValuesOutput = TBPRecordingOutput;
 
 // The paycheck at several contribution levels, each with its withholding
 // (the year and status scripts of the participant's tables run), and the

@@ -34,34 +34,7 @@ constexpr int RunState = 78;
 // A paycheck without an employer file.
 constexpr int NoEmployer = -2;
 
-// A report output that records what the run asks of it.
-class TRecordingOutput : public IBPReportOutput
-{
-public:
-    struct TReport
-    {
-        QString File;
-        bool Start, End;
-        QString Title;
-    };
-    bool PrintingToFile() const override { return true; }
-    QString PrintDirectory() const override { return u"/out/"_s; }
-    QString ReportFileName() const override { return FName; }
-    void SetReportFileName(const QString& aValue) override { FName = aValue; }
-    void SetStartPrintJob(bool aValue) override { FStart = aValue; }
-    void SetEndPrintJob(bool aValue) override { FEnd = aValue; }
-    void SetClientID(int) override {}
-    bool PrintReport(const QString& aTitle, TdmBPPrinting&, const QString&, QStringList&) override
-    {
-        Reports.push_back({FName, FStart, FEnd, aTitle});
-        return true;
-    }
-    std::vector<TReport> Reports;
-
-private:
-    QString FName = u"/out/Batch.pdf"_s;
-    bool FStart = false, FEnd = false;
-};
+using TRecordingOutput = TBPRecordingOutput;
 
 class BatchRun : public CatalogueReportTest
 {
