@@ -460,6 +460,17 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
     TCleanUp cleanUp{*this, slotStore};
     TBPWorkerPool pool(threads, factory);
 
+    // Whether reports printed so far went into a file not yet ended.
+    bool fileOpen = false;
+    // A participant not printed that was to end the open file ends it.
+    auto notPrinted = [&](const TSlot& aSlot) {
+        if (fileOpen && aOutput.PrintingToFile() && IsLastReportInFile())
+        {
+            aOutput.CloseOpenFile(GetClientLogName(*aSlot.Item), FGenerationLog);
+            fileOpen = false;
+        }
+        return true;
+    };
     // Prints the participant first in line; false when the run ends here.
     auto printNext = [&]() -> bool {
         TSlot& slot = *inFlight.front();
@@ -469,21 +480,25 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
         FGenerationLog << slot.Log;
         freeSlots.push_back(&slot);
         if (!slot.Prepared)
-            return true;
+            return notPrinted(slot);
         pool.Wait(slot.Job);
         if (!slot.Job.Failure.isEmpty())
         {
             FGenerationLog << u"%1: Not printed because the calculation failed: %2"_s.arg(GetClientLogName(*slot.Item),
                                                                                           slot.Job.Failure);
-            return true;
+            return notPrinted(slot);
         }
         TBPClient* client = slot.Job.Client.get();
         FdmBPPrinting->SetActiveClient(client);
         if (aOutput.PrintingToFile())
         {
-            const bool first = IsFirstReportInFile();
+            // A report opens a file when none is open: the first of its
+            // file, or the first printed when those before it were not.
+            const bool first = !fileOpen;
+            const bool last = IsLastReportInFile();
             aOutput.SetStartPrintJob(first);
-            aOutput.SetEndPrintJob(IsLastReportInFile());
+            aOutput.SetEndPrintJob(last);
+            fileOpen = !last;
             if (first)
             {
                 if (FClientsPerFileMethod == bprocOnePerFile)

@@ -29,7 +29,9 @@
 //   line naming it, and the run goes on with the next one; only a cancel,
 //   a preview or a missing default state table ends it early.
 // - A participant whose calculation raises is not printed; the log names
-//   it with what was raised, and the run goes on.
+//   it with what was raised, and the run goes on. A participant not printed
+//   that was to end a file of several reports has the output close that
+//   file (CloseOpenFile), so the reports before it are kept.
 // - A cancel from the progress hook prints the participants already
 //   announced to it and stops; a cancel or a running out of memory while a
 //   report is printed stops at once. Either way a file of several reports
@@ -160,6 +162,10 @@ public:
     // failure is written to aLog (naming aLogName) and answered false.
     virtual bool PrintReport(const QString& aTitle, TdmBPPrinting& aPrinting, const QString& aLogName,
                              QStringList& aLog) = 0;
+    // Ends the file the reports printed so far opened, when the participant
+    // that was to end it is not printed (aLogName names that one); nothing
+    // by default.
+    virtual void CloseOpenFile(const QString& aLogName, QStringList& aLog) {}
 };
 
 class TdmBatchPaycheck

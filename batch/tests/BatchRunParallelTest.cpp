@@ -231,6 +231,43 @@ TEST_F(ParallelRun, ACalculationThatRaisesIsLoggedAndTheOthersArePrinted)
     }
 }
 
+// Participants not printed at a file's end or start, on one thread and on
+// many: the reports before one that was to end a file are kept (the run
+// has that file closed), and a file whose first participants are not
+// printed opens with the first that is, under its own name.
+TEST_F(ParallelRun, AFileKeepsItsReportsWhenItsFirstOrLastParticipantIsNotPrinted)
+{
+    AddParticipants(2);
+    const int nora = AddParticipant(u"Nora"_s, u"NoEmployer"_s, 0, 2500, 100);
+    AddParticipant(u"Rae"_s, u"Raise"_s, FEmployerIDs[1], 2500, 100);
+    AddParticipants(4);
+    const int omar = AddParticipant(u"Omar"_s, u"NoEmployer"_s, 0, 2500, 100);
+    FRun->SetReportsPerFile(3);
+    for (int threads : {1, 4})
+    {
+        SCOPED_TRACE(threads);
+        FRun->SetThreadCount(threads);
+        FRun->SetClientCalcsFactory(Factory());
+        TValuesOutput output;
+        FRun->PreparePrint(output);
+        QStringList files;
+        QString starts, ends;
+        for (const auto& r : output.Reports)
+        {
+            files << r.File;
+            starts += r.Start ? u's' : u'-';
+            ends += r.End ? u'e' : u'-';
+        }
+        EXPECT_EQ(files, (QStringList{u"/out/Batch.pdf"_s, u"/out/Batch.pdf"_s, u"/out/Batch_2"_s, u"/out/Batch_2"_s,
+                                      u"/out/Batch_3"_s, u"/out/Batch_3"_s}));
+        EXPECT_EQ(starts, u"s-s-s-"_s);
+        EXPECT_EQ(ends, u"---e--"_s);
+        EXPECT_EQ(output.Closed, (QStringList{u"/out/Batch.pdf|Nora NoEmployer [ID: %1]"_s.arg(nora),
+                                              u"/out/Batch_3|Omar NoEmployer [ID: %1]"_s.arg(omar)}));
+        EXPECT_EQ(FRun->GenerationLog().size(), 3);
+    }
+}
+
 TEST_F(ParallelRun, ACancelLeavesOnlyCompleteFiles)
 {
     AddParticipants(13);

@@ -31,7 +31,7 @@ inline void PrepareBatchRunTest(const QTemporaryDir& aSupport)
 
 // Records each report the run prints: the file it goes to, whether it
 // opens and closes that file, its title and the values the calculation
-// left in the client's warnings.
+// left in the client's warnings; and each file closed without a report.
 class TBPRecordingOutput : public IBPReportOutput
 {
 public:
@@ -56,7 +56,10 @@ public:
                            aPrinting.ActiveClient() ? aPrinting.ActiveClient()->Warnings() : QStringList()});
         return true;
     }
+    void CloseOpenFile(const QString& aLogName, QStringList&) override { Closed << FName + u'|' + aLogName; }
     std::vector<TReport> Reports;
+    // Each file the run had closed without a report: "file|participant".
+    QStringList Closed;
 
 private:
     QString FName = QStringLiteral("/out/Batch.pdf");
