@@ -18,9 +18,11 @@
 #include "bench/BenchPaycheck.h"
 #include "core/CmdLine.h"
 #include "core/types/Clock.h"
+#include "engine/needs/NeedsRegistration.h"
 #include "paycheck/TaxTableManager.h"
 #include "paycheck/dmEmployer.h"
 #include "platform/fb/FBTransaction.h"
+#include "reports/LanguagesDatabase.h"
 #include "reports/PELXPrintdm.h"
 #include "reports/ReportsDatabase.h"
 
@@ -103,6 +105,8 @@ void RunBatchBench(benchmark::State& state, int aParticipants, bool aPdf)
 {
     if (!PreparePaycheckBench(state))
         return;
+    // The participant calculator projects with the engine's need models.
+    RegisterNeedModelClasses();
     const TFixedClock clock(EncodeDate(2026, 3, 16));
     QTemporaryDir dir;
     TDBAccess db;
@@ -113,6 +117,9 @@ void RunBatchBench(benchmark::State& state, int aParticipants, bool aPdf)
     {
         BuildReportsDatabase(QDir(BatchDataFolder).filePath(QStringLiteral("reports")),
                              dir.filePath(QString::fromLatin1(ReportsDBFileName)));
+        // The calculated reports read texts of the languages database.
+        BuildLanguagesDatabase(QDir(BatchDataFolder).filePath(QStringLiteral("languages")),
+                               dir.filePath(QStringLiteral("KTWLanguages.FDB")));
         SetCommandLineArgs({QStringLiteral("/SupportPath:") + dir.path()});
         catalogue = std::make_unique<TdmPELXPrint>();
     }
