@@ -425,9 +425,12 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
     int threads = FThreadCount;
     TBPPrintingConfig ownPrinting(nullptr);
     const TBPPrintingConfig& printing = FPrintConfig ? *FPrintConfig : ownPrinting;
-    // Null when the agent has none (the calculator then indexes the
-    // limits).
+    // The defaults when the agent has none (the limits indexed), so that no
+    // worker reads the settings store.
+    TPensionConfig ownPension(nullptr);
     const TPensionConfig* pension = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+    if (!pension)
+        pension = &ownPension;
     if (!factory && FOnClientCalcs)
     {
         threads = 1;
