@@ -58,7 +58,6 @@ TdmBatchPaycheck::TdmBatchPaycheck(TDBAccess& aDB, const TdmEmployer& aEmployers
       FdmBPPrinting(std::make_unique<TdmBPPrinting>(FPrintConfig))
 {
     FdmBPPrinting->SetPaycheckReportLayout(FBPLayout.get());
-    FThreadCount = TBPWorkerPool::DefaultThreadCount();
 }
 
 TdmBatchPaycheck::~TdmBatchPaycheck() = default;
@@ -422,7 +421,9 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
     // called on this thread only. The calculators read the settings they
     // are given here, never the settings store from a worker.
     TBPClientCalcsFactory factory = FClientCalcsFactory;
-    int threads = FThreadCount;
+    int threads = FThreadCount > 0 ? FThreadCount
+                                   : std::clamp((FRecordCount + BPParticipantsPerWorker - 1) / BPParticipantsPerWorker,
+                                                1, TBPWorkerPool::DefaultThreadCount());
     TBPPrintingConfig ownPrinting(nullptr);
     const TBPPrintingConfig& printing = FPrintConfig ? *FPrintConfig : ownPrinting;
     // The defaults when the agent has none (the limits indexed), so that no
@@ -444,6 +445,7 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
     // The number of participants prepared ahead of the printing: a preview
     // or a single thread prepares the next one only after the printing.
     const std::size_t window = FPreviewingReports || threads < 2 ? 1 : std::size_t(2 * threads);
+    FThreadsUsed = std::max(1, threads);
 
     // Whatever ends the run, nothing of it stays referenced (after the
     // pool has let go of its jobs).

@@ -232,10 +232,15 @@ public:
     void SetOnClientCalcs(const TBPClientCalcs& aValue) { FOnClientCalcs = aValue; }
     // A calculation per worker thread; it takes precedence over the hook.
     void SetClientCalcsFactory(const TBPClientCalcsFactory& aValue) { FClientCalcsFactory = aValue; }
-    // The worker threads of the calculations (the machine's hardware
-    // threads by default); 1 calculates on the calling thread.
+    // The worker threads of the calculations; 1 calculates on the calling
+    // thread. 0 (the default) chooses: the machine's hardware threads, but
+    // no more than one per BPParticipantsPerWorker participants, since each
+    // worker first loads and compiles the withholding tables it uses.
     int ThreadCount() const { return FThreadCount; }
-    void SetThreadCount(int aValue) { FThreadCount = std::max(1, aValue); }
+    void SetThreadCount(int aValue) { FThreadCount = std::max(0, aValue); }
+    static constexpr int BPParticipantsPerWorker = 32;
+    // The threads the last run calculated on (1: the calling thread).
+    int ThreadsUsed() const { return FThreadsUsed; }
     // The day the run counts ages and dates from.
     void SetToday(TDateTime aValue) { FToday = aValue; }
 
@@ -299,7 +304,8 @@ private:
     TBPCalcProgress FOnCalcProgress;
     TBPClientCalcs FOnClientCalcs;
     TBPClientCalcsFactory FClientCalcsFactory;
-    int FThreadCount = 1;
+    int FThreadCount = 0;
+    int FThreadsUsed = 0;
     bool FPreviewingReports = false;
     bool FCancelPrinting = false;
     int FRecordNumber = 0;

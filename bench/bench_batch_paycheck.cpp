@@ -4,7 +4,8 @@
 // married): the selection, the preparation, each participant's calculation
 // with the run's own calculator, and either no report (calculated only) or
 // every participant's report printed to its own PDF file. Each on one
-// thread and on all the machine's cores (argument 0). The goal: 1,000
+// thread and on all the machine's cores (argument 0; the 20,000 run also
+// with the run's own choice, argument -1). The goal: 1,000
 // participants with their reports in under 60 s on 8 cores. The counters
 // give participants a second and the most participants the run held at
 // once (its memory bound). The 20,000-participant run shows that bound on
@@ -129,7 +130,7 @@ void RunBatchBench(benchmark::State& state, int aParticipants, bool aPdf)
     run.SetToday(EncodeDate(2026, 3, 16));
     run.SetSortOrder(bpsoID);
     run.SetClientsPerFileMethod(bprocOnePerFile);
-    run.SetThreadCount(state.range(0) > 0 ? int(state.range(0)) : TBPWorkerPool::DefaultThreadCount());
+    run.SetThreadCount(state.range(0) > 0 ? int(state.range(0)) : state.range(0) == 0 ? TBPWorkerPool::DefaultThreadCount() : 0);
     int iteration = 0;
     for (auto _ : state)
     {
@@ -153,7 +154,7 @@ void RunBatchBench(benchmark::State& state, int aParticipants, bool aPdf)
         QDir(folder).removeRecursively();
         state.ResumeTiming();
     }
-    state.counters["threads"] = double(run.ThreadCount());
+    state.counters["threads"] = double(run.ThreadsUsed());
     state.counters["participants/s"] =
         benchmark::Counter(double(aParticipants) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["held at once"] = double(run.PeakParticipantsInFlight());
@@ -178,10 +179,10 @@ void BM_BatchPaycheckCalculate20000(benchmark::State& state)
 
 }   // namespace
 
-// Argument: the worker threads (0: all cores).
+// Argument: the worker threads (0: all cores; -1: the run's own choice).
 BENCHMARK(BM_BatchPaycheckCalculate1000)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_BatchPaycheckPrint1000)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_BatchPaycheckCalculate20000)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchPaycheckCalculate20000)->Arg(0)->Arg(-1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -361,6 +361,19 @@ TEST_F(ParallelRun, TheParticipantsHeldAtOnceStayBoundedAndNoneIsARun)
         EXPECT_GE(FRun->PeakParticipantsInFlight(), 1);
         EXPECT_LE(FRun->PeakParticipantsInFlight(), c.MaxHeld);
     }
+    // Left to the run: one worker per 32 participants, at most the
+    // machine's threads; the one hook of a run is called on its thread.
+    FRun->SetPreviewingReports(false);
+    QStringList log;
+    EXPECT_EQ(Run(0, log).size(), 120u);
+    EXPECT_EQ(FRun->ThreadsUsed(), std::min(4, TBPWorkerPool::DefaultThreadCount()));
+    FRun->SetClientCalcsFactory({});
+    FRun->SetOnClientCalcs([](TBPClient&, TPaycheck&) {});
+    FRun->SetThreadCount(8);
+    TValuesOutput output;
+    FRun->PreparePrint(output);
+    EXPECT_EQ(output.Reports.size(), 120u);
+    EXPECT_EQ(FRun->ThreadsUsed(), 1);
 }
 
 // The run's own participant calculator (illustration values and
