@@ -250,18 +250,10 @@ TEST_F(ParallelRun, AFileKeepsItsReportsWhenItsFirstOrLastParticipantIsNotPrinte
         FRun->SetClientCalcsFactory(Factory());
         TValuesOutput output;
         FRun->PreparePrint(output);
-        QStringList files;
-        QString starts, ends;
-        for (const auto& r : output.Reports)
-        {
-            files << r.File;
-            starts += r.Start ? u's' : u'-';
-            ends += r.End ? u'e' : u'-';
-        }
-        EXPECT_EQ(files, (QStringList{u"/out/Batch.pdf"_s, u"/out/Batch.pdf"_s, u"/out/Batch_2"_s, u"/out/Batch_2"_s,
+        EXPECT_EQ(output.Files(), (QStringList{u"/out/Batch.pdf"_s, u"/out/Batch.pdf"_s, u"/out/Batch_2"_s, u"/out/Batch_2"_s,
                                       u"/out/Batch_3"_s, u"/out/Batch_3"_s}));
-        EXPECT_EQ(starts, u"s-s-s-"_s);
-        EXPECT_EQ(ends, u"---e--"_s);
+        EXPECT_EQ(output.Starts(), u"s-s-s-"_s);
+        EXPECT_EQ(output.Ends(), u"---e--"_s);
         EXPECT_EQ(output.Closed, (QStringList{u"/out/Batch.pdf|Nora NoEmployer [ID: %1]"_s.arg(nora),
                                               u"/out/Batch_3|Omar NoEmployer [ID: %1]"_s.arg(omar)}));
         EXPECT_EQ(FRun->GenerationLog().size(), 3);

@@ -213,17 +213,9 @@ TEST_F(BatchRun, ReportsGoToFilesByTheirNumberAndSkippedParticipantsStillCount)
         FRun->SetReportsPerFile(c.PerFile);
         TRecordingOutput output;
         FRun->PreparePrint(output);
-        QStringList files;
-        QString starts, ends;
-        for (const auto& r : output.Reports)
-        {
-            files << r.File;
-            starts += r.Start ? u's' : u'-';
-            ends += r.End ? u'e' : u'-';
-        }
-        EXPECT_EQ(files, c.Files);
-        EXPECT_EQ(starts, c.Starts);
-        EXPECT_EQ(ends, c.Ends);
+        EXPECT_EQ(output.Files(), c.Files);
+        EXPECT_EQ(output.Starts(), c.Starts);
+        EXPECT_EQ(output.Ends(), c.Ends);
         EXPECT_EQ(FRun->RecordCount(), 7);
         ASSERT_EQ(FRun->GenerationLog().size(), 1) << FRun->GenerationLog().join(u'\n').toStdString();
         EXPECT_TRUE(FRun->GenerationLog().first().startsWith(u"P4 Test [ID: "_s));

@@ -58,10 +58,28 @@ public:
     }
     void CloseOpenFile(const QString& aLogName, QStringList&) override { Closed << FName + u'|' + aLogName; }
     std::vector<TReport> Reports;
+    // The reports' files, and one letter a report for whether it opens
+    // ("s") and ends ("e") its file ("-" for not).
+    QStringList Files() const
+    {
+        QStringList files;
+        for (const TReport& r : Reports)
+            files << r.File;
+        return files;
+    }
+    QString Starts() const { return Letters(&TReport::Start, u's'); }
+    QString Ends() const { return Letters(&TReport::End, u'e'); }
     // Each file the run had closed without a report: "file|participant".
     QStringList Closed;
 
 private:
+    QString Letters(bool TReport::*aFlag, QChar aLetter) const
+    {
+        QString letters;
+        for (const TReport& r : Reports)
+            letters += r.*aFlag ? aLetter : u'-';
+        return letters;
+    }
     QString FName = QStringLiteral("/out/Batch.pdf");
     bool FStart = false, FEnd = false;
 };
