@@ -442,9 +442,12 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
             auto calculator = std::make_shared<TBPClientCalculator>(*FBPLayout, printing, pension);
             return [calculator](TBPClient& aClient, TPaycheck& aPaycheck) { calculator->Calculate(aClient, aPaycheck); };
         };
-    // The number of participants prepared ahead of the printing: a preview
-    // or a single thread prepares the next one only after the printing.
-    const std::size_t window = FPreviewingReports || threads < 2 ? 1 : std::size_t(2 * threads);
+    // A preview shows one participant: no workers to start for it.
+    if (FPreviewingReports)
+        threads = 1;
+    // The number of participants prepared ahead of the printing: a single
+    // thread prepares the next one only after the printing.
+    const std::size_t window = threads < 2 ? 1 : std::size_t(2 * threads);
     FThreadsUsed = std::max(1, threads);
 
     // Whatever ends the run, nothing of it stays referenced (after the

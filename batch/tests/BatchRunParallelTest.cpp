@@ -352,6 +352,7 @@ TEST_F(ParallelRun, TheParticipantsHeldAtOnceStayBoundedAndNoneIsARun)
         EXPECT_EQ(Run(c.Threads, log).size(), c.Printed);
         EXPECT_GE(FRun->PeakParticipantsInFlight(), 1);
         EXPECT_LE(FRun->PeakParticipantsInFlight(), c.MaxHeld);
+        EXPECT_EQ(FRun->ThreadsUsed(), c.Preview ? 1 : c.Threads);
     }
     // Left to the run: one worker per 32 participants, at most the
     // machine's threads; the one hook of a run is called on its thread.
