@@ -5,6 +5,7 @@
 #include "batch/BPdmPrinting.h"
 #include "batch/BatchProcDM.h"
 #include "batch/SetupBP.h"
+#include "batch/tests/BatchRunTestSupport.h"
 #include "calculators/tests/CatalogueReportTestSupport.h"
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
@@ -33,34 +34,7 @@ constexpr int RunState = 78;
 // A paycheck without an employer file.
 constexpr int NoEmployer = -2;
 
-// A report output that records what the run asks of it.
-class TRecordingOutput : public IBPReportOutput
-{
-public:
-    struct TReport
-    {
-        QString File;
-        bool Start, End;
-        QString Title;
-    };
-    bool PrintingToFile() const override { return true; }
-    QString PrintDirectory() const override { return u"/out/"_s; }
-    QString ReportFileName() const override { return FName; }
-    void SetReportFileName(const QString& aValue) override { FName = aValue; }
-    void SetStartPrintJob(bool aValue) override { FStart = aValue; }
-    void SetEndPrintJob(bool aValue) override { FEnd = aValue; }
-    void SetClientID(int) override {}
-    bool PrintReport(const QString& aTitle, TdmBPPrinting&, const QString&, QStringList&) override
-    {
-        Reports.push_back({FName, FStart, FEnd, aTitle});
-        return true;
-    }
-    std::vector<TReport> Reports;
-
-private:
-    QString FName = u"/out/Batch.pdf"_s;
-    bool FStart = false, FEnd = false;
-};
+using TRecordingOutput = TBPRecordingOutput;
 
 class BatchRun : public CatalogueReportTest
 {
@@ -68,8 +42,7 @@ protected:
     void SetUp() override
     {
         CatalogueReportTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries());
-        RegisterPlanFundTypes();
+        ASSERT_NO_FATAL_FAILURE(PrepareBatchRunTest(FSupport));
         Exec(u"delete from EmployerInfo"_s);
         for (auto [id, name] : {std::pair{RunHarbor, "Harbor Schools"}, std::pair{RunSummit, "Summit County"}})
             Exec(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, WithholdingTable_Id, "
@@ -240,17 +213,9 @@ TEST_F(BatchRun, ReportsGoToFilesByTheirNumberAndSkippedParticipantsStillCount)
         FRun->SetReportsPerFile(c.PerFile);
         TRecordingOutput output;
         FRun->PreparePrint(output);
-        QStringList files;
-        QString starts, ends;
-        for (const auto& r : output.Reports)
-        {
-            files << r.File;
-            starts += r.Start ? u's' : u'-';
-            ends += r.End ? u'e' : u'-';
-        }
-        EXPECT_EQ(files, c.Files);
-        EXPECT_EQ(starts, c.Starts);
-        EXPECT_EQ(ends, c.Ends);
+        EXPECT_EQ(output.Files(), c.Files);
+        EXPECT_EQ(output.Starts(), c.Starts);
+        EXPECT_EQ(output.Ends(), c.Ends);
         EXPECT_EQ(FRun->RecordCount(), 7);
         ASSERT_EQ(FRun->GenerationLog().size(), 1) << FRun->GenerationLog().join(u'\n').toStdString();
         EXPECT_TRUE(FRun->GenerationLog().first().startsWith(u"P4 Test [ID: "_s));
