@@ -110,16 +110,25 @@ public:
         const auto known = FSizes.constFind(looks);
         if (known != FSizes.constEnd())
             return *known;
-        const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget);
-        // A long session of edits measures many amounts: the oldest go.
-        if (FSizes.size() >= 4096)
+        // A long session of edits measures many amounts: the measures not
+        // asked for since the last turnover go, those asked for again (the
+        // ages and years, which every edit shows alike) are kept.
+        const auto older = FOlderSizes.constFind(looks);
+        const QSize size = older != FOlderSizes.constEnd()
+                               ? *older
+                               : style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget);
+        if (FSizes.size() >= 2048)
+        {
+            FOlderSizes.swap(FSizes);
             FSizes.clear();
+        }
         FSizes.insert(std::move(looks), size);
         return size;
     }
 
 private:
     mutable QHash<TRMDCellLooks, QSize> FSizes;
+    mutable QHash<TRMDCellLooks, QSize> FOlderSizes;
 };
 
 // A label of the results, in a layout item of that caption.

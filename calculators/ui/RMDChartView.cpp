@@ -172,8 +172,8 @@ int TRMDChartView::PointCount() const
 QStringList TRMDChartView::MarkTexts() const
 {
     QStringList texts;
-    for (const QScatterSeries* mark : FMarks)
-        texts << mark->pointLabelsFormat();
+    for (const TMark& mark : FMarks)
+        texts << mark.Series->pointLabelsFormat();
     return texts;
 }
 
@@ -196,8 +196,9 @@ std::vector<TRMDChartView::TNote> TRMDChartView::Notes() const
     // Half a pixel either way: the first and the last year sit on the
     // plot's edges.
     const QRectF inside = plot.adjusted(-0.5, -0.5, 0.5, 0.5);
-    for (const QScatterSeries* mark : FMarks)
+    for (const TMark& kept : FMarks)
     {
+        const QScatterSeries* mark = kept.Series;
         if (!mark->isVisible() || mark->count() == 0)
             continue;
         const QPointF point = Chart()->mapToPosition(mark->at(0), const_cast<QScatterSeries*>(mark));
@@ -223,19 +224,53 @@ std::vector<TRMDChartView::TNote> TRMDChartView::Notes() const
     return notes;
 }
 
-void TRMDChartView::ClearMarks()
+void TRMDChartView::DropMarksFrom(size_t aCount)
 {
-    for (QScatterSeries* mark : FMarks)
+    while (FMarks.size() > aCount)
     {
+        QScatterSeries* mark = FMarks.back().Series;
+        FMarks.pop_back();
         Chart()->removeSeries(mark);
         delete mark;
     }
-    FMarks.clear();
+}
+
+QScatterSeries* TRMDChartView::MarkAt(size_t aIndex)
+{
+    if (aIndex < FMarks.size())
+    {
+        // A mark kept from the last fill looks as a new one would: a print
+        // run recolours the marks and their notes for paper.
+        const TMark& kept = FMarks[aIndex];
+        QScatterSeries* mark = kept.Series;
+        mark->setPen(kept.Pen);
+        mark->setBrush(kept.Brush);
+        mark->setPointLabelsColor(kept.LabelsColor);
+        mark->setPointLabelsFont(kept.LabelsFont);
+        for (QLegendMarker* marker : Chart()->legend()->markers(mark))
+            marker->setPen(kept.LegendPen);
+        return mark;
+    }
+    // Qt draws one label format per series: each mark is a series of one
+    // point whose label is the mark's text.
+    auto* mark = new QScatterSeries(Chart());
+    mark->setMarkerSize(7);
+    mark->setColor(FActValue->color());
+    // The text is the note layer's to draw.
+    mark->setPointLabelsVisible(false);
+    Chart()->addSeries(mark);
+    mark->attachAxis(FBottom);
+    mark->attachAxis(FLeft);
+    TMark added{mark, mark->pen(), mark->brush(), mark->pointLabelsColor(), mark->pointLabelsFont(), QPen()};
+    const QList<QLegendMarker*> markers = Chart()->legend()->markers(mark);
+    if (!markers.isEmpty())
+        added.LegendPen = markers.front()->pen();
+    FMarks.push_back(added);
+    return mark;
 }
 
 void TRMDChartView::Fill(const TRMDChartData& aData)
 {
-    ClearMarks();
     // Each line takes its points at once: a point appended at a time lays
     // the line out again for every point.
     QList<QPointF> balance;
@@ -256,28 +291,24 @@ void TRMDChartView::Fill(const TRMDChartData& aData)
     FActDistributions->replace(distributions);
     FProposedValue->replace(proposedBalance);
     FProposedDist->replace(proposedDistributions);
+    // The marks of the last fill are kept and refilled in order: removing
+    // a series and adding one lays out the chart's legend and items anew,
+    // most of the time an edit spent on the chart.
+    size_t used = 0;
     for (int i = 0; i < static_cast<int>(aData.Points.size()); ++i)
     {
         const TRMDChartPoint& point = aData.Points[i];
         if (point.MarkText.isEmpty())
             continue;
-        // Qt draws one label format per series: each mark is a series of
-        // one point whose label is the mark's text.
-        auto* mark = new QScatterSeries(Chart());
+        QScatterSeries* mark = MarkAt(used++);
         mark->setObjectName(QStringLiteral("srsMark%1").arg(i));
-        mark->append(i, point.Balance);
-        mark->setMarkerSize(7);
+        mark->replace(QList<QPointF>{QPointF(i, point.Balance)});
         mark->setColor(FActValue->color());
-        // The text is the note layer's to draw.
         mark->setPointLabelsFormat(point.MarkText);
-        mark->setPointLabelsVisible(false);
-        Chart()->addSeries(mark);
-        mark->attachAxis(FBottom);
-        mark->attachAxis(FLeft);
         mark->setVisible(FActValue->isVisible());
         ShowInLegend(Chart(), mark, false);
-        FMarks.push_back(mark);
     }
+    DropMarksFrom(used);
     FillBottomAxis(aData);
     FillLeftAxis(aData);
     TChartConfig::ConfigMarks(Chart(), true);
@@ -321,10 +352,10 @@ void TRMDChartView::ShowSeries(TRMDChartSeries aSeries)
     ShowInLegend(Chart(), FActValue, balance);
     FActDistributions->setVisible(distributions);
     ShowInLegend(Chart(), FActDistributions, distributions);
-    for (QScatterSeries* mark : FMarks)
+    for (const TMark& mark : FMarks)
     {
-        mark->setVisible(balance);
-        ShowInLegend(Chart(), mark, false);
+        mark.Series->setVisible(balance);
+        ShowInLegend(Chart(), mark.Series, false);
     }
     FNotes->update();
 }

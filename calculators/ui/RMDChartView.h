@@ -15,8 +15,10 @@
 //
 // Both axes are category axes, so that the bottom one shows the ages of a
 // point's year and the left one the amounts in thousands ("250k").
+#include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QPen>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -108,7 +110,21 @@ public:
 private:
     void FillLeftAxis(const TRMDChartData& aData);
     void FillBottomAxis(const TRMDChartData& aData);
-    void ClearMarks();
+    // The mark of that place among the marks (a kept one reset to its
+    // looks when added, or a new one); the marks from aCount on removed.
+    QScatterSeries* MarkAt(size_t aIndex);
+    void DropMarksFrom(size_t aCount);
+
+    // A mark with the looks the chart gave it when it was added.
+    struct TMark
+    {
+        QScatterSeries* Series;
+        QPen Pen;
+        QBrush Brush;
+        QColor LabelsColor;
+        QFont LabelsFont;
+        QPen LegendPen;
+    };
 
     QChartView* FView;
     QLineSeries* FActValue;
@@ -117,7 +133,7 @@ private:
     QLineSeries* FProposedDist;
     QCategoryAxis* FBottom;
     QCategoryAxis* FLeft;
-    std::vector<QScatterSeries*> FMarks;
+    std::vector<TMark> FMarks;
     QGraphicsItem* FNotes;
     bool FMarksVisible = true;
 };

@@ -1,7 +1,8 @@
 // The RMD chart's notes (the marks' texts) on the chart itself: inside the
 // plot area at the window's and the report's sizes, whatever the point's
 // place (first year, last year, the top of the axis) or the note's width;
-// none for a year outside the plotted range or for a hidden series.
+// none for a year outside the plotted range or for a hidden series; a
+// chart filled again holds the marks of a chart filled once.
 #include "calculators/ui/RMDChartView.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QAbstractAxis>
 #include <QChart>
 #include <QChartView>
+#include <QScatterSeries>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +128,114 @@ TEST_F(RMDChartViewTest, NoNoteForAYearOutsideThePlottedRangeOrAHiddenSeries)
     EXPECT_TRUE(FChart.Notes().empty());
     FChart.SetMarksVisible(true);
     EXPECT_EQ(NoteTexts().size(), 3);
+}
+
+// The notes as drawn, the series the chart holds (by name, in the chart's
+// order) and its marks, of a chart view filled with aFills one after
+// another and laid out at the report picture's size.
+struct TFilledChart
+{
+    std::vector<TRMDChartView::TNote> Notes;
+    QStringList Series;
+    // Each mark's point and looks, in the chart's order.
+    QList<QPointF> MarkPoints;
+    QList<QColor> MarkColors;
+    QList<QColor> MarkBorders;
+    QList<QColor> MarkLabels;
+};
+
+// Between fills a print run may recolour the marks and their notes for
+// paper (aRecolour): here in colours no fill gives them.
+TFilledChart FillInTurn(const std::vector<TRMDChartData>& aFills, bool aRecolour = false)
+{
+    QWidget parent;
+    TRMDChartView chart(&parent);
+    chart.View()->resize(700, 350);
+    for (const TRMDChartData& data : aFills)
+    {
+        if (aRecolour)
+            for (QAbstractSeries* series : chart.Chart()->series())
+                if (auto* mark = qobject_cast<QScatterSeries*>(series))
+                {
+                    mark->setBorderColor(QColor(200, 0, 0));
+                    mark->setColor(QColor(0, 0, 200));
+                    mark->setPointLabelsColor(QColor(0, 150, 0));
+                    QFont font = mark->pointLabelsFont();
+                    font.setPointSize(font.pointSize() + 5);
+                    font.setBold(true);
+                    mark->setPointLabelsFont(font);
+                }
+        chart.Fill(data);
+        chart.ShowSeries(rcsBoth);
+        chart.View()->grab();
+    }
+    TFilledChart filled;
+    filled.Notes = chart.Notes();
+    for (const QAbstractSeries* series : chart.Chart()->series())
+    {
+        filled.Series << series->objectName() + (series->isVisible() ? u""_s : u" hidden"_s);
+        if (const auto* mark = qobject_cast<const QScatterSeries*>(series))
+        {
+            filled.MarkPoints << mark->points();
+            filled.MarkColors << mark->color();
+            filled.MarkBorders << mark->borderColor();
+            filled.MarkLabels << mark->pointLabelsColor();
+        }
+    }
+    return filled;
+}
+
+// The marks of one fill are kept for the next: whatever the fills before
+// it (as many marks, fewer, none, more, elsewhere, recoloured by a print
+// run), a fill leaves the chart's series, marks and notes as a new
+// chart's first fill of the same data leaves them.
+TEST(RMDChartViewRefill, AFillAfterOthersLeavesTheMarksOfANewChartsFill)
+{
+    TRMDChartData fewer = Household();
+    fewer.Points[10].MarkText.clear();
+    fewer.Points[21].MarkText.clear();
+    TRMDChartData none = Household();
+    for (TRMDChartPoint& point : none.Points)
+        point.MarkText.clear();
+    TRMDChartData more = Household();
+    more.Points[0].MarkText.clear();
+    more.Points[3].MarkText = u"Retirement"_s;
+    more.Points[6].MarkText = u"Year turn 73"_s;
+    more.Points[15].Balance = 900000;
+    struct TCase
+    {
+        const char* Name;
+        std::vector<TRMDChartData> Before;
+        TRMDChartData Last;
+        bool Recoloured = false;
+    };
+    for (const TCase& c : {TCase{"the same data again", {Household()}, Household()},
+                           TCase{"fewer marks than before", {Household()}, fewer},
+                           TCase{"more marks than before", {fewer}, Household()},
+                           TCase{"marks after none", {none}, Household()},
+                           TCase{"none after marks", {Household()}, none},
+                           TCase{"marks moved, more then fewer", {more, fewer, more}, Household()},
+                           TCase{"recoloured for paper, then the same data", {Household()}, Household(), true},
+                           TCase{"recoloured for paper, then fewer marks", {Household(), more}, fewer, true}})
+    {
+        SCOPED_TRACE(c.Name);
+        std::vector<TRMDChartData> fills = c.Before;
+        fills.push_back(c.Last);
+        const TFilledChart refilled = FillInTurn(fills, c.Recoloured);
+        const TFilledChart fresh = FillInTurn({c.Last});
+        EXPECT_EQ(refilled.Series, fresh.Series);
+        EXPECT_EQ(refilled.MarkPoints, fresh.MarkPoints);
+        EXPECT_EQ(refilled.MarkColors, fresh.MarkColors);
+        EXPECT_EQ(refilled.MarkBorders, fresh.MarkBorders);
+        EXPECT_EQ(refilled.MarkLabels, fresh.MarkLabels);
+        ASSERT_EQ(refilled.Notes.size(), fresh.Notes.size());
+        for (size_t i = 0; i < fresh.Notes.size(); ++i)
+        {
+            EXPECT_EQ(refilled.Notes[i].Text, fresh.Notes[i].Text) << i;
+            EXPECT_EQ(refilled.Notes[i].Font, fresh.Notes[i].Font) << i;
+            EXPECT_EQ(refilled.Notes[i].Color, fresh.Notes[i].Color) << i;
+        }
+    }
 }
 
 }   // namespace

@@ -346,3 +346,44 @@ TEST_F(RMDWindowTest, TheColumnsAreFittedAsThePlainDelegateFitsThemAfterEveryEdi
             EXPECT_EQ(line->at(row).x(), row);
     }
 }
+
+// The chart's marks are kept from one recalculation to the next; a print
+// run between two edits recolours them for paper, and the edit after it
+// brings back the screen's looks: the chart after a print and an edit is
+// the chart after the edit alone, its notes' colours and fonts too.
+TEST_F(RMDWindowTest, TheChartAfterAPrintAndAnEditIsTheChartAfterTheEditAlone)
+{
+    EnterDOB(QDate(1962, 3, 14));
+    auto* balance = Find<TCurrencyEdit>(u"dbcurAccountValue"_s);
+    balance->SetValue(350000);
+    Find<QCheckBox>(u"chkdbHasBene"_s)->setChecked(true);
+    Find<TDateEdit>(u"dbBenesDOB"_s)->SetDate(QDateToDateTime(QDate(1968, 2, 14)));
+    FWindow->resize(1366, 600);
+    FWindow->show();
+    QCoreApplication::processEvents();
+    balance->SetValue(300000);
+    QCoreApplication::processEvents();
+    TRMDChartView& view = FWindow->ChartView();
+    const QImage alone = view.View()->grab().toImage();
+    const std::vector<TRMDChartView::TNote> notes = view.Notes();
+    ASSERT_GE(notes.size(), 2u);
+
+    balance->SetValue(250000);
+    TPELXReportGraphics graphics;
+    for (const QString& name : {u"imgRMDChart"_s, u"imgRMD_Balances"_s, u"imgRMD_Dist"_s})
+        graphics.Add(name, QRect(0, 0, 700, 350));
+    FWindow->GetReportGraphics(graphics);
+    balance->SetValue(300000);
+    QCoreApplication::processEvents();
+
+    const std::vector<TRMDChartView::TNote> after = view.Notes();
+    ASSERT_EQ(after.size(), notes.size());
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        EXPECT_EQ(after[i].Text, notes[i].Text) << i;
+        EXPECT_EQ(after[i].Rect, notes[i].Rect) << i;
+        EXPECT_EQ(after[i].Font, notes[i].Font) << i;
+        EXPECT_EQ(after[i].Color, notes[i].Color) << i;
+    }
+    EXPECT_TRUE(view.View()->grab().toImage() == alone);
+}
