@@ -118,6 +118,13 @@ bool TBPPdfReportOutput::PrintReport(const QString& aTitle, TdmBPPrinting& aPrin
     return ok;
 }
 
+void TBPPdfReportOutput::CloseOpenFile(const QString& aLogName, QStringList& aLog)
+{
+    if (FDocument && FDocument->PageCount() > 0)
+        WriteFile(aLogName, aLog);
+    FDocument.reset();
+}
+
 bool TBPPdfReportOutput::WriteFile(const QString& aLogName, QStringList& aLog)
 {
     const QString path = FFileName.endsWith(u".pdf"_s, Qt::CaseInsensitive) ? FFileName : FFileName + u".pdf"_s;

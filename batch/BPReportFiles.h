@@ -46,6 +46,8 @@ public:
     void SetClientID(int aValue) override { FClientID = aValue; }
     bool PrintReport(const QString& aTitle, TdmBPPrinting& aPrinting, const QString& aLogName,
                      QStringList& aLog) override;
+    // Writes the file still open (its last participant was not printed).
+    void CloseOpenFile(const QString& aLogName, QStringList& aLog) override;
 
     // Archives into aDB's report archive under aCalculator with the names
     // of the reports printed (null: no archive).

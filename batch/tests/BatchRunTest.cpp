@@ -450,6 +450,33 @@ TEST_F(BatchRun, TwoHundredParticipantsOfTwoEmployersArePrintedIntoTheirFilesInO
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 104);
 }
 
+TEST_F(BatchRun, AFileWhoseLastParticipantIsSkippedKeepsTheReportsBeforeIt)
+{
+    // Three a file, by last name: Cole has no employer file, so the first
+    // file ends with a participant that is not printed.
+    AddParticipant(u"Ann"_s, u"Able"_s, RunHarbor);
+    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
+    AddParticipant(u"Cy"_s, u"Cole"_s, NoEmployer);
+    AddParticipant(u"Dee"_s, u"Dunn"_s, RunHarbor);
+    FRun->SetListType(biltAll);
+    FRun->SetSortOrder(bpsoLastFirstName);
+    FRun->SetClientsPerFileMethod(bprocManyPerFile);
+    FRun->SetReportsPerFile(3);
+    QTemporaryDir out;
+    TBPPdfReportOutput output(*FCatalogue, {1470}, out.filePath(u"Batch"_s));
+    FRun->PreparePrint(output);
+    ASSERT_EQ(output.WrittenFiles(), (QStringList{out.filePath(u"Batch.pdf"_s), out.filePath(u"Batch_2.pdf"_s)}))
+        << FRun->GenerationLog().join(u'\n').toStdString();
+    const QString first = PdfText(output.WrittenFiles()[0]);
+    EXPECT_TRUE(first.contains(u"Ann Able"_s));
+    EXPECT_TRUE(first.contains(u"Ben Bond"_s));
+    EXPECT_FALSE(first.contains(u"Dee Dunn"_s));
+    EXPECT_TRUE(PdfText(output.WrittenFiles()[1]).contains(u"Dee Dunn"_s));
+    ASSERT_EQ(FRun->GenerationLog().size(), 1) << FRun->GenerationLog().join(u'\n').toStdString();
+    EXPECT_TRUE(FRun->GenerationLog().first().startsWith(u"Cy Cole [ID: "_s));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
+}
+
 TEST_F(BatchRun, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
 {
     RunHarborEachToAFile({{u"Ann"_s, u"Able"_s}, {u"Ben"_s, u"Bond"_s}, {u"Cy"_s, u"Cole"_s}});
