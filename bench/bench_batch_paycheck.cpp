@@ -19,6 +19,7 @@
 #include "bench/BenchPaycheck.h"
 #include "core/CmdLine.h"
 #include "core/types/Clock.h"
+#include "core/types/IniFiles.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "paycheck/TaxTableManager.h"
 #include "paycheck/dmEmployer.h"
@@ -128,6 +129,10 @@ void RunBatchBench(benchmark::State& state, int aParticipants, bool aPdf)
     TBPPrintingConfig printing(nullptr);
     TdmBatchPaycheck run(db, employers, &printing);
     run.SetToday(EncodeDate(2026, 3, 16));
+    // The built-in "Default" layout as the window stores it: an empty
+    // section read with its default type.
+    const TMemIniFile empty;
+    run.BatchPayReportLayout().LoadSettings(empty, QStringLiteral("Main"), rdtNormal);
     run.SetSortOrder(bpsoID);
     run.SetClientsPerFileMethod(bprocOnePerFile);
     run.SetThreadCount(state.range(0) > 0 ? int(state.range(0)) : state.range(0) == 0 ? TBPWorkerPool::DefaultThreadCount() : 0);
