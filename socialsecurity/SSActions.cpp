@@ -138,6 +138,9 @@ int TSSActions::Add(TSSAction* aItem)
     if (!aItem)
         return -1;
     CalcYearsMonths(*aItem);
+    // A person's list holds a handful: room for them at once, not in steps.
+    if (FItems.capacity() == 0)
+        FItems.reserve(4);
     FItems.push_back(aItem);
     const int index = Count() - 1;
     SortByDate();

@@ -226,6 +226,33 @@ TSSScenarioAsync* AsAsync(TSSScenario* aScenario)
 
 }   // namespace
 
+void TSSGenScenariosAsync::Clear()
+{
+    // A scenario takes some ten blocks of memory to free: a grid's worth on
+    // the window thread would hold up the next run.
+    constexpr std::size_t kMinBlock = 512;
+    const std::size_t count = FItems.size();
+    const std::size_t threads = static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const std::size_t blocks = std::min(count / kMinBlock, threads);
+    if (blocks > 1)
+    {
+        std::vector<std::unique_ptr<TSSPoolTask>> tasks;
+        tasks.reserve(blocks);
+        for (std::size_t b = 0; b < blocks; ++b)
+            tasks.push_back(std::make_unique<TSSPoolTask>([this, first = count * b / blocks,
+                                                           last = count * (b + 1) / blocks] {
+                for (std::size_t i = first; i < last; ++i)
+                    FItems[i].reset();
+            }));
+        for (auto& task : tasks)
+            task->Start();
+        // A task not started yet runs here.
+        for (auto& task : tasks)
+            task->Wait();
+    }
+    TSSGenScenarios::Clear();
+}
+
 void TSSGenScenariosAsync::CalculateAll()
 {
     SSTrace(QStringLiteral("CalculateAll"));
@@ -437,27 +464,71 @@ bool TSSCalcsAsync::RanOutOfMemory() const
     return false;
 }
 
-void TSSCalcsAsync::RunJobs(const std::vector<std::function<void()>>& aJobs)
+void TSSCalcsAsync::RunJobs(const std::vector<std::function<void()>>& aJobs,
+                            const std::function<void(std::size_t)>& aDone)
 {
-    std::vector<std::exception_ptr> errors(aJobs.size());
+    // One task per pool thread takes the jobs in order (a task per job costs
+    // the pool's queue and a wake-up each); this thread takes each ended one
+    // in turn, and runs the next job itself when the one it waits for has
+    // not been taken, so that it never waits for a free pool thread.
+    const std::size_t count = aJobs.size();
+    std::vector<std::exception_ptr> errors(count);
+    std::vector<std::atomic<bool>> ended(count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> abandoned{false};
+    const auto runNext = [&]() -> bool {
+        if (abandoned.load(std::memory_order_relaxed))
+            return false;
+        const std::size_t i = next.fetch_add(1);
+        if (i >= count)
+            return false;
+        try
+        {
+            aJobs[i]();
+        }
+        catch (...)
+        {
+            errors[i] = std::current_exception();
+        }
+        ended[i].store(true, std::memory_order_release);
+        ended[i].notify_all();
+        return true;
+    };
+    const std::size_t workers = std::min<std::size_t>(
+        count, static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
     std::vector<std::unique_ptr<TSSPoolTask>> tasks;
-    tasks.reserve(aJobs.size());
-    for (std::size_t i = 0; i < aJobs.size(); ++i)
-        tasks.push_back(std::make_unique<TSSPoolTask>([&aJobs, &errors, i] {
-            try
+    tasks.reserve(workers);
+    for (std::size_t w = 0; w < workers; ++w)
+        tasks.push_back(std::make_unique<TSSPoolTask>([&runNext] {
+            while (runNext())
             {
-                aJobs[i]();
-            }
-            catch (...)
-            {
-                errors[i] = std::current_exception();
             }
         }));
+    // Every task has ended before this returns, whatever aDone does (the
+    // jobs not taken by then are left).
+    struct TWaitAll
+    {
+        std::vector<std::unique_ptr<TSSPoolTask>>& Tasks;
+        std::atomic<bool>& Abandoned;
+        ~TWaitAll()
+        {
+            Abandoned.store(true);
+            for (auto& task : Tasks)
+                task->Wait();
+        }
+    } waitAll{tasks, abandoned};
     for (auto& task : tasks)
         task->Start();
-    // Every job has ended before the first failure comes out.
-    for (auto& task : tasks)
-        task->Wait();
+    bool failed = false;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        while (!ended[i].load(std::memory_order_acquire))
+            if (next.load(std::memory_order_relaxed) > i || !runNext())
+                ended[i].wait(false, std::memory_order_acquire);
+        failed = failed || errors[i];
+        if (!failed)
+            aDone(i);
+    }
     for (const std::exception_ptr& error : errors)
         if (error)
             std::rethrow_exception(error);

@@ -70,6 +70,9 @@ private:
 class TSSGenScenariosAsync : public TSSGenScenarios
 {
 public:
+    // A large list's scenarios are freed in contiguous blocks on the pool
+    // (each waits for its task first, as always); returns once all are.
+    void Clear() override;
     // Starts the blocks' tasks and returns at once.
     void CalculateAll() override;
     // True while a scenario task is unfinished; the first false answer
@@ -110,7 +113,8 @@ public:
 protected:
     // The jobs on the thread pool; the generation task waits for them (or
     // runs those not started yet itself).
-    void RunJobs(const std::vector<std::function<void()>>& aJobs) override;
+    void RunJobs(const std::vector<std::function<void()>>& aJobs,
+                 const std::function<void(std::size_t)>& aDone) override;
 
 private:
     class TGenerateTask;

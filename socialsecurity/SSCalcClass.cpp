@@ -54,30 +54,11 @@ bool SideContained(const TSSPersonScenario& aPart, const TSSPersonScenario& aWho
     return true;
 }
 
-// Both sides list the same actions (kind, date, amount) in the same order.
-bool SameActions(const TSSScenario& aItem1, const TSSScenario& aItem2)
-{
-    for (TClientSpouse cs : {csClient, csSpouse})
-    {
-        const TSSActions& a = aItem1.GetPerson(cs).Actions();
-        const TSSActions& b = aItem2.GetPerson(cs).Actions();
-        if (a.Count() != b.Count())
-            return false;
-        for (int i = 0; i < a.Count(); ++i)
-        {
-            const TSSAction& x = *a.Items(i);
-            const TSSAction& y = *b.Items(i);
-            if (x.ActionType() != y.ActionType() || x.DateInt() != y.DateInt() || x.Income() != y.Income())
-                return false;
-        }
-    }
-    return true;
-}
-
 // The distinct claiming actions of a scenario as sorted codes.
-std::vector<std::uint64_t> KeyCodes(const TSSScenario& aScenario)
+using TKeyCodes = QVarLengthArray<std::uint64_t, 16>;
+TKeyCodes KeyCodes(const TSSScenario& aScenario)
 {
-    std::vector<std::uint64_t> codes;
+    TKeyCodes codes;
     for (TClientSpouse cs : {csClient, csSpouse})
         for (const TSSAction* a : aScenario.GetPerson(cs).Actions())
             if (IsKeyAction(a->ActionType()))
@@ -89,15 +70,29 @@ std::vector<std::uint64_t> KeyCodes(const TSSScenario& aScenario)
     return codes;
 }
 
-std::uint64_t HashCodes(const std::vector<std::uint64_t>& aCodes, unsigned aMask)
+constexpr std::uint64_t kHashSeed = 1469598103934665603ULL;
+
+std::uint64_t HashStep(std::uint64_t aHash, std::uint64_t aCode)
 {
-    std::uint64_t h = 1469598103934665603ULL;
-    for (std::size_t i = 0; i < aCodes.size(); ++i)
+    aHash ^= aCode + 0x9E3779B97F4A7C15ULL + (aHash << 6) + (aHash >> 2);
+    return aHash * 1099511628211ULL;
+}
+
+std::uint64_t HashCodes(const TKeyCodes& aCodes, unsigned aMask)
+{
+    std::uint64_t h = kHashSeed;
+    for (qsizetype i = 0; i < aCodes.size(); ++i)
         if (aMask & (1U << i))
-        {
-            h ^= aCodes[i] + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-            h *= 1099511628211ULL;
-        }
+            h = HashStep(h, aCodes[i]);
+    return h;
+}
+
+// The hash of all the codes (HashCodes with every bit of the mask set).
+std::uint64_t WholeHash(const TKeyCodes& aCodes)
+{
+    std::uint64_t h = kHashSeed;
+    for (std::uint64_t code : aCodes)
+        h = HashStep(h, code);
     return h;
 }
 
@@ -107,13 +102,29 @@ constexpr std::size_t kMaxIndexedCodes = 12;
 // of a grid ask for the same few thousand again and again, and a look-up
 // under the shared lock makes them wait on one another. A generation's
 // actions stay where they are until the next generation, which has a new
-// number, so a list of another number is stale and emptied first.
+// number, so a list of another number is stale and emptied first. The list
+// holds the thread's own copies, notes included: the copies a job takes of
+// them share their notes with this thread's alone, so that threads do not
+// count references on the same notes.
 using TMadeKey = std::tuple<int, int, double, TDateTime>;
 struct TThreadMade
 {
     std::uint64_t Generation = 0;
-    std::map<TMadeKey, const TSSAction*> Made;
+    std::map<TMadeKey, std::unique_ptr<TSSAction>> Made;
 };
+
+std::unique_ptr<TSSAction> OwnCopy(const TSSAction* aAction)
+{
+    if (!aAction)
+        return nullptr;
+    auto copy = std::make_unique<TSSAction>(*aAction);
+    QStringList notes;
+    notes.reserve(aAction->Notes().size());
+    for (const QString& note : aAction->Notes())
+        notes.append(QString(note.constData(), note.size()));
+    copy->Notes() = std::move(notes);
+    return copy;
+}
 thread_local TThreadMade tThreadMade;
 std::atomic<std::uint64_t> gMadeGenerations{0};
 
@@ -339,11 +350,12 @@ void TSocialSecurityCalcs::GenerateScenarios(TDateTime aClientEarliest, TDateTim
     if (!client.DOBValid() || (couple && !spouse.DOBValid()))
         return;
 
-    FRegistered.clear();
+    ClearIndex();
     FMadeActions.clear();
     FMadeGeneration = gMadeGenerations.fetch_add(1, std::memory_order_relaxed) + 1;
+    ReserveIndex(static_cast<std::size_t>(FGeneratedScenarios->Count()) + 64);
     for (int i = 0; i < FGeneratedScenarios->Count(); ++i)
-        IndexScenario(i, KeyCodes(*FGeneratedScenarios->Items(i)));
+        IndexScenario(i, WholeHash(KeyCodes(*FGeneratedScenarios->Items(i))));
 
     TDateTime cStart = FirstDayOfMonthDate(std::max(client.EarliestStartDate(), aClientEarliest));
     const TDateTime cEnd = LatestStart(client, aClientLatest);
@@ -371,10 +383,14 @@ void TSocialSecurityCalcs::GenerateScenarios(TDateTime aClientEarliest, TDateTim
     AddWidowScenarios(cStart, cEnd);
 }
 
-void TSocialSecurityCalcs::RunJobs(const std::vector<std::function<void()>>& aJobs)
+void TSocialSecurityCalcs::RunJobs(const std::vector<std::function<void()>>& aJobs,
+                                   const std::function<void(std::size_t)>& aDone)
 {
-    for (const auto& job : aJobs)
-        job();
+    for (std::size_t i = 0; i < aJobs.size(); ++i)
+    {
+        aJobs[i]();
+        aDone(i);
+    }
 }
 
 void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDateTime aClientEnd, TDateTime aSpouseStart,
@@ -388,14 +404,41 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
         spouseDates.push_back(s);
     if (!spouseDates.empty())
     {
+        const std::size_t most = static_cast<std::size_t>(FGeneratedScenarios->Count()) +
+                                 clientDates.size() * spouseDates.size() + 1;
+        FGeneratedScenarios->Reserve(static_cast<int>(most));
+        ReserveIndex(most);
+        // Each person's filings are made here, once, before the rows: made
+        // by the rows, each would hold the lock while the others wait.
+        for (const auto& [cs, dates] : {std::pair{csClient, &clientDates}, std::pair{csSpouse, &spouseDates}})
+        {
+            TSSPerson& person = FData->GetPerson(cs);
+            if (person.BenefitMethod() != ssbmNone)
+                for (TDateTime d : *dates)
+                    FileAction(cs, person, d);
+        }
+        // A row that fails leaves the list as it was before the grid, as
+        // when the rows were registered only once all were built.
+        struct TUndoRows
+        {
+            TSSGenScenarios& List;
+            const int Count;
+            bool Done = false;
+            ~TUndoRows()
+            {
+                if (!Done)
+                    while (List.Count() > Count)
+                        List.Delete(List.Count() - 1);
+            }
+        } undo{*FGeneratedScenarios, FGeneratedScenarios->Count()};
         // A row stops after its current pair when a stop is asked, as the
-        // registration below does.
+        // registration does after its current row.
         std::vector<std::vector<TCandidate>> rows(clientDates.size());
         std::vector<std::function<void()>> jobs;
         jobs.reserve(clientDates.size());
         for (std::size_t r = 0; r < clientDates.size(); ++r)
             jobs.emplace_back([this, &rows, &clientDates, &spouseDates, r] {
-                rows[r].reserve(spouseDates.size() * 2);
+                rows[r].reserve(spouseDates.size());
                 for (TDateTime s : spouseDates)
                 {
                     MakeScenarioPairs(clientDates[r], s, rows[r]);
@@ -403,18 +446,22 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
                         return;
                 }
             });
-        RunJobs(jobs);
-        for (auto& row : rows)
-        {
-            for (TCandidate& candidate : row)
+        bool stopped = false;
+        RunJobs(jobs, [&](std::size_t r) {
+            if (stopped)
+                return;
+            for (TCandidate& candidate : rows[r])
                 Register(std::move(candidate));
-            row.clear();
+            rows[r].clear();
             if (StoppingCalculations())
             {
                 SSTrace(u"Cancelling out of GenerateScenarios"_s);
-                return;
+                stopped = true;
             }
-        }
+        });
+        undo.Done = true;
+        if (stopped)
+            return;
     }
     std::vector<TCandidate> fra;
     MakeScenarioPairs(FData->Client().FRAFirstDayOfMonth(), FData->Spouse().FRAFirstDayOfMonth(), fra);
@@ -425,20 +472,35 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
 void TSocialSecurityCalcs::MakeScenarioPairs(TDateTime aClientDate, TDateTime aSpouseDate,
                                              std::vector<TCandidate>& aInto)
 {
-    std::unique_ptr<TSSScenario> pair[2] = {MakeScenarioPair(csClient, csSpouse, aClientDate, aSpouseDate),
-                                            MakeScenarioPair(csSpouse, csClient, aSpouseDate, aClientDate)};
-    // The second pair mostly has the first's very actions: whether the first
-    // is registered or an earlier scenario matches it, that one matches the
-    // second too, which is never registered; dropped here, in parallel.
-    if (pair[0] && pair[1] && SameActions(*pair[0], *pair[1]))
-        pair[1].reset();
-    for (auto& scenario : pair)
-        // One with errors is never registered either.
-        if (scenario && !scenario->HasErrors())
-        {
-            auto codes = KeyCodes(*scenario);
-            aInto.push_back({std::move(scenario), std::move(codes)});
-        }
+    // The pair with the spouse first has the very actions of the one with
+    // the client first whenever both are made (each side's actions come
+    // from the same calls for that side alone, in the same order), so that
+    // no earlier scenario matches the one without the other: it is built
+    // only in place of a first one that is not made.
+    std::unique_ptr<TSSScenario> scenario = MakeScenarioPair(csClient, csSpouse, aClientDate, aSpouseDate);
+    if (!scenario)
+        scenario = MakeScenarioPair(csSpouse, csClient, aSpouseDate, aClientDate);
+    // One with errors is never registered.
+    if (!scenario || scenario->HasErrors())
+        return;
+    // A run ranks its scenarios by their figures; the months of the one the
+    // adviser opens are calculated then.
+    scenario->SetSummaryOnly(true);
+    aInto.push_back(MakeCandidate(std::move(scenario)));
+}
+
+TSocialSecurityCalcs::TCandidate TSocialSecurityCalcs::MakeCandidate(std::unique_ptr<TSSScenario> aScenario)
+{
+    TCandidate candidate{std::move(aScenario), {}};
+    const TKeyCodes codes = KeyCodes(*candidate.Scenario);
+    if (static_cast<std::size_t>(codes.size()) <= kMaxIndexedCodes)
+    {
+        const unsigned subsets = 1U << codes.size();
+        candidate.Subsets.resize(subsets);
+        for (unsigned mask = 0; mask < subsets; ++mask)
+            candidate.Subsets[mask] = HashCodes(codes, mask);
+    }
+    return candidate;
 }
 
 double TSocialSecurityCalcs::AssumedCOLA() const
@@ -559,7 +621,7 @@ std::unique_ptr<TSSAction> TSocialSecurityCalcs::MakeFileAction(TSSPerson& aPers
 }
 
 std::unique_ptr<TSSAction> TSocialSecurityCalcs::CachedAction(TSSActionType aType, TClientSpouse aCS, double aAmount,
-                                                              TDateTime aDate,
+                                                              TDateTime aDate, bool aShared,
                                                               const std::function<std::unique_ptr<TSSAction>()>& aMake)
 {
     const TMadeKey key = std::make_tuple(static_cast<int>(aType), static_cast<int>(aCS), aAmount, aDate);
@@ -571,6 +633,11 @@ std::unique_ptr<TSSAction> TSocialSecurityCalcs::CachedAction(TSSActionType aTyp
     }
     if (auto it = local.Made.find(key); it != local.Made.end())
         return it->second ? std::make_unique<TSSAction>(*it->second) : nullptr;
+    if (!aShared)
+    {
+        const TSSAction* own = local.Made.emplace(key, aMake()).first->second.get();
+        return own ? std::make_unique<TSSAction>(*own) : nullptr;
+    }
     const TSSAction* made = nullptr;
     bool found = false;
     {
@@ -590,20 +657,20 @@ std::unique_ptr<TSSAction> TSocialSecurityCalcs::CachedAction(TSSActionType aTyp
             it = FMadeActions.emplace(key, aMake()).first;
         made = it->second.get();
     }
-    local.Made.emplace(key, made);
     // A made action never changes: copied outside the lock.
-    return made ? std::make_unique<TSSAction>(*made) : nullptr;
+    const TSSAction* own = local.Made.emplace(key, OwnCopy(made)).first->second.get();
+    return own ? std::make_unique<TSSAction>(*own) : nullptr;
 }
 
 std::unique_ptr<TSSAction> TSocialSecurityCalcs::FileAction(TClientSpouse aCS, TSSPerson& aPerson, TDateTime aDate)
 {
-    return CachedAction(ssaFile, aCS, 0, aDate, [&] { return MakeFileAction(aPerson, aDate); });
+    return CachedAction(ssaFile, aCS, 0, aDate, true, [&] { return MakeFileAction(aPerson, aDate); });
 }
 
 std::unique_ptr<TSSAction> TSocialSecurityCalcs::SpousalAction(TClientSpouse aCS, const TSSPerson& aBeneficiary,
                                                                double aAmount, TDateTime aDate, int aBaseYear)
 {
-    return CachedAction(ssaSpousal, aCS, aAmount, aDate,
+    return CachedAction(ssaSpousal, aCS, aAmount, aDate, false,
                         [&] { return MakeSpousalAction(aBeneficiary, aAmount, aDate, aBaseYear); });
 }
 
@@ -762,53 +829,76 @@ void TSocialSecurityCalcs::AddScenario(std::unique_ptr<TSSScenario> aScenario)
     AddSurvivorBenefit(*aScenario);
     if (aScenario->HasErrors())
         return;
-    auto codes = KeyCodes(*aScenario);
-    Register({std::move(aScenario), std::move(codes)});
+    aScenario->SetSummaryOnly(true);
+    Register(MakeCandidate(std::move(aScenario)));
 }
 
 void TSocialSecurityCalcs::Register(TCandidate aCandidate)
 {
-    if (FindRegistered(*aCandidate.Scenario, aCandidate.Codes))
+    // Built for its summary (SetSummaryOnly) where it was made: the list is
+    // walked here without touching the scenario unless a look-up finds one.
+    if (FindRegistered(aCandidate))
         return;
-    // A run ranks its scenarios by their figures; the months of the one the
-    // adviser opens are calculated then.
-    aCandidate.Scenario->SetSummaryOnly(true);
-    IndexScenario(FGeneratedScenarios->Add(std::move(aCandidate.Scenario)), aCandidate.Codes);
+    const std::uint64_t whole =
+        aCandidate.Subsets.isEmpty() ? WholeHash(KeyCodes(*aCandidate.Scenario)) : aCandidate.Subsets.back();
+    IndexScenario(FGeneratedScenarios->Add(std::move(aCandidate.Scenario)), whole);
 }
 
-void TSocialSecurityCalcs::IndexScenario(int aIndex, const std::vector<std::uint64_t>& aCodes)
+void TSocialSecurityCalcs::ClearIndex()
 {
-    FRegistered.emplace(HashCodes(aCodes, (1U << aCodes.size()) - 1), aIndex);
+    std::fill(FIndexSlots.begin(), FIndexSlots.end(), TIndexSlot{});
+    FIndexed = 0;
 }
 
-TSSScenario* TSocialSecurityCalcs::FindRegistered(const TSSScenario& aScenario,
-                                                  const std::vector<std::uint64_t>& aCodes) const
+void TSocialSecurityCalcs::ReserveIndex(std::size_t aEntries)
 {
-    const auto& codes = aCodes;
-    if (codes.size() > kMaxIndexedCodes || FRegistered.size() != static_cast<std::size_t>(FGeneratedScenarios->Count()))
-        return FGeneratedScenarios->FindMatching(aScenario);
+    std::size_t size = 64;
+    while (size < aEntries * 2)
+        size *= 2;
+    if (size <= FIndexSlots.size())
+        return;
+    std::vector<TIndexSlot> old(size);
+    old.swap(FIndexSlots);
+    for (const TIndexSlot& slot : old)
+        if (slot.Index >= 0)
+        {
+            std::size_t i = slot.Hash & (FIndexSlots.size() - 1);
+            while (FIndexSlots[i].Index >= 0)
+                i = (i + 1) & (FIndexSlots.size() - 1);
+            FIndexSlots[i] = slot;
+        }
+}
+
+void TSocialSecurityCalcs::IndexScenario(int aIndex, std::uint64_t aHash)
+{
+    ReserveIndex(FIndexed + 1);
+    const std::size_t mask = FIndexSlots.size() - 1;
+    std::size_t i = aHash & mask;
+    while (FIndexSlots[i].Index >= 0)
+        i = (i + 1) & mask;
+    FIndexSlots[i] = {aHash, aIndex};
+    ++FIndexed;
+}
+
+TSSScenario* TSocialSecurityCalcs::FindRegistered(const TCandidate& aCandidate) const
+{
+    const TSSScenario& scenario = *aCandidate.Scenario;
+    if (aCandidate.Subsets.isEmpty() || FIndexed != static_cast<std::size_t>(FGeneratedScenarios->Count()))
+        return FGeneratedScenarios->FindMatching(scenario);
     // A registered scenario matches when its claiming actions are among
     // this one's: look up every subset, keep the earliest in the list.
-    TSSScenario* first = nullptr;
     int firstIndex = -1;
-    const unsigned subsets = 1U << codes.size();
-    for (unsigned mask = 0; mask < subsets; ++mask)
-    {
-        const auto range = FRegistered.equal_range(HashCodes(codes, mask));
-        for (auto it = range.first; it != range.second; ++it)
+    const std::size_t mask = FIndexSlots.size() - 1;
+    for (const std::uint64_t hash : aCandidate.Subsets)
+        for (std::size_t i = hash & mask; FIndexSlots[i].Index >= 0; i = (i + 1) & mask)
         {
-            const int index = it->second;
-            TSSScenario* candidate = FGeneratedScenarios->Items(index);
-            if (!TSSScenarios::SameScenario(*candidate, aScenario))
+            const TIndexSlot& slot = FIndexSlots[i];
+            if (slot.Hash != hash || (firstIndex >= 0 && slot.Index >= firstIndex))
                 continue;
-            if (firstIndex < 0 || index < firstIndex)
-            {
-                first = candidate;
-                firstIndex = index;
-            }
+            if (TSSScenarios::SameScenario(*FGeneratedScenarios->Items(slot.Index), scenario))
+                firstIndex = slot.Index;
         }
-    }
-    return first;
+    return firstIndex < 0 ? nullptr : FGeneratedScenarios->Items(firstIndex);
 }
 
 void TSocialSecurityCalcs::ApplySavedScenarioIDs()

@@ -21,12 +21,15 @@
 // from another thread (RequestStop). A couple's pairs are built row by row
 // (one client start date with every spouse start date) as independent
 // jobs, which the background calculator runs in parallel; the rows are
-// then registered in order, so that the list and the duplicate rule are
-// those of a walk pair after pair.
+// registered in order, each as soon as it and the rows before it are
+// built (while the later ones are still being built), so that the list
+// and the duplicate rule are those of a walk pair after pair.
 #include "core/types/DateTime.h"
 #include "socialsecurity/SocialSecurityTypes.h"
 
 #include <QString>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -34,7 +37,6 @@
 #include <memory>
 #include <shared_mutex>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 class TSSAction;
@@ -58,6 +60,7 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
     TSSScenario* Items(int aIndex) const { return FItems.at(static_cast<std::size_t>(aIndex)).get(); }
     int Add(std::unique_ptr<TSSScenario> aItem);
+    void Reserve(int aCount) { FItems.reserve(static_cast<std::size_t>(std::max(0, aCount))); }
     void Delete(int aIndex);
     void Move(int aFrom, int aTo);
     virtual void Clear();
@@ -142,20 +145,26 @@ protected:
     void SetStepFrequency(int aFrequency) { FStepFrequency = aFrequency; }
     // Runs every job and returns when all have ended (an exception of a job
     // comes out here): one after another here, on the thread pool in the
-    // background calculator.
-    virtual void RunJobs(const std::vector<std::function<void()>>& aJobs);
+    // background calculator. aDone(i) runs on this thread for each job in
+    // turn, once that job has ended, while later jobs may still run; after
+    // a job failed, it runs for none.
+    virtual void RunJobs(const std::vector<std::function<void()>>& aJobs,
+                         const std::function<void(std::size_t)>& aDone);
 
 private:
-    // A couple's scenario built by a job and waiting for registration,
-    // with its claiming actions as sorted codes.
+    // A scenario built (by a job) and waiting for registration, with the
+    // index's hashes of every subset of its claiming actions, the whole set
+    // last (figured where it is built, so that registration only looks
+    // up); none when it has too many actions for the index.
     struct TCandidate
     {
         std::unique_ptr<TSSScenario> Scenario;
-        std::vector<std::uint64_t> Codes;
+        QVarLengthArray<std::uint64_t, 32> Subsets;
     };
+    static TCandidate MakeCandidate(std::unique_ptr<TSSScenario> aScenario);
     void GenerateCoupleScenarios(TDateTime aClientStart, TDateTime aClientEnd, TDateTime aSpouseStart,
                                  TDateTime aSpouseEnd);
-    // Both pairs of a client and a spouse start date, unless in error.
+    // The scenario of a client and a spouse start date, unless in error.
     void MakeScenarioPairs(TDateTime aClientDate, TDateTime aSpouseDate, std::vector<TCandidate>& aInto);
     std::unique_ptr<TSSScenario> MakeScenarioPair(TClientSpouse aP1, TClientSpouse aP2, TDateTime aD1, TDateTime aD2);
     void Register(TCandidate aCandidate);
@@ -175,8 +184,10 @@ private:
     std::unique_ptr<TSSAction> FileAction(TClientSpouse aCS, TSSPerson& aPerson, TDateTime aDate);
     std::unique_ptr<TSSAction> SpousalAction(TClientSpouse aCS, const TSSPerson& aBeneficiary, double aAmount,
                                              TDateTime aDate, int aBaseYear);
+    // aShared: made once for all threads, under the lock (aMake changes the
+    // person); else each thread makes its own, without a lock.
     std::unique_ptr<TSSAction> CachedAction(TSSActionType aType, TClientSpouse aCS, double aAmount, TDateTime aDate,
-                                            const std::function<std::unique_ptr<TSSAction>()>& aMake);
+                                            bool aShared, const std::function<std::unique_ptr<TSSAction>()>& aMake);
     std::unique_ptr<TSSAction> MakeSpousalAction(const TSSPerson& aBeneficiary, double aAmount, TDateTime aDate,
                                                  int aBaseYear) const;
     // The spousal benefit on aWorker's record for aBeneficiary before the
@@ -193,8 +204,18 @@ private:
     // Registration finds an earlier equal scenario through an index of the
     // generated list by claiming actions (a scenario matches the ones whose
     // actions are a subset of its own), instead of comparing with every one.
-    void IndexScenario(int aIndex, const std::vector<std::uint64_t>& aCodes);
-    TSSScenario* FindRegistered(const TSSScenario& aScenario, const std::vector<std::uint64_t>& aCodes) const;
+    void IndexScenario(int aIndex, std::uint64_t aHash);
+    TSSScenario* FindRegistered(const TCandidate& aCandidate) const;
+    // The index: open addressing over (hash, list index) slots, probed
+    // linearly, at most half full; no allocation for an entry.
+    struct TIndexSlot
+    {
+        std::uint64_t Hash = 0;
+        int Index = -1;
+    };
+    void ClearIndex();
+    // Room for aEntries in all without growing on the way.
+    void ReserveIndex(std::size_t aEntries);
 
     Word FCurrentYear;
     std::unique_ptr<TSSQuickSelectManager> FQuickSelectManager;
@@ -203,9 +224,12 @@ private:
     TSocialSecurityData* FData;
     std::atomic<TCalculatingState> FCalcState{csNoCalculations};
     std::atomic<bool> FStoppingCalculations{false};
-    std::unordered_multimap<std::uint64_t, int> FRegistered;
-    // Filled by the jobs of a generation (making a filing from an earnings
-    // history works on the person's list, so it is made under the lock).
+    std::vector<TIndexSlot> FIndexSlots;
+    std::size_t FIndexed = 0;
+    // The filings of a generation, made before its rows and looked up by
+    // them (making a filing from an earnings history works on the person's
+    // list, so it is made under the lock); spousal claims are made by each
+    // thread for itself.
     std::map<std::tuple<int, int, double, TDateTime>, std::unique_ptr<TSSAction>> FMadeActions;
     std::shared_mutex FMadeActionsLock;
     // The number of the generation FMadeActions belongs to (unique in the

@@ -608,7 +608,7 @@ bool TSSScenarioIncomeTypes::HasIncomeType(TSSActionType aType) const
 
 TSSPersonScenario::TSSPersonScenario(TSocialSecurityData* aData, TClientSpouse aCS)
     : FData(aData), FCS(aCS), FPerson(&aData->GetPerson(aCS)),
-      FMonthlyIncomes(std::make_unique<TSSMonthlyIncomes>(FPerson)), FActions(std::make_unique<TSSActions>(FPerson))
+      FMonthlyIncomes(std::in_place, FPerson), FActions(std::in_place, FPerson)
 {}
 
 TSSPersonScenario::~TSSPersonScenario() = default;
@@ -649,8 +649,8 @@ void TSSPersonScenario::Assign(const TSSPersonScenario& aItem)
     FData = aItem.FData;
     FCS = aItem.FCS;
     FPerson = aItem.FPerson;
-    FMonthlyIncomes = std::make_unique<TSSMonthlyIncomes>(FPerson);
-    FActions = std::make_unique<TSSActions>(FPerson);
+    FMonthlyIncomes.emplace(FPerson);
+    FActions.emplace(FPerson);
     AssignContent(aItem);
 }
 
@@ -747,8 +747,7 @@ void TSSCalcPerson::AssignData(const TSSPerson& aPerson)
 // --------------------------------------------------------------- scenario
 
 TSSScenario::TSSScenario(TSocialSecurityData* aData, TDateTime aOrigClientDate, TDateTime aOrigSpouseDate)
-    : FClient(std::make_unique<TSSPersonScenario>(aData, csClient)),
-      FSpouse(std::make_unique<TSSPersonScenario>(aData, csSpouse)), FOrigClientDate(aOrigClientDate),
+    : FClient(std::in_place, aData, csClient), FSpouse(std::in_place, aData, csSpouse), FOrigClientDate(aOrigClientDate),
       FOrigSpouseDate(aOrigSpouseDate), FCurrYear(static_cast<Word>(YearOf(Date()))), FData(aData)
 {}
 
@@ -855,7 +854,7 @@ TDateTime TSSScenario::IncomeEndDate() const
 TDateTime TSSScenario::StartDate() const
 {
     TDateTime start = 0;
-    for (const TSSPersonScenario* side : {FClient.get(), HasSpouse() ? FSpouse.get() : nullptr})
+    for (const TSSPersonScenario* side : {&*FClient, HasSpouse() ? &*FSpouse : nullptr})
         if (side && side->Incomes().RecordCount() > 0 && (start == 0 || side->IncomeStartDate() < start))
             start = side->IncomeStartDate();
     return start;
@@ -876,7 +875,7 @@ int TSSScenario::StartYear() const
 TDateTime TSSScenario::EndDate() const
 {
     TDateTime end = 0;
-    for (const TSSPersonScenario* side : {FClient.get(), HasSpouse() ? FSpouse.get() : nullptr})
+    for (const TSSPersonScenario* side : {&*FClient, HasSpouse() ? &*FSpouse : nullptr})
         if (side && side->Incomes().RecordCount() > 0)
             end = std::max(end, side->IncomeEndDate());
     return end;

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TSSBasePerson;
@@ -421,8 +422,9 @@ private:
     TSocialSecurityData* FData;
     TClientSpouse FCS;
     TSSPerson* FPerson;
-    std::unique_ptr<TSSMonthlyIncomes> FMonthlyIncomes;
-    std::unique_ptr<TSSActions> FActions;
+    // In place (a grid makes thousands of sides): made again by Assign.
+    std::optional<TSSMonthlyIncomes> FMonthlyIncomes;
+    std::optional<TSSActions> FActions;
     double FTimeValueOfMoney = 0;
     bool FIsDirty = true;
     bool FHasCalcErrors = false;
@@ -596,8 +598,9 @@ private:
     int COLABaseYear(TSScalcPersons& aPersons, TClientSpouse aCS, const TSSAction& aAction) const;
 
     int FID = -1;
-    std::unique_ptr<TSSPersonScenario> FClient;
-    std::unique_ptr<TSSPersonScenario> FSpouse;
+    // In place: a scenario of a grid is one block of memory with its sides.
+    std::optional<TSSPersonScenario> FClient;
+    std::optional<TSSPersonScenario> FSpouse;
     double FTimeValueRate = 0;
     bool FCalcTimeValue = false;
     double FTimeValueOfMoney = 0;

@@ -4,6 +4,7 @@
 // "Smart Select" search; the timing counters.
 #include "socialsecurity/SSCalcAsync.h"
 
+#include "core/DateRoutines.h"
 #include "core/types/Clock.h"
 #include "socialsecurity/SSCalcTimer.h"
 #include "socialsecurity/SSQuickSelect.h"
@@ -13,11 +14,22 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <set>
 #include <vector>
 
 namespace {
+
+// A couple's grid: the two benefit methods and the frequency.
+struct TGridCase
+{
+    const char* Name;
+    TSSBenefitMethod Client;
+    TSSBenefitMethod Spouse;
+    TScenarioFrequency Frequency;
+};
 
 struct AsyncFixture : testing::Test
 {
@@ -35,6 +47,14 @@ struct AsyncFixture : testing::Test
     }
 
     ~AsyncFixture() override { TSSScenarioAsync::SetWorkingSetReader(nullptr); }
+
+    void Apply(const TGridCase& aCase)
+    {
+        Data.Client().SetBenefitMethod(aCase.Client);
+        Data.Spouse().SetBenefitMethod(aCase.Spouse);
+        Data.SetScenarioFreq(aCase.Frequency);
+        Data.CalcPersons();
+    }
 
     static std::set<std::pair<TDateTime, TDateTime>> Pairs(TSSScenarios& aList)
     {
@@ -261,13 +281,7 @@ TEST_F(AsyncFixture, StoppingWhileRowsAreBuiltEndsEveryJob)
 // history makes its filings on the person's own list).
 TEST_F(AsyncFixture, ParallelGenerationBuildsTheSerialList)
 {
-    const struct
-    {
-        const char* Name;
-        TSSBenefitMethod Client;
-        TSSBenefitMethod Spouse;
-        TScenarioFrequency Frequency;
-    } cases[] = {
+    const TGridCase cases[] = {
         {"projected, quarterly", ssbmProjectedValue, ssbmProjectedValue, sfQuarterly},
         {"earnings history, semiannual", ssbmHistoricalIncome, ssbmProjectedValue, sfSemiannual},
         {"spouse without own benefit, monthly", ssbmProjectedValue, ssbmNone, sfMonthly},
@@ -281,10 +295,7 @@ TEST_F(AsyncFixture, ParallelGenerationBuildsTheSerialList)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Name);
-        Data.Client().SetBenefitMethod(c.Client);
-        Data.Spouse().SetBenefitMethod(c.Spouse);
-        Data.SetScenarioFreq(c.Frequency);
-        Data.CalcPersons();
+        Apply(c);
 
         TSocialSecurityCalcs serial(&Data);
         serial.GenerateScenarios();
@@ -302,6 +313,80 @@ TEST_F(AsyncFixture, ParallelGenerationBuildsTheSerialList)
             EXPECT_EQ(actions(a.Items(i)->Client()), actions(b.Items(i)->Client()));
             EXPECT_EQ(actions(a.Items(i)->Spouse()), actions(b.Items(i)->Spouse()));
         }
+    }
+}
+
+// The grid against a plain walk: each pair built on its own (a window of
+// one client and one spouse date), taken in row order, the FRA pair last,
+// and kept unless a kept one before it matches it (compared with each).
+// A client already receiving benefits has no claim of her own to tell the
+// rows apart, so that most pairs are duplicates of the first row's.
+TEST_F(AsyncFixture, TheGridIsAPlainWalkWithTheDuplicateRule)
+{
+    const TGridCase cases[] = {
+        {"both entitled, semiannual", ssbmProjectedValue, ssbmProjectedValue, sfSemiannual},
+        {"spouse without own benefit, quarterly", ssbmProjectedValue, ssbmNone, sfQuarterly},
+        {"client receiving benefits, semiannual", ssbmMonthlyIncome, ssbmProjectedValue, sfSemiannual},
+    };
+    const auto lines = [](const TSSScenario& aScenario) {
+        return SSActionLines(aScenario.Client(), &TSSAction::Income) + "/" +
+               SSActionLines(aScenario.Spouse(), &TSSAction::Income);
+    };
+    Data.Client().SetCurrentBenefit(Currency(1900));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Apply(c);
+        TSSPerson& client = Data.Client();
+        TSSPerson& spouse = Data.Spouse();
+
+        // The walk: every pair's own scenario, or none when it has errors.
+        TSocialSecurityCalcs walker(&Data);
+        std::vector<std::unique_ptr<TSocialSecurityCalcs>> singles;
+        std::vector<const TSSScenario*> candidates;
+        const auto pairAlone = [&](TDateTime aClient, TDateTime aSpouse) {
+            auto calcs = std::make_unique<TSocialSecurityCalcs>(&Data);
+            calcs->GenerateScenarios(aClient, aClient, aSpouse, aSpouse);
+            TSSScenarios& list = calcs->GeneratedScenarios();
+            if (list.Count() > 0 && list.Items(0)->OrigClientDate1() == aClient &&
+                list.Items(0)->OrigSpouseDate1() == aSpouse)
+                candidates.push_back(list.Items(0));
+            singles.push_back(std::move(calcs));
+        };
+        const TDateTime cEnd = walker.LatestStart(client, client.Age70Date());
+        const TDateTime sEnd = walker.LatestStart(spouse, spouse.Age70Date());
+        for (TDateTime d = FirstDayOfMonthDate(client.EarliestStartDate()); d <= cEnd; d = walker.NextStartDate(d, cEnd))
+            for (TDateTime e = FirstDayOfMonthDate(spouse.EarliestStartDate()); e <= sEnd;
+                 e = walker.NextStartDate(e, sEnd))
+                pairAlone(d, e);
+        pairAlone(client.FRAFirstDayOfMonth(), spouse.FRAFirstDayOfMonth());
+        std::vector<const TSSScenario*> kept;
+        for (const TSSScenario* candidate : candidates)
+            if (std::none_of(kept.begin(), kept.end(), [candidate](const TSSScenario* k) {
+                    return TSSScenarios::SameScenario(*k, *candidate);
+                }))
+                kept.push_back(candidate);
+        ASSERT_GT(kept.size(), 10U);
+
+        TSocialSecurityCalcs serial(&Data);
+        serial.GenerateScenarios();
+        TSSCalcsAsync parallel(&Data);
+        parallel.GenerateScenarios();
+        for (TSSGenScenarios* list : {&serial.GeneratedScenarios(), &parallel.GeneratedScenarios()})
+        {
+            ASSERT_EQ(static_cast<std::size_t>(list->Count()), kept.size());
+            for (int i = 0; i < list->Count(); ++i)
+            {
+                SCOPED_TRACE(i);
+                const TSSScenario& x = *list->Items(i);
+                const TSSScenario& y = *kept[static_cast<std::size_t>(i)];
+                EXPECT_EQ(x.OrigClientDate1(), y.OrigClientDate1());
+                EXPECT_EQ(x.OrigSpouseDate1(), y.OrigSpouseDate1());
+                EXPECT_EQ(lines(x), lines(y));
+            }
+        }
+        if (c.Client == ssbmMonthlyIncome)
+            EXPECT_LT(kept.size() * 2, candidates.size());
     }
 }
 
