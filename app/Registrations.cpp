@@ -1,6 +1,7 @@
 #include "app/Registrations.h"
 
 #include "batch/BPLayoutConfig.h"
+#include "batch/ui/BatchProcessing.h"
 #include "calculators/MEAdm.h"
 #include "calculators/RMDdm.h"
 #include "calculators/RothConversiondm.h"
@@ -256,6 +257,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupCustomFields();
     RegisterSetupEmployer(aClientDatabase);
     RegisterDatabaseCalculator();
+    // Batch processing: the Batch Paycheck window.
+    RegisterBatchPaycheckCalculator();
     // Gap analysis, the paycheck calculator, the other specialised
     // calculators, client management and batch processing follow here in
     // that order, one line per module. A gap result page registers before the settings
@@ -276,6 +279,7 @@ void UnregisterModules()
     UnregisterRothConversionCalculator();
     UnregisterSocialSecurityCalculator();
     UnregisterDatabaseCalculator();
+    UnregisterBatchPaycheckCalculator();
     // The tax tables' store and the custom plans work on the run's client
     // database, which goes after this.
     SetRetireTaxTablesStore(nullptr);

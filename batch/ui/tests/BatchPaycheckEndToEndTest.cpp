@@ -1,0 +1,154 @@
+// The Batch Paycheck window from choice to files, offscreen: fifty
+// participants of one employer and two it cannot print, through the
+// window's printing hooks in the order the print window calls them, into
+// PDF files of twenty reports each; the files read back, the generation log
+// in the window and in the message. A picture of the window and of the
+// first report page go to the artefacts folder (PELX_SCREENSHOT_DIR, else
+// "artifacts" in the working folder) for a person to look at.
+#include "BatchPaycheckWindowSupport.h"
+
+#include "tests/support/PdfText.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString ArtefactsFolder()
+{
+    QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        folder = QDir::current().filePath(u"artifacts"_s);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+using BatchPaycheckEndToEnd = BatchPaycheckWindowTest;
+
+TEST_F(BatchPaycheckEndToEnd, FiftyParticipantsArePrintedIntoFilesAndTheSkippedOnesLogged)
+{
+    // Fifty participants with names out of id order, so that the sort
+    // shows; a paycheck without an employer file, which the run skips, and
+    // one of another employer.
+    QStringList names;
+    for (int i = 0; i < 50; ++i)
+    {
+        const QString last = u"Zed%1"_s.arg((i * 37) % 50, 2, 10, QChar(u'0'));
+        AddParticipant(u"Pat"_s, last, Harbor);
+        names << u"Pat "_s + last;
+    }
+    names.sort();
+    AddParticipant(u"Ned"_s, u"Nofile"_s, -2);
+    AddParticipant(u"Sam"_s, u"Summit"_s, Summit);
+
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    TfrmChildBatchPaycheck& w = Open();
+    w.SetProgressFactory([](QWidget*) -> std::unique_ptr<IBPRunProgress> { return nullptr; });
+    w.SetOutputBaseFileName(out.filePath(u"Harbor"_s));
+    w.SetClientsPerFileMethod(bprocManyPerFile);
+    w.SetReportsPerFile(20);
+    Find<QRadioButton>(u"lrbAllPaychecks"_s)->setChecked(true);
+    Find<QComboBox>(u"icbSortOrder"_s)->setCurrentIndex(1);
+    Settle();
+    EXPECT_EQ(w.PaycheckCount(), 52);
+    ASSERT_TRUE(w.GetPrintAvailable());
+
+    ASSERT_TRUE(w.PreparePrint());
+    w.BeforePrint(&w, {}, {}, {});
+    bool cancel = false;
+    w.HandleCustomPrinting(&w, false, cancel);
+    w.AfterPrint(&w);
+    EXPECT_FALSE(cancel);
+
+    // The files: 52 participants counted, twenty to a file, complete files
+    // only under their names.
+    const QStringList files = QDir(out.path()).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{u"Harbor.pdf"_s, u"Harbor_2.pdf"_s, u"Harbor_3.pdf"_s}));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), files.size());
+    QString all;
+    for (const QString& file : files)
+        all += PdfText(out.filePath(file));
+    int at = -1;
+    for (const QString& name : names)
+    {
+        const int next = all.indexOf(name);
+        ASSERT_GT(next, at) << name.toStdString();
+        at = next;
+    }
+    EXPECT_TRUE(all.contains(u"Sam Summit"_s));
+    EXPECT_FALSE(all.contains(u"Ned Nofile"_s));
+
+    // The log names the skipped participant, in the window and the message.
+    const QStringList log = w.BatchPaycheck().GenerationLog();
+    ASSERT_EQ(log.size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log[0].contains(u"Nofile"_s)) << log[0].toStdString();
+    EXPECT_TRUE(w.LogShown());
+    EXPECT_EQ(Find<QPlainTextEdit>(u"memReportGenLog"_s)->toPlainText(), log[0]);
+    ASSERT_EQ(FUi.Questions.size(), 1u);
+    EXPECT_EQ(FUi.Questions[0].Text, BatchLogMessage(log));
+
+    // The pictures.
+    const QString folder = ArtefactsFolder();
+    const QString windowPicture = QDir(folder).filePath(u"BatchPaycheckWindow.png"_s);
+    EXPECT_TRUE(w.grab().save(windowPicture));
+    const QString pagePrefix = QDir(folder).filePath(u"BatchPaycheckReportPage"_s);
+    QProcess pdftoppm;
+    pdftoppm.start(u"pdftoppm"_s, {u"-r"_s, u"60"_s, u"-png"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-singlefile"_s,
+                                   out.filePath(u"Harbor.pdf"_s), pagePrefix});
+    ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+    EXPECT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+    EXPECT_GT(QFileInfo(pagePrefix + u".png"_s).size(), 0);
+}
+
+// A run whose layout loses its row in the meantime raises through the
+// window with the progress gone; nothing is named as a finished file.
+TEST_F(BatchPaycheckEndToEnd, ARunThatFailsLeavesNoFileAndNoProgress)
+{
+    for (int i = 0; i < 3; ++i)
+        AddParticipant(u"Pat"_s, u"Able%1"_s.arg(i), Harbor);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    TfrmChildBatchPaycheck& w = Open();
+    int made = 0, gone = 0;
+    class TCountedProgress : public IBPRunProgress
+    {
+    public:
+        explicit TCountedProgress(int& aGone) : FGone(aGone) {}
+        ~TCountedProgress() override { ++FGone; }
+        void StartUpdate() override {}
+        void SetClientName(const QString&) override {}
+        void SetPosition(int) override {}
+        void SetCount(int) override {}
+        void SetProgress(const QString&, bool& aCancel) override { aCancel = false; }
+        bool Cancel() const override { return false; }
+
+    private:
+        int& FGone;
+    };
+    w.SetProgressFactory([&](QWidget*) {
+        ++made;
+        return std::make_unique<TCountedProgress>(gone);
+    });
+    w.SetOutputBaseFileName(out.filePath(u"Batch"_s));
+    Settle();
+    ASSERT_TRUE(w.PreparePrint());
+    Exec(u"delete from ConfigInfo"_s);
+    bool cancel = false;
+    EXPECT_ANY_THROW(w.HandleCustomPrinting(&w, false, cancel));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(gone, 1);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}   // namespace
