@@ -6,6 +6,7 @@
 #include "batch/BPdmPrinting.h"
 #include "batch/PELXConfigs.h"
 #include "batch/dmPELXConfig.h"
+#include "batch/ui/BPReportLayoutEditor.h"
 #include "core/Config.h"
 #include "core/IUi.h"
 #include "core/NumberRoutines.h"
@@ -372,6 +373,7 @@ void TfrmChildBatchPaycheck::BuildWindow()
     FConfigEditBtn->setObjectName(u"btnEditContribAnalysisConfig"_s);
     LoadGlyphFromResource(FConfigEditBtn, u"EDIT_16"_s);
     connect(FConfigEditBtn, &QToolButton::clicked, atContribAnalysisConfig, &QAction::trigger);
+    connect(atContribAnalysisConfig, &QAction::triggered, this, [this] { EditReportLayout(); });
     layoutRow->addWidget(FConfigEditBtn);
     left->addLayout(layoutRow);
 
@@ -943,6 +945,28 @@ void TfrmChildBatchPaycheck::SelectLayout(int aConfigID)
 int TfrmChildBatchPaycheck::SelectedLayoutID() const
 {
     return ComboValue(icbContribAnalysisConfig);
+}
+
+void TfrmChildBatchPaycheck::EditReportLayout()
+{
+    TfrmBPReportLayoutEditor editor(this, Master().DBAccess());
+    editor.SetLayoutID(SelectedLayoutID());
+    // A layout renamed in the editor is renamed in the picker at once.
+    editor.SetOnRenameLayout([this](QObject*, int aConfigID, const QString& aNewName) {
+        for (int i = icbContribAnalysisConfig->count() - 1; i >= 0; --i)
+            if (icbContribAnalysisConfig->itemData(i).toInt() == aConfigID)
+            {
+                icbContribAnalysisConfig->setItemText(i, aNewName);
+                QScopedValueRollback loading(FLoading, FLoading + 1);
+                icbContribAnalysisConfig->model()->sort(0);
+                break;
+            }
+    });
+    if (FEditorShown)
+        FEditorShown(editor);
+    else
+        ShowModalDimmed(&editor);
+    LoadContribAnalysisConfigs();
 }
 
 // ---------------------------------------------------------------- the client picker

@@ -44,6 +44,7 @@ class QToolButton;
 class QWidget;
 class TBPLayoutConfig;
 class TBPPdfReportOutput;
+class TfrmBPReportLayoutEditor;
 class TdmEmployer;
 class TdmPELXPrint;
 class TPELXConfigItems;
@@ -210,6 +211,11 @@ public:
     void ChooseGroupSet(const std::vector<int>& aSelected);
     void DeleteGroupedItem();
     void LoadContribAnalysisConfigs();
+    // The layout editor on the chosen layout; afterwards the layouts are
+    // read again. aShown (tests) stands in for showing it modally.
+    void EditReportLayout();
+    using TEditorShown = std::function<void(TfrmBPReportLayoutEditor& aEditor)>;
+    void SetEditorShown(TEditorShown aValue) { FEditorShown = std::move(aValue); }
     void FilterClientList();
     void ShowLog(bool aShow);
 
@@ -261,6 +267,7 @@ private:
     TdmPELXPrint* FCatalogue = nullptr;
     std::unique_ptr<TdmPELXPrint> FOwnCatalogue;
     TProgressFactory FProgressFactory;
+    TEditorShown FEditorShown;
 
     // Controls (object names are the component names).
     QTabWidget* FRoot = nullptr;

@@ -8,10 +8,12 @@
 
 #include "batch/BPRecords.h"
 #include "batch/dmPELXConfig.h"
+#include "batch/ui/BPReportLayoutEditor.h"
 #include "core/NumberRoutines.h"
 #include "shell/forms/CalcFormClasses.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -311,6 +313,39 @@ TEST_F(BatchProcessingWindow, TheBuiltInLayoutsAreStoredOnceAndListedByName)
     Settings().SetBatchPayReportLayoutID(987654);
     Open();
     EXPECT_EQ(Find<QComboBox>(u"icbContribAnalysisConfig"_s)->currentText(), u"Default"_s);
+}
+
+// The editor opens on the chosen layout; a rename there reaches the
+// picker at once, sorted, and the layouts are read again afterwards.
+TEST_F(BatchProcessingWindow, TheLayoutEditorOpensOnTheChosenLayoutAndItsRenamesReachThePicker)
+{
+    TfrmChildBatchPaycheck& w = Open();
+    auto* layouts = Find<QComboBox>(u"icbContribAnalysisConfig"_s);
+    layouts->setCurrentIndex(layouts->findText(u"Graphical"_s));
+    const int graphical = layouts->currentData().toInt();
+    int shownOn = 0;
+    w.SetEditorShown([&](TfrmBPReportLayoutEditor& aEditor) {
+        shownOn = aEditor.LayoutID();
+        TBPLayoutEditorDialogs dialogs;
+        dialogs.AskText = [](QWidget*, const QString&, const QString&, QString& aText) {
+            aText = u"Teachers"_s;
+            return true;
+        };
+        aEditor.SetDialogs(dialogs);
+        aEditor.RenameLayout();
+        // The picker follows before the editor closes.
+        QStringList names;
+        for (int i = 0; i < layouts->count(); ++i)
+            names << layouts->itemText(i);
+        EXPECT_EQ(names,
+                  (QStringList{u"Default"_s, u"No Graphics"_s, u"Short"_s, u"Simple"_s, u"Teachers"_s}));
+    });
+    Find<QAction>(u"atContribAnalysisConfig"_s)->trigger();
+    EXPECT_EQ(shownOn, graphical);
+    EXPECT_EQ(layouts->currentData().toInt(), graphical);
+    EXPECT_EQ(layouts->currentText(), u"Teachers"_s);
+    EXPECT_EQ(FDB->SelectValue(u"select Config_Name from ConfigInfo where Config_Id=%1"_s.arg(graphical)).toString(),
+              u"Teachers"_s);
 }
 
 // The choice is kept in the "BP_LAYOUT" settings when the window closes
