@@ -584,11 +584,82 @@ void TfrmChildBatchPaycheck::BuildWindow()
     connect(dbtblvwClients->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& aCurrent) { FocusClientRow(aCurrent.row()); });
     connect(dbtblvwClients, &QTableView::doubleClicked, FClientPopup, &QWidget::hide);
-    connect(FlcbGroupEditBtn, &QToolButton::clicked, this, [this] {
-        // The group set editor joins here; until then the picker's own
-        // groups are chosen one at a time.
-        ChooseGroupSet(GetSelectedGroupIDs());
-    });
+    connect(FlcbGroupEditBtn, &QToolButton::clicked, this, [this] { EditGroupSet(); });
+    // Without an editor the button has nothing to open.
+    FlcbGroupEditBtn->setEnabled(false);
+    for (QWidget* keys : {static_cast<QWidget*>(lcbGroup), static_cast<QWidget*>(icbContribAnalysisConfig),
+                          static_cast<QWidget*>(edtFirstName), static_cast<QWidget*>(edtLastName),
+                          static_cast<QWidget*>(dbtblvwClients), static_cast<QWidget*>(pueClients)})
+        keys->installEventFilter(this);
+}
+
+bool TfrmChildBatchPaycheck::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aEvent->type() != QEvent::KeyPress)
+        return TCalculateForm::eventFilter(aWatched, aEvent);
+    auto* key = static_cast<QKeyEvent*>(aEvent);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool ctrlEnter = enter && key->modifiers().testFlag(Qt::ControlModifier);
+    if (aWatched == lcbGroup && ctrlEnter)
+    {
+        EditGroupSet();
+        return true;
+    }
+    if (aWatched == icbContribAnalysisConfig && ctrlEnter)
+    {
+        EditReportLayout();
+        return true;
+    }
+    if (aWatched == pueClients && (enter || key->key() == Qt::Key_Down) && !FClientPopup->isVisible())
+    {
+        ShowClientPopup();
+        return true;
+    }
+    if (aWatched == edtFirstName || aWatched == edtLastName || aWatched == dbtblvwClients)
+    {
+        QAbstractItemModel* rows = dbtblvwClients->model();
+        const int count = rows->rowCount();
+        if (enter || key->key() == Qt::Key_Escape)
+        {
+            FClientPopup->hide();
+            return true;
+        }
+        if (aWatched == dbtblvwClients || count == 0)
+            return TCalculateForm::eventFilter(aWatched, aEvent);
+        // The name boxes move the grid's focus.
+        // With no client focused the first step lands on the first one.
+        const int current = dbtblvwClients->currentIndex().row();
+        const int page = std::max(1, dbtblvwClients->viewport()->height() / std::max(1, dbtblvwClients->rowHeight(0)));
+        int next = -1;
+        switch (key->key())
+        {
+        case Qt::Key_Down: next = current + 1; break;
+        case Qt::Key_Up: next = current < 0 ? 0 : current - 1; break;
+        case Qt::Key_PageDown: next = current + page; break;
+        case Qt::Key_PageUp: next = current < 0 ? 0 : current - page; break;
+        case Qt::Key_Home: next = 0; break;
+        case Qt::Key_End: next = count - 1; break;
+        default: return TCalculateForm::eventFilter(aWatched, aEvent);
+        }
+        dbtblvwClients->setCurrentIndex(rows->index(std::clamp(next, 0, count - 1), 0));
+        return true;
+    }
+    return TCalculateForm::eventFilter(aWatched, aEvent);
+}
+
+void TfrmChildBatchPaycheck::SetGroupSetEditor(TGroupSetEditor aValue)
+{
+    FGroupSetEditor = std::move(aValue);
+    FlcbGroupEditBtn->setEnabled(bool(FGroupSetEditor));
+}
+
+void TfrmChildBatchPaycheck::EditGroupSet()
+{
+    if (!FGroupSetEditor)
+        return;
+    std::vector<int> selected = GetSelectedGroupIDs();
+    if (FGroupSetEditor(this, selected) && !selected.empty())
+        ChooseGroupSet(selected);
 }
 
 void TfrmChildBatchPaycheck::AfterCreate()

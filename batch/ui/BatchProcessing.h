@@ -209,6 +209,11 @@ public:
     std::vector<int> GetSelectedGroupIDs();
     // The group set editor's answer: aSelected as the new choice.
     void ChooseGroupSet(const std::vector<int>& aSelected);
+    // The group set editor on the chosen groups (the picker's edit button,
+    // Ctrl+Enter in the picker): true and the ids picked on OK.
+    using TGroupSetEditor = std::function<bool(QWidget* aOwner, std::vector<int>& aSelected)>;
+    void SetGroupSetEditor(TGroupSetEditor aValue);
+    void EditGroupSet();
     void DeleteGroupedItem();
     void LoadContribAnalysisConfigs();
     // The layout editor on the chosen layout; afterwards the layouts are
@@ -235,6 +240,8 @@ public:
 
 protected:
     void DoShow() override;
+    // The keys of the pickers and the client pop-up.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void BuildWindow();
@@ -268,6 +275,7 @@ private:
     std::unique_ptr<TdmPELXPrint> FOwnCatalogue;
     TProgressFactory FProgressFactory;
     TEditorShown FEditorShown;
+    TGroupSetEditor FGroupSetEditor;
 
     // Controls (object names are the component names).
     QTabWidget* FRoot = nullptr;

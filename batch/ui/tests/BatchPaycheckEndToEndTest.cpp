@@ -100,6 +100,7 @@ TEST_F(BatchPaycheckEndToEnd, FiftyParticipantsArePrintedIntoFilesAndTheSkippedO
     // The pictures.
     const QString folder = ArtefactsFolder();
     const QString windowPicture = QDir(folder).filePath(u"BatchPaycheckWindow.png"_s);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(w.grab().save(windowPicture));
     const QString pagePrefix = QDir(folder).filePath(u"BatchPaycheckReportPage"_s);
     QProcess pdftoppm;

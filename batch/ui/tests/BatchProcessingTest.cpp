@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,31 @@ TEST(BatchPaycheckAnswers, CoverFieldsComeFromTheParticipantBeingPrinted)
 }
 
 // ---------------------------------------------------------------- the window
+
+// A report output that records what the run asks of it.
+class TWindowRecordingOutput : public IBPReportOutput
+{
+public:
+    bool PrintingToFile() const override { return true; }
+    QString PrintDirectory() const override { return u"/out/"_s; }
+    QString ReportFileName() const override { return FName; }
+    void SetReportFileName(const QString& aValue) override { FName = aValue; }
+    void SetStartPrintJob(bool) override {}
+    void SetEndPrintJob(bool) override {}
+    void SetClientID(int) override {}
+    bool PrintReport(const QString& aTitle, TdmBPPrinting&, const QString&, QStringList&) override
+    {
+        Titles << aTitle;
+        if (Files.isEmpty() || Files.last() != FName)
+            Files << FName;
+        return true;
+    }
+    QStringList Titles;
+    QStringList Files;
+
+private:
+    QString FName = u"/out/Batch.pdf"_s;
+};
 
 using BatchProcessingWindow = BatchPaycheckWindowTest;
 
@@ -274,6 +301,106 @@ TEST_F(BatchProcessingWindow, TheLastNameFilterMatchesTheBeginningWithoutRegardT
     EXPECT_EQ(shown, (QStringList{u"SMALL"_s, u"Smith"_s}));
     Find<QLineEdit>(u"edtFirstName"_s)->setText(u"x"_s);
     EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+// The name boxes move the grid's focus, which chooses the client; Enter
+// closes the pop-up; the program's client is focused when it loads.
+TEST_F(BatchProcessingWindow, TheNameBoxesMoveTheClientGridAndTheProgramsClientIsFollowed)
+{
+    const int able = AddParticipant(u"Pat"_s, u"Able"_s, Harbor);
+    AddParticipant(u"Sam"_s, u"Bond"_s, Harbor);
+    const int cole = AddParticipant(u"Lee"_s, u"Cole"_s, Harbor);
+    TfrmChildBatchPaycheck& w = Open();
+    Find<QRadioButton>(u"lrbSelectSingleClient"_s)->setChecked(true);
+    auto* last = Find<QLineEdit>(u"edtLastName"_s);
+    QTest::keyClick(last, Qt::Key_Down);
+    EXPECT_EQ(w.ClientID(), able);
+    EXPECT_EQ(w.PaycheckCount(), 1);
+    QTest::keyClick(last, Qt::Key_End);
+    EXPECT_EQ(w.ClientID(), cole);
+    QTest::keyClick(last, Qt::Key_Up);
+    EXPECT_EQ(Find<QLineEdit>(u"pueClients"_s)->text(), u"Bond, Sam"_s);
+    QTest::keyClick(last, Qt::Key_Home);
+    EXPECT_EQ(w.ClientID(), able);
+
+    FMaster->LoadFile(cole);
+    bool go = true;
+    w.LoadClient(go);
+    EXPECT_EQ(w.ClientID(), cole);
+    // A client without a paycheck changes nothing.
+    FMaster->LoadFile(InsertClient());
+    w.LoadClient(go);
+    EXPECT_EQ(w.ClientID(), cole);
+}
+
+// The group picker's edit button and Ctrl+Enter open the group set editor
+// on the chosen groups; its answer becomes the choice.
+TEST_F(BatchProcessingWindow, TheGroupSetEditorOpensOnTheChosenGroups)
+{
+    const int a = AddParticipant(u"Pat"_s, u"Able"_s, Harbor);
+    const int b = AddParticipant(u"Sam"_s, u"Dunn"_s, Summit);
+    AddGroup(4, u"North"_s, {a});
+    AddGroup(7, u"South"_s, {b});
+    TfrmChildBatchPaycheck& w = Open();
+    Find<QRadioButton>(u"lrbSelectClientGroup"_s)->setChecked(true);
+    auto* groups = Find<QComboBox>(u"lcbGroup"_s);
+    groups->setCurrentIndex(groups->findData(u"4"_s));
+    EXPECT_FALSE(Find<QToolButton>(u"FlcbGroupEditBtn"_s)->isEnabled());
+    std::vector<std::vector<int>> opened;
+    bool accept = false;
+    w.SetGroupSetEditor([&](QWidget*, std::vector<int>& aSelected) {
+        opened.push_back(aSelected);
+        aSelected = {4, 7};
+        return accept;
+    });
+    ASSERT_TRUE(Find<QToolButton>(u"FlcbGroupEditBtn"_s)->isEnabled());
+    Find<QToolButton>(u"FlcbGroupEditBtn"_s)->click();
+    EXPECT_TRUE(w.GroupSets().Items().empty());
+    accept = true;
+    QTest::keyClick(groups, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], (std::vector<int>{4}));
+    EXPECT_EQ(groups->currentText(), u"North, South"_s);
+    EXPECT_EQ(w.PaycheckCount(), 2);
+}
+
+// How the reports go into files, as the print window asks.
+TEST_F(BatchProcessingWindow, TheFileChoiceDecidesMultipleFilesFileStreamsAndAtLeastOneReportAFile)
+{
+    for (const char* last : {"Able", "Bond", "Cole"})
+        AddParticipant(u"Pat"_s, QString::fromLatin1(last), Harbor);
+    TfrmChildBatchPaycheck& w = Open();
+    struct Case
+    {
+        TBPReportOutputConfig Method;
+        int PerFile;
+        bool Always;
+        int Threshold;
+        bool Multiple;
+        bool Stream;
+    };
+    for (const Case& c : {Case{bprocOnePerFile, 500, true, 10, true, false},
+                          Case{bprocManyPerFile, 100, false, 100, false, false},
+                          Case{bprocManyPerFile, 101, false, 100, false, true},
+                          Case{bprocManyPerFile, 5, true, 100, false, true}})
+    {
+        SCOPED_TRACE(c.PerFile);
+        w.SetClientsPerFileMethod(c.Method);
+        w.SetReportsPerFile(c.PerFile);
+        Settings().SetAlwaysUseFileStream(c.Always);
+        Settings().SetMemoryStreamReportMaxThreshold(c.Threshold);
+        EXPECT_EQ(w.GetPrintMultipleFiles(), c.Multiple);
+        EXPECT_EQ(w.GetUseFileStreamForCreatingReports(), c.Stream);
+    }
+    // No reports a file is one.
+    w.SetProgressFactory([](QWidget*) -> std::unique_ptr<IBPRunProgress> { return nullptr; });
+    w.SetClientsPerFileMethod(bprocManyPerFile);
+    w.SetReportsPerFile(0);
+    TWindowRecordingOutput output;
+    bool cancel = false;
+    w.RunBatch(output, false, cancel);
+    EXPECT_EQ(w.BatchPaycheck().ReportsPerFile(), 1);
+    EXPECT_EQ(output.Files.size(), 3);
 }
 
 TEST_F(BatchProcessingWindow, MonthsAreEnabledOnlyWithTheirCheckBoxAndZeroMonthsExcludesNobody)
@@ -467,28 +594,6 @@ TEST_F(BatchProcessingWindow, PrintingIsRefusedWithoutParticipantsOrLayout)
     EXPECT_TRUE(w.PreparePrint());
     EXPECT_TRUE(FUi.Errors.isEmpty());
 }
-
-// A report output that records what the run asks of it.
-class TWindowRecordingOutput : public IBPReportOutput
-{
-public:
-    bool PrintingToFile() const override { return true; }
-    QString PrintDirectory() const override { return u"/out/"_s; }
-    QString ReportFileName() const override { return FName; }
-    void SetReportFileName(const QString& aValue) override { FName = aValue; }
-    void SetStartPrintJob(bool) override {}
-    void SetEndPrintJob(bool) override {}
-    void SetClientID(int) override {}
-    bool PrintReport(const QString& aTitle, TdmBPPrinting&, const QString&, QStringList&) override
-    {
-        Titles << aTitle;
-        return true;
-    }
-    QStringList Titles;
-
-private:
-    QString FName = u"/out/Batch.pdf"_s;
-};
 
 // A progress the test reads, cancelling at one participant.
 class TScriptedProgress : public IBPRunProgress
