@@ -17,6 +17,8 @@
 #include "database/Masterdm.h"
 #include "database/MasterdmReports.h"
 #include "paycheck/dmEmployer.h"
+#include "platform/ui/Backstage.h"
+#include "platform/ui/Ribbon.h"
 #include "reports/PELXPrintdm.h"
 #include "reports/ui/PELXPrint.h"
 #include "shell/forms/FormHelpers.h"
@@ -27,6 +29,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDataStream>
+#include <QFile>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -64,6 +68,7 @@ const QString CalculatorName = u"Batch Paycheck"_s;
 const QString BatchReportType = u"BatchProc"_s;
 const QString LogCaption = u"Report Generation Log"_s;
 const QString ContribAnalysisReportName = u"Contribution Analysis"_s;
+const QString ClientViewKey = u"ClientViewSettings"_s;
 
 // The progress of a run until the batch progress dialog is built in: a
 // modeless progress window whose Cancel ends the run before the next
@@ -331,6 +336,7 @@ TfrmChildBatchPaycheck::TfrmChildBatchPaycheck(TdmMaster& aMaster, QWidget* aOwn
     FEmployers = std::make_unique<TdmEmployer>(Master().DBAccess());
     FdmBatchPaycheck = std::make_unique<TdmBatchPaycheck>(Master().DBAccess(), *FEmployers);
     BuildWindow();
+    RestoreClientView();
     ShowLog(false);
     setProperty("HelpContext", HelpContext);
     LoadGroupList();
@@ -340,14 +346,64 @@ TfrmChildBatchPaycheck::TfrmChildBatchPaycheck(TdmMaster& aMaster, QWidget* aOwn
 TfrmChildBatchPaycheck::~TfrmChildBatchPaycheck()
 {
     SaveBatchSettings();
+    SaveClientView();
     if (FClientPopup)
         FClientPopup->hide();
+}
+
+// The client grid's columns and sorting and the name filter, kept as one
+// binary value of the window's section in the agent's settings.
+void TfrmChildBatchPaycheck::SaveClientView()
+{
+    TConfig* config = GetConfig();
+    if (!config || !config->INIFile())
+        return;
+    QByteArray view;
+    QDataStream out(&view, QIODevice::WriteOnly);
+    out << dbtblvwClients->horizontalHeader()->saveState() << edtFirstName->text() << edtLastName->text();
+    config->INIFile()->WriteBinary(CalcClass().ClassName, ClientViewKey, view);
+}
+
+void TfrmChildBatchPaycheck::RestoreClientView()
+{
+    TConfig* config = GetConfig();
+    if (!config || !config->INIFile())
+        return;
+    const QByteArray view = config->INIFile()->ReadBinary(CalcClass().ClassName, ClientViewKey);
+    if (view.isEmpty())
+        return;
+    QDataStream in(view);
+    QByteArray header;
+    QString first, last;
+    in >> header >> first >> last;
+    // A damaged value leaves the grid as it is.
+    if (in.status() != QDataStream::Ok)
+        return;
+    dbtblvwClients->horizontalHeader()->restoreState(header);
+    edtFirstName->setText(first);
+    edtLastName->setText(last);
 }
 
 void TfrmChildBatchPaycheck::BuildWindow()
 {
     auto* outer = new QVBoxLayout(ClientArea());
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // The window's command on its own ribbon tab, which joins the main
+    // ribbon while the window is active.
+    auto* ribbon = new TRibbon(ClientArea());
+    ribbon->setObjectName(u"dxrbBatchPaycheck"_s);
+    TRibbonTab* tab = ribbon->AddTab(u"dxrbtBatchPaycheck"_s, CalculatorName);
+    tab->setProperty("KeyTip", u"B"_s);
+    atContribAnalysisConfig = new QAction(u"Contribution Analysis Config"_s, this);
+    atContribAnalysisConfig->setObjectName(u"atContribAnalysisConfig"_s);
+    atContribAnalysisConfig->setProperty("KeyTip", u"P"_s);
+    atContribAnalysisConfig->setProperty(ButtonPictureProperty, u"BATCH_PAY_CONFIG"_s);
+    if (const QString file = u":/png/BATCH_PAY_CONFIG_32"_s; QFile::exists(file))
+        atContribAnalysisConfig->setIcon(QIcon(file));
+    addAction(atContribAnalysisConfig);
+    tab->AddGroup(u"barBatchPaycheckConfig"_s, u"Configuration"_s)->AddButton(atContribAnalysisConfig);
+    outer->addWidget(ribbon);
     FRoot = new QTabWidget(ClientArea());
     FRoot->setObjectName(u"lgRoot"_s);
     outer->addWidget(FRoot);
@@ -358,11 +414,6 @@ void TfrmChildBatchPaycheck::BuildWindow()
     auto* columns = new QHBoxLayout(FMainPage);
     auto* left = new QVBoxLayout;
     columns->addLayout(left, 1);
-
-    atContribAnalysisConfig = new QAction(u"Contribution Analysis Config"_s, this);
-    atContribAnalysisConfig->setObjectName(u"atContribAnalysisConfig"_s);
-    atContribAnalysisConfig->setProperty("KeyTip", u"P"_s);
-    atContribAnalysisConfig->setIcon(QIcon(u":/png/BATCH_PAY_CONFIG_32"_s));
 
     auto* layoutRow = new QHBoxLayout;
     layoutRow->addWidget(new QLabel(u"Report Configuration:"_s));

@@ -245,6 +245,8 @@ protected:
 
 private:
     void BuildWindow();
+    void SaveClientView();
+    void RestoreClientView();
     void ChoiceChanged();
     void PickerChanged(bool aGroupPicker);
     void BatchCalcProgress(int aCheckNumber, int aCheckCount, const QString& aName, bool& aCancel);

@@ -10,11 +10,13 @@
 #include "batch/dmPELXConfig.h"
 #include "batch/ui/BPReportLayoutEditor.h"
 #include "core/NumberRoutines.h"
+#include "core/types/IniFiles.h"
 #include "shell/forms/CalcFormClasses.h"
 
 #include <QCheckBox>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -522,6 +524,32 @@ TEST_F(BatchProcessingWindow, TheChoiceIsKeptAcrossWindows)
     EXPECT_EQ(w.ReportsPerFile(), 25);
     Settle();
     EXPECT_EQ(w.PaycheckCount(), 1);
+}
+
+// The client grid's view and filter come back in the next window; a
+// damaged stored value is ignored.
+TEST_F(BatchProcessingWindow, TheClientGridViewIsKeptAndADamagedOneIgnored)
+{
+    AddParticipant(u"Pat"_s, u"Able"_s, Harbor);
+    AddParticipant(u"Sam"_s, u"Bond"_s, Harbor);
+    Open();
+    Find<QLineEdit>(u"edtLastName"_s)->setText(u"Bo"_s);
+    Find<QTableView>(u"dbtblvwClients"_s)->horizontalHeader()->moveSection(4, 0);
+    FWindow.reset();
+    EXPECT_FALSE(GetConfig()->INIFile()->ReadBinary(u"TfrmChildBatchPaycheck"_s, u"ClientViewSettings"_s).isEmpty());
+
+    Open();
+    auto* grid = Find<QTableView>(u"dbtblvwClients"_s);
+    EXPECT_EQ(Find<QLineEdit>(u"edtLastName"_s)->text(), u"Bo"_s);
+    EXPECT_EQ(grid->horizontalHeader()->visualIndex(4), 0);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), u"Bond"_s);
+    FWindow.reset();
+
+    GetConfig()->INIFile()->WriteBinary(u"TfrmChildBatchPaycheck"_s, u"ClientViewSettings"_s, QByteArray("\x01\x02"));
+    Open();
+    EXPECT_EQ(Find<QLineEdit>(u"edtLastName"_s)->text(), QString());
+    EXPECT_EQ(Find<QTableView>(u"dbtblvwClients"_s)->model()->rowCount(), 2);
 }
 
 // Group sets: made from the editor's choice, found again in any order,
