@@ -241,6 +241,12 @@ TEST_F(BatchProcessingWindow, TheCountAndTheEmployerFilesDecideWhetherPrintingIs
     EXPECT_EQ(w.PaycheckCount(), 1);
     EXPECT_TRUE(w.GetSupportsOpenPDFReport());
     EXPECT_FALSE(print->isEnabled());
+    // A double-click on the file opens it for editing.
+    std::vector<int> edited;
+    w.SetOnEditEmployer([&edited](QObject*, int aID) { edited.push_back(aID); });
+    ASSERT_EQ(files->count(), 1);
+    emit files->itemDoubleClicked(files->item(0));
+    EXPECT_EQ(edited, std::vector<int>{502});
     Exec(u"update EmployerInfo set RaiseCheckNu=14 where Employer_Id=502"_s);
     w.EmployerFileChanged(502);
     EXPECT_EQ(files->count(), 0);
