@@ -2,10 +2,13 @@
 
 #include "batch/BPClientPrep.h"
 #include "batch/BPRecords.h"
+#include "batch/BPWorkerPool.h"
+#include "batch/BatchProjections.h"
 #include "batch/BPdmPrinting.h"
 #include "batch/SetupBP.h"
 #include "core/Config.h"
 #include "core/IUi.h"
+#include "core/SetupPensionClass.h"
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "database/DBAccess.h"
@@ -21,6 +24,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <deque>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,6 +58,7 @@ TdmBatchPaycheck::TdmBatchPaycheck(TDBAccess& aDB, const TdmEmployer& aEmployers
       FdmBPPrinting(std::make_unique<TdmBPPrinting>(FPrintConfig))
 {
     FdmBPPrinting->SetPaycheckReportLayout(FBPLayout.get());
+    FThreadCount = TBPWorkerPool::DefaultThreadCount();
 }
 
 TdmBatchPaycheck::~TdmBatchPaycheck() = default;
@@ -350,29 +355,17 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
     FGenerationLog.clear();
     FRecordNumber = 0;
     FRecordCount = 0;
+    FPeakInFlight = 0;
     std::vector<TClientPersonPay> list = SelectParticipants();
     const QString baseName = aOutput.ReportFileName();
     FdmBPPrinting->PreparePrint();
     FdmBPPrinting->SetToday(FToday);
-    TPaycheck paycheck;
     TBPPaycheckLimits limits(FToday);
-    TBPClientPreparation prep(FDB, FEmployers, *FBPLayout, limits, FGenerationLog, FToday);
+    // The preparation's lines are kept with their participant, so the log
+    // follows the participants' order while calculations run ahead.
+    QStringList prepLog;
+    TBPClientPreparation prep(FDB, FEmployers, *FBPLayout, limits, prepLog, FToday);
     prep.SetDefaultStateID(FDefaultStateID);
-    std::unique_ptr<TBPClient> client;
-
-    // Whatever ends the run, nothing of it stays referenced.
-    struct TCleanUp
-    {
-        TdmBatchPaycheck& Run;
-        TPaycheck& Paycheck;
-        ~TCleanUp()
-        {
-            Run.FActiveClient = nullptr;
-            Run.FdmBPPrinting->SetActiveClient(nullptr);
-            // The employer files belong to the preparation.
-            Paycheck.SetEmployer(nullptr);
-        }
-    } cleanUp{*this, paycheck};
 
     // Retirement pre-pass, last to first.
     const TBPRetireAgeConfig& retireCfg = FBPLayout->RetireAge();
@@ -408,46 +401,84 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
         retireCfg.CloseToRetireAction == bgcraPush6Months ? LastDayOfMonthDate(IncMonth(FToday, 6))
         : retireCfg.CloseToRetireAction == bgcraPush1Year ? LastDayOfMonthDate(IncMonth(FToday, 12))
                                                           : LastDayOfMonthDate(FToday);
-
     FRecordCount = int(list.size());
-    for (const TClientPersonPay& item : list)
+
+    // One participant between its preparation and its report.
+    struct TSlot
     {
-        ++FRecordNumber;
-        FActiveClient = &item;
-        if (FOnCalcProgress)
+        TBPCalcJob Job;
+        const TClientPersonPay* Item = nullptr;
+        int RecordNumber = 0;
+        bool Prepared = false;
+        QStringList Log;
+    };
+    // The slots outlive the pool, which may still hold their jobs.
+    std::vector<std::unique_ptr<TSlot>> slotStore;
+    std::vector<TSlot*> freeSlots;
+    std::deque<TSlot*> inFlight;
+
+    // A calculation per worker: the caller's maker of them, else the
+    // participant calculator; the one hook of the run, when set instead, is
+    // called on this thread only. The calculators read the settings they
+    // are given here, never the settings store from a worker.
+    TBPClientCalcsFactory factory = FClientCalcsFactory;
+    int threads = FThreadCount;
+    TBPPrintingConfig ownPrinting(nullptr);
+    const TBPPrintingConfig& printing = FPrintConfig ? *FPrintConfig : ownPrinting;
+    // Null when the agent has none (the calculator then indexes the
+    // limits).
+    const TPensionConfig* pension = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+    if (!factory && FOnClientCalcs)
+    {
+        threads = 1;
+        factory = [this] { return FOnClientCalcs; };
+    }
+    else if (!factory)
+        factory = [&]() -> TBPClientCalcs {
+            auto calculator = std::make_shared<TBPClientCalculator>(*FBPLayout, printing, pension);
+            return [calculator](TBPClient& aClient, TPaycheck& aPaycheck) { calculator->Calculate(aClient, aPaycheck); };
+        };
+    // The number of participants prepared ahead of the printing: a preview
+    // or a single thread prepares the next one only after the printing.
+    const std::size_t window = FPreviewingReports || threads < 2 ? 1 : std::size_t(2 * threads);
+
+    // Whatever ends the run, nothing of it stays referenced (after the
+    // pool has let go of its jobs).
+    struct TCleanUp
+    {
+        TdmBatchPaycheck& Run;
+        std::vector<std::unique_ptr<TSlot>>& Slots;
+        ~TCleanUp()
         {
-            bool stop = false;
-            FOnCalcProgress(
-                FRecordNumber, FRecordCount,
-                u"%1 %2 [PELX ID: %3]"_s.arg(item.Client.Firstname, item.Client.Lastname).arg(item.Client.ClientId),
-                stop);
-            if (stop)
-                break;
+            Run.FActiveClient = nullptr;
+            Run.FdmBPPrinting->SetActiveClient(nullptr);
+            // The employer files belong to the preparation.
+            for (const std::unique_ptr<TSlot>& slot : Slots)
+                slot->Job.Paycheck->SetEmployer(nullptr);
         }
-        FdmBPPrinting->SetActiveClient(nullptr);
-        client = std::make_unique<TBPClient>();
-        client->SetToday(FToday);
-        TBPParticipant participant;
-        participant.ClientID = item.Client.ClientId;
-        participant.PersonID = item.Person.PersonId;
-        participant.PaycheckID = item.Paycheck.PaycheckId;
-        participant.RetireAge = item.Person.RetireAge;
-        participant.RetireMonth = item.Person.RetireMonth;
-        participant.FirstName = item.Client.Firstname;
-        participant.LastName = item.Client.Lastname;
-        TBPClientFacts facts;
-        if (!prep.PrepareClient(facts, paycheck, participant))
-            continue;
-        client->AssignFacts(facts);
-        if (client->RetireDate() < minRetire)
+    };
+    TCleanUp cleanUp{*this, slotStore};
+    TBPWorkerPool pool(threads, factory);
+
+    // Prints the participant first in line; false when the run ends here.
+    auto printNext = [&]() -> bool {
+        TSlot& slot = *inFlight.front();
+        inFlight.pop_front();
+        FRecordNumber = slot.RecordNumber;
+        FActiveClient = slot.Item;
+        FGenerationLog << slot.Log;
+        freeSlots.push_back(&slot);
+        if (!slot.Prepared)
+            return true;
+        pool.Wait(slot.Job);
+        if (!slot.Job.Failure.isEmpty())
         {
-            FGenerationLog << u"%1: Retirement date before minimum date. Changed from %2 to %3"_s.arg(
-                GetClientLogName(item), DateToStr(client->RetireDate()), DateToStr(minRetire));
-            client->SetRetireDate(minRetire);
+            FGenerationLog << u"%1: Not printed because the calculation failed: %2"_s.arg(GetClientLogName(*slot.Item),
+                                                                                          slot.Job.Failure);
+            return true;
         }
-        if (FOnClientCalcs)
-            FOnClientCalcs(*client, paycheck);
-        FdmBPPrinting->SetActiveClient(client.get());
+        TBPClient* client = slot.Job.Client.get();
+        FdmBPPrinting->SetActiveClient(client);
         if (aOutput.PrintingToFile())
         {
             const bool first = IsFirstReportInFile();
@@ -456,7 +487,7 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
             if (first)
             {
                 if (FClientsPerFileMethod == bprocOnePerFile)
-                    aOutput.SetReportFileName(aOutput.PrintDirectory() + GetClientFileName(client.get()));
+                    aOutput.SetReportFileName(aOutput.PrintDirectory() + GetClientFileName(client));
                 else
                 {
                     const int fileNumber = (FRecordNumber - 1) / FReportsPerFile + 1;
@@ -478,7 +509,7 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
         try
         {
             aOutput.SetClientID(FPrintConfig && FPrintConfig->ArchiveParticipantReports ? client->PELX_ID : 0);
-            aOutput.PrintReport(GetReportTitle(client->Name()), *FdmBPPrinting, GetClientLogName(item),
+            aOutput.PrintReport(GetReportTitle(client->Name()), *FdmBPPrinting, GetClientLogName(*slot.Item),
                                 FGenerationLog);
         }
         catch (const std::bad_alloc&)
@@ -488,7 +519,70 @@ void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
             Ui().ShowError(u"Out of Memory"_s, OutOfMemoryMessage());
             FCancelPrinting = true;
         }
-        if (FCancelPrinting || FPreviewingReports)
+        FdmBPPrinting->SetActiveClient(nullptr);
+        return !(FCancelPrinting || FPreviewingReports);
+    };
+
+    int number = 0;
+    bool ended = false;
+    for (const TClientPersonPay& item : list)
+    {
+        ++number;
+        FActiveClient = &item;
+        if (FOnCalcProgress)
+        {
+            bool stop = false;
+            FOnCalcProgress(
+                number, FRecordCount,
+                u"%1 %2 [PELX ID: %3]"_s.arg(item.Client.Firstname, item.Client.Lastname).arg(item.Client.ClientId),
+                stop);
+            if (stop)
+                break;
+        }
+        if (freeSlots.empty())
+        {
+            slotStore.push_back(std::make_unique<TSlot>());
+            freeSlots.push_back(slotStore.back().get());
+            FPeakInFlight = int(slotStore.size());
+        }
+        TSlot& slot = *freeSlots.back();
+        freeSlots.pop_back();
+        slot.Item = &item;
+        slot.RecordNumber = number;
+        slot.Log.clear();
+        slot.Job.Client = std::make_unique<TBPClient>();
+        TBPClient& client = *slot.Job.Client;
+        client.SetToday(FToday);
+        TBPParticipant participant;
+        participant.ClientID = item.Client.ClientId;
+        participant.PersonID = item.Person.PersonId;
+        participant.PaycheckID = item.Paycheck.PaycheckId;
+        participant.RetireAge = item.Person.RetireAge;
+        participant.RetireMonth = item.Person.RetireMonth;
+        participant.FirstName = item.Client.Firstname;
+        participant.LastName = item.Client.Lastname;
+        TBPClientFacts facts;
+        slot.Prepared = prep.PrepareClient(facts, *slot.Job.Paycheck, participant);
+        if (slot.Prepared)
+        {
+            client.AssignFacts(facts);
+            if (client.RetireDate() < minRetire)
+            {
+                prepLog << u"%1: Retirement date before minimum date. Changed from %2 to %3"_s.arg(
+                    GetClientLogName(item), DateToStr(client.RetireDate()), DateToStr(minRetire));
+                client.SetRetireDate(minRetire);
+            }
+        }
+        slot.Log.swap(prepLog);
+        prepLog.clear();
+        inFlight.push_back(&slot);
+        if (slot.Prepared)
+            pool.Submit(slot.Job);
+        while (inFlight.size() >= window && !ended)
+            ended = !printNext();
+        if (ended)
             break;
     }
+    while (!ended && !inFlight.empty())
+        ended = !printNext();
 }

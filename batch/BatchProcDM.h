@@ -14,6 +14,12 @@
 //   run.PreparePrint(output);                  // output: an IBPReportOutput
 //   run.GenerationLog();
 //
+// The participants are prepared and printed on the calling thread, in
+// participant order; their calculations run on a pool of worker threads
+// (TBPWorkerPool), each with a calculation of its own, at most a few
+// participants ahead of the printing, so the memory of a run does not grow
+// with its participants.
+//
 // Contract:
 // - A participant is one person with one paycheck: the client and, with
 //   spouses included, the spouse as a second participant of the client.
@@ -22,6 +28,14 @@
 // - A participant the preparation or the printing cannot handle gets a log
 //   line naming it, and the run goes on with the next one; only a cancel,
 //   a preview or a missing default state table ends it early.
+// - A participant whose calculation raises is not printed; the log names
+//   it with what was raised, and the run goes on.
+// - A cancel from the progress hook prints the participants already
+//   announced to it and stops; a cancel or a running out of memory while a
+//   report is printed stops at once. Either way a file of several reports
+//   that is not complete is not written.
+// - The generation log holds each participant's lines in participant
+//   order, whatever the number of threads.
 // - Model code: "today" is given, never read from the clock.
 #include "batch/BPConfig.h"
 #include "batch/BPLayoutConfig.h"
@@ -31,6 +45,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -156,6 +171,8 @@ public:
     // Computes the illustration and projection values into the client (the
     // report values of the participant's paycheck).
     using TBPClientCalcs = std::function<void(TBPClient& aClient, TPaycheck& aPaycheck)>;
+    // Makes the calculation of one worker thread (called on that thread).
+    using TBPClientCalcsFactory = std::function<TBPClientCalcs()>;
 
     // aPrinting: the batch file settings (the agent's "BP_PRINTING" when
     // null). All must outlive the object.
@@ -200,9 +217,19 @@ public:
     const TClientPersonPay* ActiveClient() const { return FActiveClient; }
     int RecordNumber() const { return FRecordNumber; }
     int RecordCount() const { return FRecordCount; }
+    // The most participants the last run held at once between their
+    // preparation and their report (the bound of its memory).
+    int PeakParticipantsInFlight() const { return FPeakInFlight; }
 
     void SetOnCalcProgress(const TBPCalcProgress& aValue) { FOnCalcProgress = aValue; }
+    // One calculation for the whole run: it runs on the calling thread.
     void SetOnClientCalcs(const TBPClientCalcs& aValue) { FOnClientCalcs = aValue; }
+    // A calculation per worker thread; it takes precedence over the hook.
+    void SetClientCalcsFactory(const TBPClientCalcsFactory& aValue) { FClientCalcsFactory = aValue; }
+    // The worker threads of the calculations (the machine's hardware
+    // threads by default); 1 calculates on the calling thread.
+    int ThreadCount() const { return FThreadCount; }
+    void SetThreadCount(int aValue) { FThreadCount = std::max(1, aValue); }
     // The day the run counts ages and dates from.
     void SetToday(TDateTime aValue) { FToday = aValue; }
 
@@ -265,10 +292,13 @@ private:
     bool FExcludeZeroValue = false;
     TBPCalcProgress FOnCalcProgress;
     TBPClientCalcs FOnClientCalcs;
+    TBPClientCalcsFactory FClientCalcsFactory;
+    int FThreadCount = 1;
     bool FPreviewingReports = false;
     bool FCancelPrinting = false;
     int FRecordNumber = 0;
     int FRecordCount = 0;
+    int FPeakInFlight = 0;
     int FReportsPerFile = 1;
     TBPReportOutputConfig FClientsPerFileMethod = bprocOnePerFile;
     QStringList FGenerationLog;

@@ -124,6 +124,7 @@ std::function<bool()>& TTaxTableManager::ResourceCheck()
 
 void TTaxTableManager::Disconnect()
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     FReader.reset();
 }
 
@@ -182,6 +183,7 @@ void TTaxTableManager::GetReader()
 
 TTaxTableStreamReader& TTaxTableManager::Reader()
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     if (!FReader)
         GetReader();
     return *FReader;
@@ -189,12 +191,14 @@ TTaxTableStreamReader& TTaxTableManager::Reader()
 
 void TTaxTableManager::GetTaxTable(TTaxTable& aTable)
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     if (std::unique_ptr<TTaxTableItem> item = Reader().ReadTaxTable(aTable.TaxTableID()))
         AssignTaxTableItem(*item, aTable);
 }
 
 void TTaxTableManager::GetTaxTableNames(bool aOnlyStates, bool aOnlyVisible, QStringList& aStrs, QList<int>* aIDs)
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     TTaxTableStreamReader& reader = Reader();
     aStrs.clear();
     if (aIDs)
@@ -213,6 +217,7 @@ void TTaxTableManager::GetTaxTableNames(bool aOnlyStates, bool aOnlyVisible, QSt
 
 int TTaxTableManager::IDFromStateId(int aStateID)
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     TTaxTableStreamReader& reader = Reader();
     const std::vector<int> ids = reader.Directory();
     for (int id : ids)
@@ -224,6 +229,7 @@ int TTaxTableManager::IDFromStateId(int aStateID)
 
 bool TTaxTableManager::GetStateIDValid(int aStateID)
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     for (int id : Reader().Directory())
         if (id == aStateID)
             return true;
@@ -241,6 +247,7 @@ const TTaxYearItem* TTaxTableManager::FederalYear(const TTaxTableItem& aTable) c
 
 double TTaxTableManager::GetFederalDeduction(const QString& aStatusAbbr)
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     const std::unique_ptr<TTaxTableItem> table = Reader().ReadTaxTable(89);
     const TTaxYearItem* year = table ? FederalYear(*table) : nullptr;
     const TTaxStatusItem* status = year ? year->Statuses().ByAbbr(aStatusAbbr) : nullptr;
@@ -249,6 +256,7 @@ double TTaxTableManager::GetFederalDeduction(const QString& aStatusAbbr)
 
 double TTaxTableManager::FederalAllowance()
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     const std::unique_ptr<TTaxTableItem> table = Reader().ReadTaxTable(89);
     const TTaxYearItem* year = table ? FederalYear(*table) : nullptr;
     return year && !year->Statuses().IsEmpty() ? year->Statuses().First()->Allowance() : 0;
@@ -256,12 +264,14 @@ double TTaxTableManager::FederalAllowance()
 
 int TTaxTableManager::TaxYear()
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     const TTaxDataItem* data = Reader().TaxData();
     return data ? data->TaxYear() : 0;
 }
 
 TDateTime TTaxTableManager::LastUpdated()
 {
+    const std::lock_guard<std::recursive_mutex> guard(FLock);
     const TTaxDataItem* data = Reader().TaxData();
     return data ? data->LastUpdated() : 0;
 }

@@ -14,7 +14,9 @@
 //   Find Tax Table Resource" and tries again on the next operation.
 // - A file store that does not exist falls back to the embedded store
 //   (source ttsRes); a store that cannot be read raises the readers' errors.
-// - Window thread only.
+// - The store is read under a lock, so worker threads loading tables into
+//   lists of their own take turns with the window thread; the settings
+//   (source and file) are the window thread's.
 //
 // Program-wide on purpose: the tables are one read-only store whose source is
 // a machine setting, and every tax year, paycheck and calculator must read
@@ -28,6 +30,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class TTaxTable;
 class TTaxYear;
@@ -100,6 +103,8 @@ private:
     const TTaxYearItem* FederalYear(const TTaxTableItem& aTable) const;
 
     std::unique_ptr<TTaxTableStreamReader> FReader;
+    // Guards FReader and its stream.
+    std::recursive_mutex FLock;
     TTaxTableSource FSource = ttsAuto;
     QString FFile;
 };

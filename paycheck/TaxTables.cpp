@@ -644,7 +644,9 @@ TTaxTable::~TTaxTable()
 
 namespace {
 
-TTaxTables* CurrentTables = nullptr;
+// Per thread: a worker thread that calculates paychecks sets a list of its
+// own, so that no table, year or year script is shared between threads.
+thread_local TTaxTables* CurrentTables = nullptr;
 
 TTaxTables& OwnTables()
 {

@@ -19,7 +19,8 @@
 // - Every object here that scripts can reach drops its script handle when
 //   it is freed, so a script that kept one gets a clear error, never freed
 //   memory.
-// - Window thread only; the list is not guarded.
+// - Window thread only, or a worker thread with a list of its own
+//   (SetTaxTables on that thread); a list is not guarded.
 //
 // QtCore only.
 #include "core/types/Currency.h"
@@ -422,6 +423,7 @@ public:
 };
 
 // The process-wide list, made on first call. SetTaxTables makes aTables
-// the process-wide list (not owned; none brings back the own list).
+// the calling thread's list (not owned; none brings back the process-wide
+// list): a worker thread calculating paychecks keeps tables of its own.
 TTaxTables& TaxTables();
 void SetTaxTables(TTaxTables* aTables);

@@ -8,8 +8,10 @@
 #include "calculators/tests/CatalogueReportTestSupport.h"
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
+#include "engine/needs/NeedsRegistration.h"
 #include "paycheck/dmEmployer.h"
 #include "plans/FundTypes.h"
+#include "reports/LanguagesDatabase.h"
 #include "reports/ArchiveData.h"
 #include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 #include "tests/support/PdfText.h"
@@ -70,6 +72,12 @@ protected:
         CatalogueReportTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries());
         RegisterPlanFundTypes();
+        // The run's participant calculator projects with the engine's need models.
+        RegisterNeedModelClasses();
+        // The reports of calculated participants read texts of the languages
+        // database beside the catalogue.
+        BuildLanguagesDatabase(QFileInfo(ShippedReportsFolder()).absolutePath() + u"/languages"_s,
+                               FSupport.filePath(u"KTWLanguages.FDB"_s));
         Exec(u"delete from EmployerInfo"_s);
         for (auto [id, name] : {std::pair{RunHarbor, "Harbor Schools"}, std::pair{RunSummit, "Summit County"}})
             Exec(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, WithholdingTable_Id, "

@@ -22,8 +22,14 @@ struct Table
     int Live = 0;
 };
 
+// The table of a thread that set one up (TThreadObjectTable), else the
+// program's.
+thread_local Table* ThreadTable = nullptr;
+
 Table& TheTable()
 {
+    if (ThreadTable)
+        return *ThreadTable;
     static Table t;
     return t;
 }
@@ -186,4 +192,15 @@ int Count()
 }
 
 }   // namespace ScriptObjects
+TThreadObjectTable::TThreadObjectTable() : FPrevious(ThreadTable), FTable(new Table)
+{
+    ThreadTable = static_cast<Table*>(FTable);
+}
+
+TThreadObjectTable::~TThreadObjectTable()
+{
+    ThreadTable = static_cast<Table*>(FPrevious);
+    delete static_cast<Table*>(FTable);
+}
+
 }   // namespace script

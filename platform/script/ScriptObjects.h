@@ -3,8 +3,9 @@
 // it holds a handle (slot index and a generation counter). A host registers
 // an object before a script can reach it and unregisters it when the object
 // is freed; a script that still holds the handle then gets a clear run-time
-// error instead of touching freed memory. All scripts run on the window
-// thread, so the table is not locked.
+// error instead of touching freed memory. Scripts run on the window thread
+// or on a worker thread with a table of its own (TThreadObjectTable), so a
+// table is never shared between threads and is not locked.
 #include "platform/script/ScriptValue.h"
 
 #include <QString>
@@ -101,6 +102,24 @@ public:
 private:
     T* FObject;
     ObjectHandle FHandle = 0;
+};
+
+// Gives the calling thread a table of its own while the object lives: a
+// worker thread that owns every object its scripts reach (its own tax
+// tables, paychecks and engine objects) registers and looks them up there,
+// never in the window thread's table. Objects registered in it must be
+// freed before it goes. Made and destroyed on the same thread.
+class TThreadObjectTable
+{
+public:
+    TThreadObjectTable();
+    ~TThreadObjectTable();
+    TThreadObjectTable(const TThreadObjectTable&) = delete;
+    TThreadObjectTable& operator=(const TThreadObjectTable&) = delete;
+
+private:
+    void* FPrevious;
+    void* FTable;
 };
 
 }   // namespace script

@@ -256,7 +256,8 @@ const TatLibraryItem* TatLibraryList::Find(const QString& aLibraryName) const
 namespace {
 std::uint64_t NextSerial()
 {
-    static std::uint64_t serial = 0;
+    // Scripters are made on worker threads too.
+    static std::atomic<std::uint64_t> serial{0};
     return ++serial;
 }
 }   // namespace
@@ -746,8 +747,10 @@ std::shared_ptr<TatScripter> SharedKindSource(int aKind, QStringList& aMissing)
         int Revision = -1;
         QStringList Missing;
     };
+    // Each thread compiles its own library sources: a scripter runs its
+    // libraries' code, which is not shared across threads.
     static std::mutex lock;
-    static std::map<int, TKindLibraries> kinds;
+    thread_local std::map<int, TKindLibraries> kinds;
     const std::lock_guard<std::mutex> guard(lock);
     TKindLibraries& kind = kinds[aKind];
     const int revision = TatLibraryList::Global().Revision();
