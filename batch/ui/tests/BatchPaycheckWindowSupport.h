@@ -9,13 +9,16 @@
 #include "core/ConfigRegistration.h"
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
+#include "engine/needs/NeedsRegistration.h"
 #include "plans/FundTypes.h"
+#include "reports/LanguagesDatabase.h"
 #include "reports/ReportsRegistration.h"
 #include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -33,6 +36,12 @@ protected:
         CatalogueReportTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries());
         RegisterPlanFundTypes();
+        // The run's participant calculator projects with the engine's need
+        // models; the calculated reports read texts of the languages
+        // database beside the catalogue.
+        RegisterNeedModelClasses();
+        BuildLanguagesDatabase(QFileInfo(ShippedReportsFolder()).absolutePath() + u"/languages"_s,
+                               FSupport.filePath(u"KTWLanguages.FDB"_s));
         FreeConfig();
         std::vector<TSettingsRegistration> settings = ReportsSettingsRegistrations();
         const std::vector<TSettingsRegistration> batch = BatchSettingsRegistrations();
