@@ -175,6 +175,9 @@ public:
                      const TPELXReportInfoProc& aGetReportInfo) override;
     void AfterPrint(QObject* Sender) override;
     void GetReportGraphics(TPELXReportGraphics& aGraphics) override;
+    // The batch pipelines, which the print window's generation reads when
+    // it previews or prints the run.
+    std::vector<TppDataPipeline*> ReportPipelines() override;
 
     // ---- the run
     // Copies the choice into the data module and runs the batch into
