@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -168,6 +170,54 @@ TEST_F(BatchPaycheckEndToEnd, ThePrintWindowPreviewsTheFirstParticipant)
     EXPECT_TRUE(text.contains(u"Paycheck Illustration"_s));
     EXPECT_FALSE(text.contains(u"Pat Bond"_s));
     EXPECT_EQ(QDir(out.path()).entryList({u"Batch*"_s}, QDir::Files), QStringList());
+}
+
+// "PDF" from the print window with one file a client: the folder the agent
+// picks gets one file per participant, named after the participant.
+TEST_F(BatchPaycheckEndToEnd, ThePrintWindowsPdfCommandWritesOneFileAParticipantIntoTheChosenFolder)
+{
+    static const bool registered = [] {
+        RegisterPassThroughFunctions(GetReportFunctions());
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    for (const char* last : {"Cole", "Able", "Bond"})
+        AddParticipant(u"Pat"_s, QString::fromLatin1(last), Harbor);
+    TfrmChildBatchPaycheck& w = Open();
+    w.SetProgressFactory([](QWidget*) -> std::unique_ptr<IBPRunProgress> { return nullptr; });
+    w.SetClientsPerFileMethod(bprocOnePerFile);
+    Settle();
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    TTestPrintHost host;
+    host.DB = FDB.get();
+    host.CataloguePtr = FCatalogue.get();
+    host.Pipelines = FMaster->Reports().Pipelines();
+    host.Folder = out.path();
+    // The agent prints although the disclaimer lacks firm details.
+    host.FUi.Answers = {mrYes};
+    TfrmPELXPrint print(host);
+    ASSERT_TRUE(PrintReports(print, host, &w));
+    TPrintNode* report = print.Tree().FindByID(u"1470"_s);
+    ASSERT_NE(report, nullptr);
+    if (!report->IsSelected())
+        print.ToggleReport(report);
+    print.SetCoverPage(false);
+    print.SetSaveToArchive(false);
+    print.PrintToPdf();
+    EXPECT_TRUE(host.FUi.Errors.isEmpty()) << host.FUi.Errors.join(u'\n').toStdString();
+    const QStringList files = QDir(out.path()).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3) << files.join(u',').toStdString() << "|"
+                               << w.BatchPaycheck().GenerationLog().join(u'\n').toStdString() << "|"
+                               << FUi.Errors.join(u'\n').toStdString();
+    for (const char* last : {"Able", "Bond", "Cole"})
+    {
+        const QString name = u"Pat "_s + QString::fromLatin1(last);
+        const auto file = std::find_if(files.begin(), files.end(), [&](const QString& f) { return f.startsWith(name); });
+        ASSERT_NE(file, files.end()) << name.toStdString() << " in " << files.join(u',').toStdString();
+        const QString text = PdfText(out.filePath(*file));
+        EXPECT_TRUE(text.contains(name)) << file->toStdString();
+    }
 }
 
 // A run whose layout loses its row in the meantime raises through the
