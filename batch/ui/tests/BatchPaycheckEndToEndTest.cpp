@@ -39,7 +39,35 @@ QString ArtefactsFolder()
     return folder;
 }
 
-using BatchPaycheckEndToEnd = BatchPaycheckWindowTest;
+class BatchPaycheckEndToEnd : public BatchPaycheckWindowTest
+{
+protected:
+    // The program's print window on the Batch Paycheck window, its report
+    // chosen, without cover page or archive; the template functions
+    // registered as the program does at start-up.
+    std::unique_ptr<TfrmPELXPrint> OpenPrintWindow(TTestPrintHost& aHost)
+    {
+        static const bool registered = [] {
+            RegisterPassThroughFunctions(GetReportFunctions());
+            return true;
+        }();
+        EXPECT_TRUE(registered);
+        aHost.DB = FDB.get();
+        aHost.CataloguePtr = FCatalogue.get();
+        aHost.Pipelines = FMaster->Reports().Pipelines();
+        auto print = std::make_unique<TfrmPELXPrint>(aHost);
+        print->resize(1100, 700);
+        EXPECT_TRUE(PrintReports(*print, aHost, FWindow.get())) << aHost.FUi.Errors.join(u'\n').toStdString();
+        EXPECT_TRUE(print->CustomHandlingMode());
+        TPrintNode* report = print->Tree().FindByID(u"1470"_s);
+        EXPECT_NE(report, nullptr);
+        if (report && !report->IsSelected())
+            print->ToggleReport(report);
+        print->SetCoverPage(false);
+        print->SetSaveToArchive(false);
+        return print;
+    }
+};
 
 TEST_F(BatchPaycheckEndToEnd, FiftyParticipantsArePrintedIntoFilesAndTheSkippedOnesLogged)
 {
@@ -131,31 +159,9 @@ TEST_F(BatchPaycheckEndToEnd, ThePrintWindowPreviewsTheFirstParticipant)
     ASSERT_TRUE(out.isValid());
     w.SetOutputBaseFileName(out.filePath(u"Batch"_s));
     Settle();
-    // The functions the templates call, as the program registers them at
-    // start-up.
-    static const bool registered = [] {
-        RegisterPassThroughFunctions(GetReportFunctions());
-        return true;
-    }();
-    ASSERT_TRUE(registered);
     TTestPrintHost host;
-    host.DB = FDB.get();
-    host.CataloguePtr = FCatalogue.get();
-    host.Pipelines = FMaster->Reports().Pipelines();
-    TfrmPELXPrint print(host);
-    print.resize(1100, 700);
-    ASSERT_TRUE(PrintReports(print, host, &w)) << host.FUi.Errors.join(u'\n').toStdString();
-    ASSERT_TRUE(print.CustomHandlingMode());
-    TPrintNode* report = print.Tree().FindByID(u"1470"_s);
-    QStringList ids;
-    for (TPrintNode* node : print.Tree().AllNodes())
-        ids << node->ReportID + u'/' + node->Name;
-    ASSERT_NE(report, nullptr) << ids.join(u',').toStdString() << FUi.Errors.join(u'\n').toStdString()
-                               << host.FUi.Errors.join(u'\n').toStdString() << print.Reports().Count();
-    if (!report->IsSelected())
-        print.ToggleReport(report);
-    print.SetCoverPage(false);
-    print.SetSaveToArchive(false);
+    const std::unique_ptr<TfrmPELXPrint> window = OpenPrintWindow(host);
+    TfrmPELXPrint& print = *window;
     print.Preview();
     EXPECT_TRUE(host.FUi.Errors.isEmpty()) << host.FUi.Errors.join(u'\n').toStdString();
     ASSERT_TRUE(print.PreviewVisible()) << w.BatchPaycheck().GenerationLog().join(u'\n').toStdString() << "|"
@@ -176,11 +182,6 @@ TEST_F(BatchPaycheckEndToEnd, ThePrintWindowPreviewsTheFirstParticipant)
 // picks gets one file per participant, named after the participant.
 TEST_F(BatchPaycheckEndToEnd, ThePrintWindowsPdfCommandWritesOneFileAParticipantIntoTheChosenFolder)
 {
-    static const bool registered = [] {
-        RegisterPassThroughFunctions(GetReportFunctions());
-        return true;
-    }();
-    ASSERT_TRUE(registered);
     for (const char* last : {"Cole", "Able", "Bond"})
         AddParticipant(u"Pat"_s, QString::fromLatin1(last), Harbor);
     TfrmChildBatchPaycheck& w = Open();
@@ -190,20 +191,11 @@ TEST_F(BatchPaycheckEndToEnd, ThePrintWindowsPdfCommandWritesOneFileAParticipant
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     TTestPrintHost host;
-    host.DB = FDB.get();
-    host.CataloguePtr = FCatalogue.get();
-    host.Pipelines = FMaster->Reports().Pipelines();
     host.Folder = out.path();
     // The agent prints although the disclaimer lacks firm details.
     host.FUi.Answers = {mrYes};
-    TfrmPELXPrint print(host);
-    ASSERT_TRUE(PrintReports(print, host, &w));
-    TPrintNode* report = print.Tree().FindByID(u"1470"_s);
-    ASSERT_NE(report, nullptr);
-    if (!report->IsSelected())
-        print.ToggleReport(report);
-    print.SetCoverPage(false);
-    print.SetSaveToArchive(false);
+    const std::unique_ptr<TfrmPELXPrint> window = OpenPrintWindow(host);
+    TfrmPELXPrint& print = *window;
     print.PrintToPdf();
     EXPECT_TRUE(host.FUi.Errors.isEmpty()) << host.FUi.Errors.join(u'\n').toStdString();
     const QStringList files = QDir(out.path()).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
