@@ -2,6 +2,8 @@
 
 #include "batch/BPLayoutConfig.h"
 #include "batch/ui/BatchProcessing.h"
+#include "batch/ui/SetupBPDisclaimer.h"
+#include "batch/ui/SetupBPOutputDir.h"
 #include "calculators/MEAdm.h"
 #include "calculators/RMDdm.h"
 #include "calculators/RothConversiondm.h"
@@ -259,6 +261,9 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterDatabaseCalculator();
     // Batch processing: the Batch Paycheck window.
     RegisterBatchPaycheckCalculator();
+    // Batch processing: its settings pages.
+    RegisterSetupBPOutputDir();
+    RegisterSetupBPDisclaimer();
     // Gap analysis, the paycheck calculator, the other specialised
     // calculators, client management and batch processing follow here in
     // that order, one line per module. A gap result page registers before the settings

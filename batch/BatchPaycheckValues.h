@@ -22,8 +22,9 @@
 //   per paycheck or percent of pay) and kept to four decimals.
 // - Fixed levels with the Roth account in the illustration raise
 //   EBPPaycheckValuesError; nothing else of bad data raises here.
-// - Model code: nothing reads the clock (the ages count from the client's
-//   Today; the paycheck's own pay date decides its tax year).
+// - Model code: nothing here reads the clock; the ages count from the
+//   client's Today, and the year of the contribution limits is the
+//   paycheck's own.
 #include "core/types/Exception.h"
 
 #include <QString>

@@ -52,7 +52,9 @@ class TBPClientCalculator
 {
 public:
     // aPensionConfig: the Gap Analysis settings; null reads the agent's
-    // "PENSION_CONFIG" (the limits are indexed when there is none).
+    // "PENSION_CONFIG" (the limits are indexed when there is none), which
+    // only the run's thread may do: a worker's calculator is made there
+    // or given the settings.
     TBPClientCalculator(const TBPReportLayout& aLayout, const TBPPrintingConfig& aPrintConfig,
                         const TPensionConfig* aPensionConfig = nullptr);
     ~TBPClientCalculator();

@@ -499,4 +499,23 @@ static void BM_HouseholdFullyFundedDates(benchmark::State& state)
 }
 BENCHMARK(BM_HouseholdFullyFundedDates)->Unit(benchmark::kMillisecond);
 
+
+// The same household with other numbers of accounts (the fixture's
+// SetAccountCount): a projection should cost about linearly in the
+// accounts, 100 accounts within ten times the cost of 10.
+static void BM_HouseholdProjectionByAccounts(benchmark::State& state)
+{
+    THouseholdFixture home;
+    home.SetAccountCount(static_cast<int>(state.range(0)));
+    TRetireSavingValues& values = home.Values();
+    for (auto _ : state)
+    {
+        home.Calcs().Invalidate();
+        values.Calculate();
+        benchmark::DoNotOptimize(values.RetireSavingsNeeded());
+    }
+    state.counters["accounts"] = values.Accounts().Count();
+}
+BENCHMARK(BM_HouseholdProjectionByAccounts)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
 }   // namespace household_bench

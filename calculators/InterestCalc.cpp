@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -236,29 +237,31 @@ void TIntCalcClass::Assign(const TIntCalcClass& aOther)
     FIsLoan = aOther.FIsLoan;
 }
 
-void TIntCalcClass::BuildDeposits()
+void TIntCalcClass::PeriodsOfTerm(double aNumYears, int& aCount, double& aFrac) const
 {
-    // The year rows stay until a projection succeeds, so that a failing one
-    // leaves those of the run before.
-    FDeposits.Clear();
-    Currency amount = FDepPerYear > 0 ? FDepValue : Currency();
     const int perYear = std::max(FDepPerYear, 1);
-    const double n = perYear * FNumYears;
+    const double n = perYear * aNumYears;
     // A term of 0 or less has no periods; one beyond what a solver tries
     // (99.9999 years of weekly deposits) would only exhaust memory.
     const double periods = std::isfinite(n) ? std::clamp(n, 0.0, 100.0 * 52) : 0.0;
-    const int count = static_cast<int>(std::ceil(periods));
-    const double frac = periods - std::trunc(periods);
+    aCount = static_cast<int>(std::ceil(periods));
+    aFrac = periods - std::trunc(periods);
+}
+
+void TIntCalcClass::AddPeriods(TIntCalcDeposits& aRows, int aCount, double aFrac) const
+{
+    Currency amount = FDepPerYear > 0 ? FDepValue : Currency();
+    const int perYear = std::max(FDepPerYear, 1);
     const bool grows = FDepPerYear > 0 && (FDepIncMethod == dtIncPercent || FDepIncMethod == dtPercentPaycheck);
     const double growth = grows ? 1 + FDepIncValue / 100 : 1;
 
-    FDeposits.Add(FCurrentValue).AccumDep = FCalcType == ictAccum ? FCurrentValue : Currency();
+    aRows.Add(FCurrentValue).AccumDep = FCalcType == ictAccum ? FCurrentValue : Currency();
     int year = 1;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= aCount; ++i)
     {
-        const double fracI = i == count && frac > 0 ? frac : 0;
+        const double fracI = i == aCount && aFrac > 0 ? aFrac : 0;
         const bool allow = FDepOccur == doBeginningOfPeriod || fracI == 0;
-        FDeposits.Add(year, fracI, FIntRate, allow ? amount : Currency(), allow);
+        aRows.Add(year, fracI, FIntRate, allow ? amount : Currency(), allow);
         if (i % perYear == 0)
         {
             if (FDepPerYear > 0)
@@ -273,60 +276,74 @@ void TIntCalcClass::BuildDeposits()
     }
 }
 
+void TIntCalcClass::BuildDeposits()
+{
+    // The year rows stay until a projection succeeds, so that a failing one
+    // leaves those of the run before.
+    FDeposits.Clear();
+    int count = 0;
+    double frac = 0;
+    PeriodsOfTerm(FNumYears, count, frac);
+    AddPeriods(FDeposits, count, frac);
+}
+
+bool TIntCalcClass::StepPeriod(const TIntCalcDeposit& aRow, bool aFirst, bool aLast, TRun& aRun, Currency& aStart,
+                               Currency& aInterest, Currency& aTax) const
+{
+    const int sign = FCalcType == ictAccum ? 1 : -1;
+    aStart = aRun.Balance;
+    const double value = aRun.Balance.ToDouble();
+    if (value < -BalanceLimit || value > BalanceLimit)
+        return false;
+    if (FDepOccur == doBeginningOfPeriod)
+        aRun.Balance += aRow.Deposit() * sign;
+    if (aFirst || aRow.ROR() != aRun.LastROR)
+    {
+        // A loan's rate is an APR, as lenders quote it: the periodic rate
+        // is the APR divided by the payments a year. Savings keep the
+        // effective yearly rate.
+        aRun.Rate = FIsLoan ? IntCalcLoanPeriodicRate(FDepPerYear, aRow.ROR())
+                            : IntCalcPeriodicRate(FDepPerYear, aRow.ROR());
+        aRun.LastROR = aRow.ROR();
+    }
+    aRun.Accum += aRow.Deposit();
+    const long double growth = aLast && aRow.FracOfPeriod > 0
+                                   ? std::pow(1.0L + aRun.Rate, static_cast<long double>(aRow.FracOfPeriod)) - 1
+                                   : static_cast<long double>(aRun.Rate);
+    aInterest = Currency();
+    aTax = Currency();
+    // A rate below -100% has no periodic rate: no figure to show.
+    if (!ToMoney(aRun.Balance.ToExtended() * growth, aInterest) ||
+        (FTaxRate != 0 && !ToMoney(aInterest.ToExtended() * (FTaxRate / 100.0L), aTax)))
+        return false;
+    aRun.Balance += aInterest - aTax;
+    if (FDepOccur == doEndOfPeriod && aRow.FracOfPeriod == 0)
+        aRun.Balance += aRow.Deposit() * sign;
+    return true;
+}
+
 bool TIntCalcClass::CalcBalances(bool aResetFutureValue, double& aBalance, QString& aError)
 {
-    Currency balance = FCurrentValue;
-    const long double taxShare = FTaxRate / 100.0L;
-    Currency accum = FCalcType == ictAccum ? FCurrentValue : Currency();
-    const int sign = FCalcType == ictAccum ? 1 : -1;
-    double rate = 0;
-    double lastROR = 0;
+    TRun run{FCurrentValue, FCalcType == ictAccum ? FCurrentValue : Currency()};
     const int count = FDeposits.Count();
     for (int i = 1; i < count; ++i)
     {
         TIntCalcDeposit& row = FDeposits[i];
-        const double value = balance.ToDouble();
-        if (value < -BalanceLimit || value > BalanceLimit)
-        {
-            aBalance = value;
-            aError = RangeMessage;
-            return false;
-        }
-        const Currency start = balance;
-        if (FDepOccur == doBeginningOfPeriod)
-            balance += row.Deposit() * sign;
-        if (i == 1 || row.ROR() != lastROR)
-        {
-            // A loan's rate is an APR, as lenders quote it: the periodic rate
-            // is the APR divided by the payments a year. Savings keep the
-            // effective yearly rate.
-            rate = FIsLoan ? IntCalcLoanPeriodicRate(FDepPerYear, row.ROR())
-                           : IntCalcPeriodicRate(FDepPerYear, row.ROR());
-            lastROR = row.ROR();
-        }
-        accum += row.Deposit();
-        const long double growth = i == count - 1 && row.FracOfPeriod > 0
-                                       ? std::pow(1.0L + rate, static_cast<long double>(row.FracOfPeriod)) - 1
-                                       : static_cast<long double>(rate);
+        Currency start;
         Currency interest;
         Currency tax;
-        // A rate below -100% has no periodic rate: no figure to show.
-        if (!ToMoney(balance.ToExtended() * growth, interest) ||
-            (FTaxRate != 0 && !ToMoney(interest.ToExtended() * taxShare, tax)))
+        if (!StepPeriod(row, i == 1, i == count - 1, run, start, interest, tax))
         {
-            aBalance = value;
+            aBalance = start.ToDouble();
             aError = RangeMessage;
             return false;
         }
-        balance += interest - tax;
-        if (FDepOccur == doEndOfPeriod && row.FracOfPeriod == 0)
-            balance += row.Deposit() * sign;
-        row.UpdateCalcFields(start, interest, tax, balance, row.Deposit() * FDepPerYear, accum);
+        row.UpdateCalcFields(start, interest, tax, run.Balance, row.Deposit() * FDepPerYear, run.Accum);
     }
     BuildYears();
     if (aResetFutureValue)
-        FFutureValue = RoundCurrencyToCents(balance);
-    aBalance = balance.ToDouble();
+        FFutureValue = RoundCurrencyToCents(run.Balance);
+    aBalance = run.Balance.ToDouble();
     return true;
 }
 
@@ -393,27 +410,57 @@ void TIntCalcClass::CalcFromYears()
 }
 
 double TIntCalcClass::SearchField(const std::function<void(double)>& aSetter, int aDigits, double aX, double aY,
-                                  TOutcome& aOutcome)
+                                  TOutcome& aOutcome, const TTrial& aQuickTrial)
 {
     aOutcome = soNone;
     const double target = FFutureValue.ToDouble();
-    aSetter(aX);
-    double computed = CalcDeposits(true, false);
-    if (HasError())
+    auto full = [&](double aValue, double& aComputed) {
+        aSetter(aValue);
+        aComputed = CalcDeposits(true, false);
+        return !HasError();
+    };
+    // The last value a trial reached a balance with: a failing trial
+    // leaves its years, as a full projection that fails keeps the years of
+    // the one before.
+    std::optional<double> lastGood;
+    auto trial = [&](double aValue, double& aComputed) {
+        if (!aQuickTrial)
+            return full(aValue, aComputed);
+        if (aQuickTrial(aValue, aComputed))
+        {
+            lastGood = aValue;
+            return true;
+        }
+        double ignored = 0;
+        if (lastGood)
+            full(*lastGood, ignored);
+        const bool reached = full(aValue, aComputed);
+        if (reached)
+            lastGood = aValue;
+        return reached;
+    };
+    // A search that stops at a bound leaves that bound's schedule.
+    auto settle = [&](double aValue) {
+        double ignored = 0;
+        if (aQuickTrial)
+            full(aValue, ignored);
+    };
+    double computed = 0;
+    if (!trial(aX, computed))
         return 0;
     // Distribution and loan cases take the closer bound instead.
     if (IsAccum() && target < computed)
     {
+        settle(aX);
         aOutcome = soXOvershoots;
         return 0;
     }
     double gapX = target - computed;
-    aSetter(aY);
-    computed = CalcDeposits(true, false);
-    if (HasError())
+    if (!trial(aY, computed))
         return 0;
     if (target > computed)
     {
+        settle(aY);
         aOutcome = soYFallsShort;
         return 0;
     }
@@ -426,9 +473,7 @@ double TIntCalcClass::SearchField(const std::function<void(double)>& aSetter, in
     {
         ++count;
         mid = RoundToDigits((aX + aY) / 2, aDigits);
-        aSetter(mid);
-        computed = CalcDeposits(true, false);
-        if (HasError())
+        if (!trial(mid, computed))
             return 0;
         if (target > computed)
         {
@@ -451,7 +496,8 @@ double TIntCalcClass::SearchField(const std::function<void(double)>& aSetter, in
 }
 
 double TIntCalcClass::Solve(const QString& aPrecondition, const std::function<void(double)>& aSetter, int aDigits,
-                            double aX, double aY, const QString& aXOvershoots, const QString& aYFallsShort)
+                            double aX, double aY, const QString& aXOvershoots, const QString& aYFallsShort,
+                            const TTrial& aQuickTrial)
 {
     if (!aPrecondition.isEmpty())
     {
@@ -459,7 +505,7 @@ double TIntCalcClass::Solve(const QString& aPrecondition, const std::function<vo
         return 0;
     }
     TOutcome outcome = soNone;
-    const double result = SearchField(aSetter, aDigits, aX, aY, outcome);
+    const double result = SearchField(aSetter, aDigits, aX, aY, outcome, aQuickTrial);
     if (outcome == soXOvershoots)
         FErrorMsg = aXOvershoots;
     else if (outcome == soYFallsShort)
@@ -513,6 +559,54 @@ double TIntCalcClass::CalcROR()
 double TIntCalcClass::CalcNumYears()
 {
     const double most = 99.9999;
+    // Every term a search tries has the same periods up to its last one,
+    // which alone may be a part of a period: the balances of the whole
+    // periods of the longest term are worked out once, as far as the trials
+    // reach, and each trial adds only its last period to them.
+    int longest = 0;
+    double ignoredFrac = 0;
+    PeriodsOfTerm(most, longest, ignoredFrac);
+    TIntCalcDeposits whole;
+    AddPeriods(whole, longest, 0);
+    std::vector<TRun> runs{TRun{FCurrentValue, FCalcType == ictAccum ? FCurrentValue : Currency()}};
+    bool stopped = false;
+    auto quick = [&](double aValue, double& aComputed) {
+        FNumYears = aValue;
+        int count = 0;
+        double frac = 0;
+        PeriodsOfTerm(aValue, count, frac);
+        if (count == 0)
+        {
+            aComputed = FCurrentValue.ToDouble();
+            return true;
+        }
+        if (count >= whole.Count())
+            return false;
+        Currency start;
+        Currency interest;
+        Currency tax;
+        while (static_cast<int>(runs.size()) < count && !stopped)
+        {
+            const int period = static_cast<int>(runs.size());
+            TRun next = runs.back();
+            if (StepPeriod(whole[period], period == 1, false, next, start, interest, tax))
+                runs.push_back(next);
+            else
+                stopped = true;
+        }
+        if (static_cast<int>(runs.size()) < count)
+            return false;
+        const TIntCalcDeposit& wholeLast = whole[count];
+        const double fracI = frac > 0 ? frac : 0;
+        const bool allow = FDepOccur == doBeginningOfPeriod || fracI == 0;
+        const TIntCalcDeposit last(count, wholeLast.Year, fracI, FIntRate, allow ? wholeLast.Deposit() : Currency(),
+                                   allow);
+        TRun run = runs[static_cast<std::size_t>(count - 1)];
+        if (!StepPeriod(last, count == 1, true, run, start, interest, tax))
+            return false;
+        aComputed = run.Balance.ToDouble();
+        return true;
+    };
     return Solve(
         QString(), [this](double v) { FNumYears = v; }, 4, IsAccum() ? 0 : most, IsAccum() ? most : 0,
         u"The present value and/or ongoing deposits will grow greater than the desired future value. \rTry "
@@ -521,7 +615,8 @@ double TIntCalcClass::CalcNumYears()
                         FormatTrimmedValue(most, 4))
                   : u"Unable to calculate number of years: at the given interest rate \rthe money will last "
                     "forever. The payments requested are less than the interest being \rearned on the account "
-                    "balance."_s);
+                    "balance."_s,
+        quick);
 }
 
 double TIntCalcClass::CalcDepPerYear()

@@ -213,17 +213,42 @@ private:
         soFound = 2
     };
 
+    // The running values of a projection from one period to the next.
+    struct TRun
+    {
+        Currency Balance;
+        Currency Accum;
+        double Rate = 0;
+        double LastROR = 0;
+    };
+    // A trial of a search: the value set and the balance it reaches in
+    // aComputed; false when the projection fails.
+    using TTrial = std::function<bool(double aValue, double& aComputed)>;
+
     void BuildDeposits();
+    // The opening row and aCount periods of the inputs, the last one
+    // aFrac of a period when aFrac is not 0.
+    void AddPeriods(TIntCalcDeposits& aRows, int aCount, double aFrac) const;
+    // The periods of FNumYears and the fraction of the last one.
+    void PeriodsOfTerm(double aNumYears, int& aCount, double& aFrac) const;
+    // One period of the projection on aRun; aStart, aInterest and aTax are
+    // the period's. False when the balance before it is out of range or its
+    // interest has no figure.
+    bool StepPeriod(const TIntCalcDeposit& aRow, bool aFirst, bool aLast, TRun& aRun, Currency& aStart,
+                    Currency& aInterest, Currency& aTax) const;
     // The projection; false with the range text in aError.
     bool CalcBalances(bool aResetFutureValue, double& aBalance, QString& aError);
     void BuildYears();
     void ApplyYearEdits();
+    // The bisection of a solver. With aQuickTrial the trials answer only
+    // the balance; the schedule and years a search leaves (its result's, or
+    // when it stops early the trials' own) are made by full projections.
     double SearchField(const std::function<void(double)>& aSetter, int aDigits, double aX, double aY,
-                       TOutcome& aOutcome);
+                       TOutcome& aOutcome, const TTrial& aQuickTrial = {});
     // One solver: its precondition text (empty when it holds), its search,
     // and the texts of the two outcomes.
     double Solve(const QString& aPrecondition, const std::function<void(double)>& aSetter, int aDigits, double aX,
-                 double aY, const QString& aXOvershoots, const QString& aYFallsShort);
+                 double aY, const QString& aXOvershoots, const QString& aYFallsShort, const TTrial& aQuickTrial = {});
     double CalcPresentValue();
     double CalcROR();
     double CalcNumYears();

@@ -6,6 +6,8 @@
 #include "core/types/IniFiles.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -121,7 +123,10 @@ void TClientGridModel::RowChanged(int aRow)
     if (aRow < 0 || aRow >= rowCount())
         return;
     FTexts[static_cast<std::size_t>(aRow)].reset();
-    ForgetSortKeys();
+    // The row's keys anew; the other rows' stand.
+    for (std::size_t column = 0; column < FSortKeys.size(); ++column)
+        if (FSortKeys[column])
+            FillSortKey(*FSortKeys[column], static_cast<int>(column), aRow);
     emit dataChanged(index(aRow, 0), index(aRow, columnCount() - 1));
 }
 
@@ -137,6 +142,27 @@ QString CellText(const TFieldDef& aField, const TDatabaseClientRow& aRow)
     if (aField.Kind() == TFieldKind::Date && aField.Get(&aRow).ToDouble() == 0)
         return QString();
     return aField.DisplayText(&aRow);
+}
+
+// Each UTF-16 unit's case-folded code point, the low half of a surrogate
+// pair standing for the pair's: the values the case-blind comparison of
+// QString compares unit by unit, so that comparing two keys orders the
+// texts as that comparison does, a text before the longer texts it starts.
+std::u32string GridFoldedSortKey(const QString& aText)
+{
+    std::u32string key;
+    key.reserve(static_cast<std::size_t>(aText.size()));
+    char16_t last = 0;
+    for (const QChar ch : aText)
+    {
+        const char16_t unit = ch.unicode();
+        char32_t code = unit;
+        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+            code = QChar::surrogateToUcs4(last, unit);
+        last = unit;
+        key.push_back(QChar::toCaseFolded(code));
+    }
+    return key;
 }
 }   // namespace
 
@@ -157,13 +183,21 @@ const QStringList& TClientGridModel::RowTexts(int aRow) const
 std::optional<bool> TClientGridModel::SortsBefore(int aColumn, int aLeft, int aRight, Qt::CaseSensitivity aCase) const
 {
     const TFieldDef& field = *FFields.at(static_cast<std::size_t>(aColumn));
+    const auto left = static_cast<std::size_t>(aLeft);
+    const auto right = static_cast<std::size_t>(aRight);
     if (field.Kind() == TFieldKind::String)
-        return RowTexts(aLeft).at(aColumn).compare(RowTexts(aRight).at(aColumn), aCase) < 0;
+    {
+        if (aCase == Qt::CaseSensitive)
+            return RowTexts(aLeft).at(aColumn).compare(RowTexts(aRight).at(aColumn), aCase) < 0;
+        // Sorting 100,000 names folds each about forty times: folded once.
+        const TSortKeys& keys = SortKeys(aColumn);
+        if (!keys.Ranks.empty())
+            return keys.Ranks.at(left) < keys.Ranks.at(right);
+        return keys.Folded.at(left) < keys.Folded.at(right);
+    }
     if (field.Kind() == TFieldKind::Bool)
         return std::nullopt;
     const TSortKeys& keys = SortKeys(aColumn);
-    const auto left = static_cast<std::size_t>(aLeft);
-    const auto right = static_cast<std::size_t>(aRight);
     if (keys.Empty.at(left))
         return false;
     if (keys.Empty.at(right))
@@ -176,20 +210,63 @@ const TClientGridModel::TSortKeys& TClientGridModel::SortKeys(int aColumn) const
     std::optional<TSortKeys>& keys = FSortKeys.at(static_cast<std::size_t>(aColumn));
     if (!keys)
     {
-        // Whole numbers compare exactly as doubles.
-        const TFieldDef& field = *FFields[static_cast<std::size_t>(aColumn)];
-        const bool whole = field.Kind() == TFieldKind::Int || field.Kind() == TFieldKind::Enum;
         keys.emplace();
-        keys->Values.reserve(FRows.size());
-        keys->Empty.reserve(FRows.size());
-        for (const TDatabaseClientRow& row : FRows)
+        if (FFields[static_cast<std::size_t>(aColumn)]->Kind() == TFieldKind::String)
+            keys->Folded.resize(FRows.size());
+        else
         {
-            const TFieldValue value = field.Get(&row);
-            keys->Empty.push_back(value.IsNull());
-            keys->Values.push_back(value.IsNull() ? 0.0 : whole ? value.ToInt() : value.ToDouble());
+            keys->Values.resize(FRows.size());
+            keys->Empty.resize(FRows.size());
         }
+        for (int row = 0; row < rowCount(); ++row)
+            FillSortKey(*keys, aColumn, row);
+        if (!keys->Folded.empty())
+            RankFoldedKeys(*keys);
     }
     return *keys;
+}
+
+void TClientGridModel::RankFoldedKeys(TSortKeys& aKeys)
+{
+    // A column of names holds many of the same name: ranked once, a sort
+    // compares two numbers where it compared two names.
+    std::unordered_map<std::u32string_view, int> places;
+    for (const std::u32string& key : aKeys.Folded)
+        places.emplace(key, 0);
+    aKeys.Distinct.clear();
+    aKeys.Distinct.reserve(places.size());
+    for (const auto& place : places)
+        aKeys.Distinct.emplace_back(place.first);
+    std::sort(aKeys.Distinct.begin(), aKeys.Distinct.end());
+    for (std::size_t i = 0; i < aKeys.Distinct.size(); ++i)
+        places[aKeys.Distinct[i]] = static_cast<int>(i);
+    aKeys.Ranks.resize(aKeys.Folded.size());
+    for (std::size_t row = 0; row < aKeys.Folded.size(); ++row)
+        aKeys.Ranks[row] = places.at(aKeys.Folded[row]);
+}
+
+void TClientGridModel::FillSortKey(TSortKeys& aKeys, int aColumn, int aRow) const
+{
+    const TFieldDef& field = *FFields[static_cast<std::size_t>(aColumn)];
+    const auto row = static_cast<std::size_t>(aRow);
+    if (field.Kind() == TFieldKind::String)
+    {
+        std::u32string& key = aKeys.Folded.at(row);
+        key = GridFoldedSortKey(RowTexts(aRow).at(aColumn));
+        if (aKeys.Ranks.empty())
+            return;
+        const auto place = std::lower_bound(aKeys.Distinct.begin(), aKeys.Distinct.end(), key);
+        if (place != aKeys.Distinct.end() && *place == key)
+            aKeys.Ranks.at(row) = static_cast<int>(place - aKeys.Distinct.begin());
+        else
+            aKeys.Ranks.clear();
+        return;
+    }
+    // Whole numbers compare exactly as doubles.
+    const bool whole = field.Kind() == TFieldKind::Int || field.Kind() == TFieldKind::Enum;
+    const TFieldValue value = field.Get(&FRows[row]);
+    aKeys.Empty.at(row) = value.IsNull();
+    aKeys.Values.at(row) = value.IsNull() ? 0.0 : whole ? value.ToInt() : value.ToDouble();
 }
 
 void TClientGridModel::ForgetSortKeys()

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class TCustomIniFile;
@@ -94,14 +95,25 @@ private:
     std::vector<TCustomFieldView> FCustomFields;
     // The texts of each row, made when first searched.
     mutable std::vector<std::optional<QStringList>> FTexts;
-    // A column of numbers or dates as the sort compares it, made on its
-    // first sort: each row's value, and whether it is empty.
+    // A column as the sort compares it, made on its first sort: a column
+    // of numbers or dates each row's value and whether it is empty; a
+    // column of texts each row's text folded to one case, one code point
+    // for each UTF-16 unit, which compare as the case-blind comparison of
+    // the texts does.
     struct TSortKeys
     {
         std::vector<double> Values;
         std::vector<bool> Empty;
+        std::vector<std::u32string> Folded;
+        // The column's distinct folded texts in order, and each row's place
+        // among them: rows compare by place. No places once a changed row
+        // has a text new to the column (the folded texts compare then).
+        std::vector<std::u32string> Distinct;
+        std::vector<int> Ranks;
     };
     const TSortKeys& SortKeys(int aColumn) const;
+    void FillSortKey(TSortKeys& aKeys, int aColumn, int aRow) const;
+    static void RankFoldedKeys(TSortKeys& aKeys);
     void ForgetSortKeys();
     mutable std::vector<std::optional<TSortKeys>> FSortKeys;
 };

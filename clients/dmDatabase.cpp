@@ -252,14 +252,42 @@ QStringList TdmDatabase::ColumnsForFields(const QStringList& aFieldNames)
     return columns;
 }
 
+bool TdmDatabase::FieldsNeedRetireInfo(const QStringList& aFieldNames)
+{
+    if (aFieldNames.isEmpty())
+        return true;
+    static const QStringList fields{u"RetireDate"_s,       u"RetireAge"_s,       u"YearsToRetirement"_s,
+                                    u"SpouseRetireDate"_s, u"SpouseRetireAge"_s, u"SpouseYearsToRetire"_s,
+                                    u"DOB"_s,              u"BirthdayMonth"_s};
+    return std::any_of(aFieldNames.begin(), aFieldNames.end(),
+                       [](const QString& aName) { return fields.contains(aName, Qt::CaseInsensitive); });
+}
+
+namespace {
+const QString RetireInfoSelect = u"select Client_Id,Person_Type_Id,Dob,RetireAge,RetireMonth from PersonInfo"_s;
+}
+
 void TdmDatabase::LoadClientRetireInfo()
 {
     FClientRetireInfoLst.Clear();
-    FDBAccess.ForEachRow(u"select Client_Id,Person_Type_Id,Dob,RetireAge,RetireMonth from PersonInfo"_s, {},
+    FRetireInfoClients.clear();
+    FDBAccess.ForEachRow(RetireInfoSelect, {}, [this](const TDBRow& aRow) {
+        FClientRetireInfoLst.Add(aRow.Int(0), aRow.Int(1), aRow.Date(2), aRow.Int(3), aRow.Int(4));
+    });
+    FClientRetireInfoLst.Sort();
+    FRetireInfoAll = true;
+}
+
+void TdmDatabase::LoadClientRetireInfo(int aClientID)
+{
+    if (FRetireInfoAll || FRetireInfoClients.contains(aClientID))
+        return;
+    FDBAccess.ForEachRow(RetireInfoSelect + u" where Client_Id=:Client_Id"_s, {{u"Client_Id"_s, aClientID}},
                          [this](const TDBRow& aRow) {
                              FClientRetireInfoLst.Add(aRow.Int(0), aRow.Int(1), aRow.Date(2), aRow.Int(3), aRow.Int(4));
                          });
     FClientRetireInfoLst.Sort();
+    FRetireInfoClients.insert(aClientID);
 }
 
 void TdmDatabase::ReadStatusTypes()
@@ -277,7 +305,7 @@ void TdmDatabase::FillComputed(TDatabaseClientRow& aRow) const
     FillComputed(aRow, Date());
 }
 
-void TdmDatabase::FillComputed(TDatabaseClientRow& aRow, TDateTime aToday) const
+void TdmDatabase::FillComputed(TDatabaseClientRow& aRow, TDateTime aToday, bool aRetireValues) const
 {
     const auto status = FStatusNames.find(aRow.StatusType_Id);
     aRow.StatusType_Lkp = status == FStatusNames.end() ? QString() : status->second;
@@ -288,6 +316,8 @@ void TdmDatabase::FillComputed(TDatabaseClientRow& aRow, TDateTime aToday) const
     aRow.SpouseRetireAge.clear();
     aRow.SpouseYearsToRetire.clear();
     aRow.DOB = 0;
+    if (!aRetireValues)
+        return;
     if (const TClientDOBAndRetireInfo* client = FClientRetireInfoLst.ByID(aRow.Client_Id, csClient))
         aRow.DOB = client->DOB();
     // A person without a retirement month has no retirement date, and no
@@ -311,18 +341,20 @@ void TdmDatabase::FillComputed(TDatabaseClientRow& aRow, TDateTime aToday) const
 }
 
 std::vector<TDatabaseClientRow> TdmDatabase::ReadClientRows(const QStringList& aColumns, const QString& aWhere,
-                                                            const QList<int>& aIDs)
+                                                            const QList<int>& aIDs, bool aRetireValues)
 {
     const TFields<TDatabaseClientRow>& fields = TDatabaseClientRow::Fields();
     for (const QString& column : aColumns)
         CheckSQLName(column);
     const QString select = u"select "_s + aColumns.join(u',') + u" from ClientInfo"_s;
     std::vector<TDatabaseClientRow> rows;
+    // A reload reads about as many rows as the last load.
+    rows.reserve(aWhere.isEmpty() ? FClients.size() : static_cast<std::size_t>(aIDs.size()));
     const TDateTime today = Date();
     auto read = [&](const TDBRow& aRow) {
         TDatabaseClientRow row;
         ReadRecord(aRow, row, fields, TNullValues::AsZero);
-        FillComputed(row, today);
+        FillComputed(row, today, aRetireValues);
         rows.push_back(std::move(row));
     };
     if (aWhere.isEmpty())
@@ -340,10 +372,23 @@ std::vector<TDatabaseClientRow> TdmDatabase::ReadClientRows(const QStringList& a
 void TdmDatabase::LoadClients(const QStringList& aFieldNames)
 {
     TTraceMethod trace(u"TdmDatabase.LoadClients"_s);
-    LoadClientRetireInfo();
+    // Every person's row is read only for a grid that shows their values:
+    // at 100,000 clients that read is a fifth of opening the window.
+    const bool retireValues = FieldsNeedRetireInfo(aFieldNames);
+    if (retireValues)
+        LoadClientRetireInfo();
+    else
+    {
+        FClientRetireInfoLst.Clear();
+        FRetireInfoClients.clear();
+        FRetireInfoAll = false;
+        // The focused client's persons stay at hand for its edits.
+        if (FActive)
+            LoadClientRetireInfo(FActive->Client_Id);
+    }
     ReadStatusTypes();
     FClientColumns = ColumnsForFields(aFieldNames);
-    FClients = ReadClientRows(FClientColumns, QString(), {});
+    FClients = ReadClientRows(FClientColumns, QString(), {}, retireValues);
     // The focused client keeps the edits not saved yet.
     if (FActive)
     {
@@ -406,6 +451,7 @@ void TdmDatabase::ReadActive(int aClientID)
     FClientChanged = FClientPersonChanged = FSpousePersonChanged = false;
     if (aClientID < 0)
         return;
+    LoadClientRetireInfo(aClientID);
     std::vector<TDatabaseClientRow> rows =
         ReadClientRows(ColumnsForFields({}), u"where Client_Id in (:IDs)"_s, {aClientID});
     if (rows.empty())

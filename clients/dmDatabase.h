@@ -2,7 +2,9 @@
 // TdmDatabase: the data module of the "Database" calculator. It reads the
 // client grid's rows (only the columns the grid shows, in one query, with
 // the retirement columns fed from an in-memory cache of every person's
-// date of birth and retirement settings), keeps the focused client's row,
+// date of birth and retirement settings, read only while the grid shows
+// one of them; else the cache holds the persons of the clients focused),
+// keeps the focused client's row,
 // persons and quick notes for editing and writes them back, answers the
 // group and employer filters, creates client groups, reads and erases
 // archived reports, and feeds the reports of the calculator (client lists
@@ -33,6 +35,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -137,8 +140,13 @@ public:
     // ---- the grid ----
     // The ClientInfo columns the named fields need (Client_Id always).
     static QStringList ColumnsForFields(const QStringList& aFieldNames);
-    // Reads the retirement cache, the status names and every client's
-    // columns for the named fields (all fields when none are named).
+    // Whether the named fields (all fields when none are named) show a
+    // value of the persons' dates of birth and retirement settings.
+    static bool FieldsNeedRetireInfo(const QStringList& aFieldNames);
+    // Reads the status names and every client's columns for the named
+    // fields (all fields when none are named), and the retirement cache when
+    // the fields show its values: without them the rows' retirement values
+    // and dates of birth stay empty (the focused client's are filled).
     void LoadClients(const QStringList& aFieldNames = {});
     const std::vector<TDatabaseClientRow>& Clients() const { return FClients; }
     // The position of a client in Clients(); -1 when none.
@@ -233,16 +241,19 @@ public:
     std::vector<TppDataPipeline*> Pipelines() const;
 
 private:
+    // Every person's row into the cache.
     void LoadClientRetireInfo();
+    // The persons of one client into the cache, unless it has them.
+    void LoadClientRetireInfo(int aClientID);
     void ReadStatusTypes();
     // Reads rows of ClientInfo (aWhere with its parameters) with the named
-    // columns, looked-up names and retirement values.
+    // columns, looked-up names and (with aRetireValues) retirement values.
     std::vector<TDatabaseClientRow> ReadClientRows(const QStringList& aColumns, const QString& aWhere,
-                                                   const QList<int>& aIDs);
+                                                   const QList<int>& aIDs, bool aRetireValues = true);
     void FillComputed(TDatabaseClientRow& aRow) const;
     // The same with the years to retirement counted from aToday, read once
-    // for all the rows of a load.
-    void FillComputed(TDatabaseClientRow& aRow, TDateTime aToday) const;
+    // for all the rows of a load; without aRetireValues only the names.
+    void FillComputed(TDatabaseClientRow& aRow, TDateTime aToday, bool aRetireValues = true) const;
     void ReadActive(int aClientID);
     void InsertPerson(int aClientID, TClientSpouse aCS);
     void CreatePipelines();
@@ -250,6 +261,10 @@ private:
     TDBAccess& FDBAccess;
     TDatabaseDisplayOptions FOptions;
     TClientDOBAndRetireInfoList FClientRetireInfoLst;
+    // The cache holds every person (read for the grid or for printing);
+    // else only those of the clients in FRetireInfoClients.
+    bool FRetireInfoAll = false;
+    QSet<int> FRetireInfoClients;
     std::map<int, QString> FStatusNames;
     TDatabaseIdItems FStatusTypes;
     std::vector<TDatabaseClientRow> FClients;

@@ -7,6 +7,8 @@
 #include "core/types/Fields.h"
 #include "plans/model/PensionPlan.h"
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 const TEnumNames<TWithholdingTable>& WithholdingTableNames()
@@ -149,10 +151,19 @@ namespace {
 
 const TERHiddenField* FindHiddenField(int aFieldID)
 {
-    for (const TERHiddenField& field : ERHiddenFieldTable())
-        if (field.ID == aFieldID)
-            return &field;
-    return nullptr;
+    // By id: every paycheck calculation asks for several fields many times.
+    static const std::vector<const TERHiddenField*> byID = []
+    {
+        std::vector<const TERHiddenField*> index;
+        for (const TERHiddenField& field : ERHiddenFieldTable())
+        {
+            if (field.ID >= int(index.size()))
+                index.resize(std::size_t(field.ID) + 1, nullptr);
+            index[std::size_t(field.ID)] = &field;
+        }
+        return index;
+    }();
+    return aFieldID >= 0 && aFieldID < int(byID.size()) ? byID[std::size_t(aFieldID)] : nullptr;
 }
 
 const TERHiddenField& HiddenFieldRow(int aFieldID)

@@ -1144,7 +1144,12 @@ QStringList PercentNotations(double aPercent)
 QStringList TPaycheck::FederalNotations()
 {
     Recalc();
-    return FFedPercentNotations ? PercentNotations(FFedPercent) : FFedTaxedPaycheck->Notations() + FFedW4Notations;
+    if (FFedPercentNotations)
+        return PercentNotations(FFedPercent);
+    QStringList notes = FFedTaxedPaycheck->Notations();
+    if (FFedW4Worksheet)
+        notes += FFedW4Worksheet->Notations(FFedW4Annual);
+    return notes;
 }
 
 QStringList TPaycheck::StateNotations()

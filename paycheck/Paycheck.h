@@ -29,6 +29,7 @@
 //
 // QtCore only.
 #include "core/types/Currency.h"
+#include "paycheck/W4Worksheet.h"
 #include "core/types/DateTime.h"
 #include "paycheck/Employer.h"
 
@@ -37,6 +38,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 template <class T>
 class TFields;
@@ -557,8 +559,12 @@ private:
     // The withholding notes are the taxed paychecks' own, or a flat-percent
     // line written when read.
     bool FFedPercentNotations = false;
-    // Worksheet 1A's lines for Steps 3 and 4(a), after the table's notes.
-    QStringList FFedW4Notations;
+    // Worksheet 1A's lines for Steps 3 and 4(a), after the table's notes:
+    // made from the worksheet and the annual tentative amount when read
+    // (writing amounts as text cost more than the withholding itself); no
+    // worksheet, no lines.
+    std::optional<TW4Worksheet> FFedW4Worksheet;
+    Currency FFedW4Annual;
     bool FStatePercentNotations = false;
     bool FCalculating = false;
     bool FSummerDone = false;

@@ -573,7 +573,7 @@ void TPaycheckCalc::FedTax()
     TTraceMethod trace(QStringLiteral("CalcFedTax"));
     P.FFedTaxCalc = Currency();
     P.FFedTaxBracketCalc = 0;
-    P.FFedW4Notations.clear();
+    P.FFedW4Worksheet.reset();
     if (!Er)
         return;
     const bool pre2020 = P.FFedUsePre2020W4;
@@ -602,7 +602,8 @@ void TPaycheckCalc::FedTax()
     // The annual tax is divided before it is rounded, and rounded once.
     const Currency annual = tax.TaxDueUnrounded();
     P.FFedTaxCalc = worksheet.PeriodWithholding(annual) + supplemental + P.FFedAddTx;
-    P.FFedW4Notations = worksheet.Notations(annual);
+    P.FFedW4Worksheet = worksheet;
+    P.FFedW4Annual = annual;
     P.FFedTaxBracketCalc = tax.TaxBracket();
     P.FFedPercentNotations = false;
 }

@@ -212,6 +212,19 @@ TTaxedPaycheck::TInputs TTaxedPaycheck::Inputs() const
             FFICA,       FAllow,     FAddAllow,  FNumPay,     FTaxSubtract,     FTaxAdd,          FTaxedIncome};
 }
 
+void TTaxedPaycheck::BeginChange()
+{
+    // A change outside a calculation applies to what was set: the values the
+    // scripts left go first (a script's change in the middle of its own
+    // calculation stays).
+    if (FInputsAtEnd && FCalcDepth == 0)
+    {
+        RestoreInputs(FStartInputs);
+        FInputsAtEnd = false;
+    }
+    FDirty = true;
+}
+
 void TTaxedPaycheck::RestoreInputs(const TInputs& aInputs)
 {
     FTaxTableID = aInputs.TaxTableID;
@@ -235,6 +248,13 @@ void TTaxedPaycheck::SetValues(int aTaxTableID, Currency aIncome, const QString&
                                bool aFedMultipleJobs, Currency aFedTax, Currency aFedBracket, Currency aFICAMedicare,
                                int aAllow, int aAddAllow, int aNumPay, const TCustomPromptDatas* aPrompts)
 {
+    // The withholding scripts may rewrite the inputs (a status "M" read as
+    // "M1"), so values the same as the last calculation's would still look
+    // changed against what the script left. When they are exactly what that
+    // calculation started from, it stands as it ended: the check of a
+    // year's projection that repeats the one before costs no script run.
+    const bool wasDirty = FDirty;
+    const bool hadPrompts = FPrompts->Count() > 0;
     SetTaxTableID(aTaxTableID);
     SetIncome(aIncome);
     SetStatusAbbr(aStatusAbbr);
@@ -256,12 +276,21 @@ void TTaxedPaycheck::SetValues(int aTaxTableID, Currency aIncome, const QString&
         if (changed)
             FDirty = true;
     }
+    else if (hadPrompts)
+        FDirty = true;
+    if (FDirty && !wasDirty && FLastCalcCompleted && !aPrompts && !hadPrompts && Inputs() == FStartInputs)
+    {
+        RestoreInputs(FEndInputs);
+        FInputsAtEnd = true;
+        FDirty = false;
+    }
 }
 
 void TTaxedPaycheck::SetTaxTableID(int aID)
 {
     if (FTaxTables.ValidTaxTableID(aID) == FTaxTableID)
         return;
+    BeginChange();
     FTaxTableID = aID;
     UpdateTaxYear();
     FDirty = true;
@@ -274,6 +303,7 @@ void TTaxedPaycheck::SetTaxYearID(int aID)
     FYearNote.clear();
     if (aID == FTaxYearID && !hadCalendarYear)
         return;
+    BeginChange();
     FTaxYearID = aID;
     UpdateTaxYear();
     FDirty = true;
@@ -283,6 +313,7 @@ void TTaxedPaycheck::SetCalendarYear(int aYear)
 {
     if (aYear == FCalendarYear)
         return;
+    BeginChange();
     FCalendarYear = aYear;
     UpdateTaxYear();
     FDirty = true;
@@ -294,6 +325,7 @@ void TTaxedPaycheck::SetIncome(Currency aValue)
         aValue = Currency();
     if (CurrencyValuesSame(aValue, FIncome))
         return;
+    BeginChange();
     FIncome = aValue;
     FDirty = true;
 }
@@ -302,6 +334,7 @@ void TTaxedPaycheck::SetStatusAbbr(const QString& aValue)
 {
     if (aValue == FStatusAbbr)
         return;
+    BeginChange();
     FStatusAbbr = aValue;
     FDirty = true;
 }
@@ -310,6 +343,7 @@ void TTaxedPaycheck::SetFedUsePre2020W4(bool aValue)
 {
     if (aValue == FFedUsePre2020W4)
         return;
+    BeginChange();
     FFedUsePre2020W4 = aValue;
     FDirty = true;
 }
@@ -318,6 +352,7 @@ void TTaxedPaycheck::SetFedMultipleJobs(bool aValue)
 {
     if (aValue == FFedMultipleJobs)
         return;
+    BeginChange();
     FFedMultipleJobs = aValue;
     FDirty = true;
 }
@@ -326,6 +361,7 @@ void TTaxedPaycheck::SetFedTaxes(Currency aValue)
 {
     if (CurrencyValuesSame(aValue, FFedTaxes))
         return;
+    BeginChange();
     FFedTaxes = aValue;
     FDirty = true;
 }
@@ -334,6 +370,7 @@ void TTaxedPaycheck::SetFedBracket(double aValue)
 {
     if (std::abs(aValue - FFedBracket) <= 0.01)
         return;
+    BeginChange();
     FFedBracket = aValue;
     FDirty = true;
 }
@@ -342,6 +379,7 @@ void TTaxedPaycheck::SetFICA(Currency aValue)
 {
     if (CurrencyValuesSame(aValue, FFICA))
         return;
+    BeginChange();
     FFICA = aValue;
     FDirty = true;
 }
@@ -350,6 +388,7 @@ void TTaxedPaycheck::SetAllow(int aValue)
 {
     if (aValue == FAllow)
         return;
+    BeginChange();
     FAllow = aValue;
     FDirty = true;
 }
@@ -358,6 +397,7 @@ void TTaxedPaycheck::SetAddAllow(int aValue)
 {
     if (aValue == FAddAllow)
         return;
+    BeginChange();
     FAddAllow = aValue;
     FDirty = true;
 }
@@ -366,6 +406,7 @@ void TTaxedPaycheck::SetNumPay(int aValue)
 {
     if (aValue == FNumPay)
         return;
+    BeginChange();
     FNumPay = aValue;
     FDirty = true;
 }
@@ -497,6 +538,12 @@ void TTaxedPaycheck::Calculate()
 
 void TTaxedPaycheck::Calculate(bool aNotes)
 {
+    if (FInputsAtEnd)
+    {
+        // Starts from what was set, not from what the scripts left.
+        RestoreInputs(FStartInputs);
+        FInputsAtEnd = false;
+    }
     FStartInputs = Inputs();
     FBrackets->Clear();
     UpdateTaxYear();
@@ -526,10 +573,13 @@ void TTaxedPaycheck::Calculate(bool aNotes)
                 P.FNotations->Add(u"Tax Due: %1"_s.arg(MoneyText(P.FTaxDue)));
             P.FCalculated = true;
             P.FNotesWritten = P.FWritingNotes || failed;
+            P.FLastCalcCompleted = !failed && !P.FScriptError;
+            P.FEndInputs = P.Inputs();
             if (TracingOn)
                 TTrace::Instance().SendLines(u"Taxation for "_s + (P.FTaxTable ? P.FTaxTable->TableName : QString()),
                                              P.FNotations->Items);
             P.FCalcDepth = std::max(0, P.FCalcDepth - 1);
+            P.FInputsAtEnd = P.FCalcDepth == 0;
             P.FDirty = false;
         }
     } closing{*this};

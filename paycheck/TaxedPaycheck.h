@@ -116,7 +116,7 @@ public:
     void SetValues(int aTaxTableID, Currency aIncome, const QString& aStatusAbbr, bool aFedUsePre2020W4,
                    bool aFedMultipleJobs, Currency aFedTax, Currency aFedBracket, Currency aFICAMedicare, int aAllow,
                    int aAddAllow, int aNumPay, const TCustomPromptDatas* aPrompts);
-    void Invalidate() { FDirty = true; }
+    void Invalidate() { BeginChange(); }
     bool Dirty() const { return FDirty; }
     // Runs the calculation now (scripts cannot call it).
     void Calculate();
@@ -273,10 +273,20 @@ private:
         Currency TaxSubtract;
         Currency TaxAdd;
         Currency TaxedIncome;
+        bool operator==(const TInputs&) const = default;
     };
     TInputs Inputs() const;
     void RestoreInputs(const TInputs& aInputs);
     TInputs FStartInputs;
+    // The inputs as the last calculation left them, and whether it ended
+    // without an exception or a script error.
+    TInputs FEndInputs;
+    bool FLastCalcCompleted = false;
+    // The inputs hold what the last calculation left, which began from
+    // FStartInputs.
+    bool FInputsAtEnd = false;
+    // Before an input changes: back to what was set, and dirty.
+    void BeginChange();
     // The running calculation writes the log lines.
     bool FWritingNotes = false;
     // A calculation ran, and whether it wrote the log lines.

@@ -9,12 +9,14 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <unistd.h>
+#include <vector>
 
 // ------------------------------------------------------------ pool tasks
 
@@ -146,6 +148,7 @@ TSSScenarioAsync::~TSSScenarioAsync()
 {
     if (FAsyncCall)
     {
+        FCancelled.store(true);
         FAsyncCall->Cancel();
         FAsyncCall->Wait();
     }
@@ -163,20 +166,39 @@ bool TSSScenarioAsync::RanOutOfMemory() const
 
 void TSSScenarioAsync::CalculateAsync()
 {
-    if (FAsyncCall)
-        FAsyncCall->Wait();
-    FAsyncCall = std::make_unique<TTask>([this] {
-        if (OverMemoryLimit())
-            FRanOutOfMemory.store(true);
-        else
-            Calculate();
+    CalculateAsync(std::vector<TSSScenarioAsync*>{this});
+}
+
+void TSSScenarioAsync::CalculateAsync(const std::vector<TSSScenarioAsync*>& aScenarios)
+{
+    for (TSSScenarioAsync* s : aScenarios)
+    {
+        if (s->FAsyncCall)
+            s->FAsyncCall->Wait();
+        s->FCalculated.store(false);
+        s->FCancelled.store(false);
+    }
+    // The task never outlives a scenario of its block: each waits for it.
+    auto task = std::make_shared<TTask>([aScenarios] {
+        for (TSSScenarioAsync* s : aScenarios)
+        {
+            if (s->FCancelled.load())
+                continue;
+            if (OverMemoryLimit())
+                s->FRanOutOfMemory.store(true);
+            else
+                s->Calculate();
+            s->FCalculated.store(true);
+        }
     });
-    FAsyncCall->Start();
+    for (TSSScenarioAsync* s : aScenarios)
+        s->FAsyncCall = task;
+    task->Start();
 }
 
 bool TSSScenarioAsync::AsyncFinished() const
 {
-    return !FAsyncCall || FAsyncCall->Done();
+    return !FAsyncCall || FCalculated.load() || FAsyncCall->Done();
 }
 
 void TSSScenarioAsync::AsyncWaitFor()
@@ -187,8 +209,10 @@ void TSSScenarioAsync::AsyncWaitFor()
 
 void TSSScenarioAsync::AsyncCancel()
 {
-    if (FAsyncCall)
-        FAsyncCall->Cancel();
+    if (!FAsyncCall)
+        return;
+    FCancelled.store(true);
+    FAsyncCall->Cancel();
 }
 
 // ----------------------------------------------------- generated list
@@ -207,12 +231,26 @@ void TSSGenScenariosAsync::CalculateAll()
     SSTrace(QStringLiteral("CalculateAll"));
     FFinished = false;
     StartMemoryChecks();
+    std::vector<TSSScenarioAsync*> scenarios;
+    scenarios.reserve(static_cast<std::size_t>(Count()));
     for (int i = 0; i < Count(); ++i)
     {
         if (TSSScenarioAsync* s = AsAsync(Items(i)))
-            s->CalculateAsync();
+            scenarios.push_back(s);
         else
             Items(i)->Calculate();
+    }
+    // Contiguous blocks, one per pool thread (a task per scenario costs the
+    // pool's queue about as much as the calculation), none smaller than
+    // kMinBlock scenarios.
+    constexpr std::size_t kMinBlock = 32;
+    const std::size_t threads = static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const std::size_t blocks = std::clamp<std::size_t>(scenarios.size() / kMinBlock, 1, threads);
+    for (std::size_t b = 0; b < blocks && !scenarios.empty(); ++b)
+    {
+        const auto first = scenarios.begin() + static_cast<std::ptrdiff_t>(scenarios.size() * b / blocks);
+        const auto last = scenarios.begin() + static_cast<std::ptrdiff_t>(scenarios.size() * (b + 1) / blocks);
+        TSSScenarioAsync::CalculateAsync(std::vector<TSSScenarioAsync*>(first, last));
     }
 }
 

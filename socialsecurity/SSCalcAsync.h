@@ -1,7 +1,8 @@
 #pragma once
 // Scenario runs in the background, so that the calculator window stays
-// responsive: generation runs in one task, then every generated scenario
-// is calculated in a task of its own, all on the process-wide thread pool.
+// responsive: generation runs in one task, then the generated scenarios are
+// calculated in contiguous blocks, one task per pool thread, all on the
+// process-wide thread pool.
 // The window polls Calculating() and CalculatingPercent() from a timer;
 // the first false answer of Calculating() finishes the run (scenarios with
 // errors dropped, the highest-income one chosen). With "Smart Select"
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The process's resident memory in bytes (0 when it cannot be read).
 std::int64_t SSProcessWorkingSet();
@@ -43,6 +45,10 @@ public:
     bool RanOutOfMemory() const;
     // Starts the calculation on the thread pool.
     void CalculateAsync();
+    // Starts one task on the pool that calculates aScenarios in turn (a
+    // contiguous block of a run); each is finished once its own calculation
+    // ends, and one cancelled before its turn is passed over.
+    static void CalculateAsync(const std::vector<TSSScenarioAsync*>& aScenarios);
     // No task, or its task has ended (calculated, cancelled or failed).
     bool AsyncFinished() const;
     void AsyncWaitFor();
@@ -54,14 +60,17 @@ public:
 
 private:
     class TTask;
-    std::unique_ptr<TTask> FAsyncCall;
+    // Shared by the scenarios of a block: each waits for it before it goes.
+    std::shared_ptr<TTask> FAsyncCall;
     std::atomic<bool> FRanOutOfMemory{false};
+    std::atomic<bool> FCalculated{false};
+    std::atomic<bool> FCancelled{false};
 };
 
 class TSSGenScenariosAsync : public TSSGenScenarios
 {
 public:
-    // Starts one task per scenario and returns at once.
+    // Starts the blocks' tasks and returns at once.
     void CalculateAll() override;
     // True while a scenario task is unfinished; the first false answer
     // finishes the run (AfterCalculate).

@@ -153,6 +153,20 @@ namespace {
 // dollar before the truncation drops it.
 constexpr double kTruncationSlack = 0.001;
 
+// std::floor without the library call (the build targets processors
+// without a rounding instruction): the same value, -0 and integers kept,
+// for every finite aValue.
+double SSRulesFloor(double aValue)
+{
+    // Beyond 2^52 every double is a whole number.
+    if (!(std::abs(aValue) < 4503599627370496.0))
+        return std::floor(aValue);
+    const double whole = static_cast<double>(static_cast<std::int64_t>(aValue));
+    if (whole == aValue)
+        return aValue;
+    return whole > aValue ? whole - 1 : whole;
+}
+
 }   // namespace
 
 Currency SSFloorToDime(Currency aValue)
@@ -166,14 +180,14 @@ double SSFloorToDime(double aValue)
 {
     if (!std::isfinite(aValue))
         return 0;
-    return std::floor(aValue * 10 + kTruncationSlack) / 10;
+    return SSRulesFloor(aValue * 10 + kTruncationSlack) / 10;
 }
 
 double SSFloorToDollar(double aValue)
 {
     if (!std::isfinite(aValue))
         return 0;
-    return std::floor(aValue + kTruncationSlack);
+    return SSRulesFloor(aValue + kTruncationSlack);
 }
 
 double SSCOLAPercentForYear(int aYear, double aAssumedPercent)

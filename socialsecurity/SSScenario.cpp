@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +26,151 @@ int MonthLength(int aMonth, bool aLeapYear)
 {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return aMonth == 2 && aLeapYear ? 29 : kDays[aMonth - 1];
+}
+
+// The months of a year's calculation from its first day: the month's
+// fields decoded once, then counted on a month at a time (every month after
+// the first begins on its first day), and the weekday of its first day
+// likewise.
+struct TSSMonthWalk
+{
+    TSSMonthWalk(TDateTime aStart, int aYear) : Cur(aStart), FYear(aYear), FLeapYear(IsLeapYear(aYear))
+    {
+        int day = 0;
+        DecodeDate(aStart, FCurYear, Month, day);
+        FMonthStartDay = static_cast<int>(std::trunc(aStart)) - (day - 1);
+        FFirstWeekday = SSDayOfWeek(FMonthStartDay);
+    }
+    TDateTime PayDate(TSSPaymentDayOfMonth aDay) const { return CalcSSPaymentDate(aDay, FMonthStartDay, FFirstWeekday); }
+    void Next()
+    {
+        const int monthDays = FCurYear == FYear ? MonthLength(Month, FLeapYear) : DaysInAMonth(FCurYear, Month);
+        FMonthStartDay += monthDays;
+        Cur = FMonthStartDay;
+        // 28 to 31 days move the weekday on by 0 to 3.
+        FFirstWeekday += monthDays - 28;
+        if (FFirstWeekday > 7)
+            FFirstWeekday -= 7;
+        if (++Month > 12)
+        {
+            Month = 1;
+            ++FCurYear;
+        }
+    }
+
+    // The month's date (the walk's start in its first month).
+    TDateTime Cur;
+    int Month = 0;
+
+private:
+    int FYear;
+    bool FLeapYear;
+    int FCurYear = 0;
+    int FMonthStartDay = 0;
+    int FFirstWeekday = 0;
+};
+
+// The months of a year: the day each begins (and the next year's first,
+// at 12) and its weekday (Sunday 1 ... Saturday 7).
+struct TSSYearMonths
+{
+    int First[13] = {};
+    int Weekday[12] = {};
+
+    explicit TSSYearMonths(int aYear)
+    {
+        const bool leap = IsLeapYear(aYear);
+        First[0] = static_cast<int>(EncodeDate(aYear, 1, 1));
+        for (int m = 0; m < 12; ++m)
+        {
+            First[m + 1] = First[m] + MonthLength(m + 1, leap);
+            Weekday[m] = SSDayOfWeek(First[m]);
+        }
+    }
+    // The month (0-11) of aDate, a day of the year.
+    int MonthOf(TDateTime aDate) const
+    {
+        int m = 0;
+        while (m < 11 && First[m + 1] <= aDate)
+            ++m;
+        return m;
+    }
+    TDateTime PayDate(TSSPaymentDayOfMonth aDay, int aMonth) const
+    {
+        return CalcSSPaymentDate(aDay, First[aMonth], Weekday[aMonth]);
+    }
+};
+
+// The table of aYear, made once per thread for the years a calculation
+// meets (one far outside them is made on each call and holds until the
+// thread's next call).
+const TSSYearMonths& SSYearMonths(int aYear)
+{
+    constexpr int kFirst = 1900;
+    constexpr int kYears = 300;
+    thread_local std::vector<std::unique_ptr<TSSYearMonths>> kept(kYears);
+    if (aYear < kFirst || aYear >= kFirst + kYears)
+    {
+        thread_local std::unique_ptr<TSSYearMonths> other;
+        other = std::make_unique<TSSYearMonths>(aYear);
+        return *other;
+    }
+    std::unique_ptr<TSSYearMonths>& table = kept[static_cast<std::size_t>(aYear - kFirst)];
+    if (!table)
+        table = std::make_unique<TSSYearMonths>(aYear);
+    return *table;
+}
+
+// An income grown by the COLAs from its base year to a year, truncated to
+// the dollar: the same in every scenario of a run (the published COLAs are
+// compiled in; the assumed rate is part of the key), so each thread keeps
+// the amounts it has figured. A slot holds the last amount hashed to it.
+class TSSGrownAmounts
+{
+public:
+    template <class TFigure>
+    double Find(double aIncome, int aBase, int aYear, double aAssumedPercent, TFigure aFigure)
+    {
+        const std::uint64_t income = Bits(aIncome);
+        const std::uint64_t percent = Bits(aAssumedPercent);
+        std::uint64_t h = income * 0x9E3779B97F4A7C15ull;
+        h ^= percent + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(aBase)) << 32 |
+              static_cast<std::uint32_t>(aYear)) *
+             0xC2B2AE3D27D4EB4Full;
+        TSlot& slot = FSlots[(h ^ (h >> 29)) & (kSlots - 1)];
+        if (slot.Year == aYear && slot.Income == income && slot.Percent == percent && slot.Base == aBase)
+            return slot.Amount;
+        const double amount = aFigure();
+        slot = {income, percent, aBase, aYear, amount};
+        return amount;
+    }
+
+private:
+    static std::uint64_t Bits(double aValue)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &aValue, sizeof bits);
+        return bits;
+    }
+    static constexpr std::size_t kSlots = 16384;
+    // 32 bytes: a thread's table takes half a megabyte.
+    struct TSlot
+    {
+        std::uint64_t Income = 0;
+        std::uint64_t Percent = 0;
+        int Base = 0;
+        int Year = 0;
+        double Amount = 0;
+    };
+    // Year 0 marks an empty slot (no calculation asks for year 0).
+    std::vector<TSlot> FSlots = std::vector<TSlot>(kSlots);
+};
+
+TSSGrownAmounts& SSGrownAmounts()
+{
+    thread_local TSSGrownAmounts amounts;
+    return amounts;
 }
 
 // What GetActionsForDate reads of a list at a date: how many actions there
@@ -162,16 +308,7 @@ void TSSIncomeSummary::Add(const TSSMonthlyIncome& aRecord, double aAge)
         income += t.IncomeAdder();
         IncomeTypes.Include(t.IncomeType());
     }
-    if (Count == 0)
-    {
-        StartDate = aRecord.Date();
-        StartAge = aAge;
-    }
-    EndDate = aRecord.Date();
-    ++Count;
-    Total += income;
-    // Without a rate the discount is 1 and the present value the total.
-    TimeValue += TimeValueRate == 0 ? income : income / std::pow(1 + TimeValueRate, aAge - TimeValueAge);
+    AddPayment(aRecord.Date(), income, aAge);
 }
 
 void TSSMonthlyIncomes::Restart(bool aSummaryOnly, double aTimeValueAge, double aTimeValueRate)
@@ -188,6 +325,24 @@ void TSSMonthlyIncomes::Summarise()
     for (const TSSMonthlyIncome& r : FItems)
         FSummary.Add(r, FSummary.NeedsAge() ? SSAgeAt(FPerson1, r.Date()) : 0);
     FItems.clear();
+}
+
+void TSSMonthlyIncomes::AddRecords(const TSSIncomeTypes& aKinds, double aIncome, TDateTime aFirst, TDateTime aLast,
+                                   int aCount)
+{
+    if (aCount <= 0)
+        return;
+    // Each record after the first changes the figures as AddPayment would:
+    // the sums are taken one record at a time, so that they round alike.
+    AddRecord(aKinds, aIncome, aFirst);
+    TSSIncomeSummary& summary = FSummary;
+    for (int i = 1; i < aCount; ++i)
+    {
+        summary.Total += aIncome;
+        summary.TimeValue += aIncome;
+    }
+    summary.Count += aCount - 1;
+    summary.EndDate = aLast;
 }
 
 TDateTime TSSMonthlyIncomes::StartDate() const
@@ -542,6 +697,18 @@ TSSCalcPerson::TSSCalcPerson(TClientSpouse aCS)
 
 TSSCalcPerson::~TSSCalcPerson() = default;
 
+void TSSCalcPerson::Refigure()
+{
+    const TSSActions& actions = FScenario->Actions();
+    if (actions.Count() == FCount)
+        return;
+    FCount = actions.Count();
+    FErrors = FScenario->HasErrors();
+    FRecomputation = std::any_of(actions.begin(), actions.end(), [](const TSSAction* a) {
+        return a->ActionType() == ssaEaringIncomePIAAdj || a->ActionType() == ssaEarnedIncomePIASpousalAdj;
+    });
+}
+
 TSSActions& TSSCalcPerson::InForce()
 {
     if (!FInForce)
@@ -841,6 +1008,9 @@ struct TSSScenario::TYearState
         TSSActions* InForce = nullptr;
         // The list as InForce was last read from it (see InForceKey).
         TInForceKey InForceRead;
+        // InForce was kept from the year before, not read at the year's
+        // first month (TSSCalcPerson::FInForceUntil).
+        bool InForceKept = false;
         TSSScenarioIncomeTypes Kinds;
         // Kinds is what the actions in force give in every month until the
         // list is read again, unless a recomputation (figured monthly) is
@@ -928,6 +1098,7 @@ void TSSScenario::Calculate()
         if (!FSummaryOnly)
             side.Incomes().Reserve((std::max(lastYear, YearOf(start)) - YearOf(start) + 1) * 13);
         p.Data().StartBenefitsAt(start);
+        p.FCOLABaseYear = p.Data().BenefitMethod() == ssbmHistoricalIncome ? 0 : YearOf(today);
     }
 
     const bool errors = FClient->HasErrors() || (spouseIn && FSpouse->HasErrors());
@@ -972,16 +1143,19 @@ int TSSScenario::COLABaseYear(TSScalcPersons& aPersons, TClientSpouse aCS, const
 {
     TSSCalcPerson& self = aPersons.Items(aCS);
     TSSCalcPerson& other = aPersons.Items(aCS == csClient ? csSpouse : csClient);
+    const auto baseYear = [](TSSCalcPerson& aPerson) {
+        return aPerson.FCOLABaseYear > 0 ? aPerson.FCOLABaseYear : aPerson.Data().COLABaseYear();
+    };
     switch (aAction.ActionType())
     {
     case ssaFile:
     case ssaFileSuspend:
-    case ssaEaringIncomePIAAdj: return self.Data().COLABaseYear();
+    case ssaEaringIncomePIAAdj: return baseYear(self);
     case ssaSpousal:
     case ssaRestrictedApplication:
     case ssaSpousalReset:
     case ssaSurvivor:
-    case ssaEarnedIncomePIASpousalAdj: return other.FActive ? other.Data().COLABaseYear() : FCurrYear;
+    case ssaEarnedIncomePIASpousalAdj: return other.FActive ? baseYear(other) : FCurrYear;
     default: return FCurrYear;
     }
 }
@@ -1030,7 +1204,7 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             continue;
         const TSSActions& actions = s.Calc->FScenario->Actions();
         s.CanStart = s.Calc->FActive && actions.Count() > 0 && FirstActionDate(actions) <= s.Calc->FEndDate &&
-                     !s.Calc->FScenario->HasErrors();
+                     !s.Calc->SideHasErrors();
         yearLast = std::max(yearLast, s.Calc->FEndDate);
         s.InForce = &s.Calc->InForce();
         s.PensionGPO = s.Calc->Data().Pension().Active();
@@ -1053,9 +1227,9 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         for (auto& s : state.Persons)
             if (s.TakesPart)
             {
-                const TSSActions& actions = s.Calc->FScenario->Actions();
-                actions.GetActionsForDate(cur, *s.InForce, s.NextActionDate);
-                s.InForceRead = InForceKey(actions, cur);
+                s.InForceKept = cur < s.Calc->FInForceUntil;
+                if (!s.InForceKept)
+                    s.Calc->FScenario->Actions().GetActionsForDate(cur, *s.InForce, s.NextActionDate);
                 any = any || s.InForce->Count() > 0;
             }
         if (any)
@@ -1075,7 +1249,9 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             if (g.Action == aAction && g.Income == income)
                 return g.Amount;
         const int base = COLABaseYear(aPersons, static_cast<TClientSpouse>(aCS), *aAction);
-        const double amount = SSFloorToDollar(aPerson.Calc->AmountWithCOLAs(income, base, aYear, assumedCOLA));
+        const double amount = SSGrownAmounts().Find(income, base, aYear, assumedCOLA, [&] {
+            return SSFloorToDollar(aPerson.Calc->AmountWithCOLAs(income, base, aYear, assumedCOLA));
+        });
         for (auto& g : aPerson.Grown)
             if (g.Action == aAction)
             {
@@ -1085,17 +1261,159 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         aPerson.Grown.append({aAction, income, amount});
         return amount;
     };
-    // The month's fields: decoded once, then counted on a month at a time
-    // (every month after the first begins on its first day).
-    int curYear = 0, curMonth = 0, curDay = 0;
-    DecodeDate(cur, curYear, curMonth, curDay);
-    // The weekday of the month's first day, counted on likewise.
-    int monthStartDay = static_cast<int>(std::trunc(cur)) - (curDay - 1);
-    // The walk stays within aYear: whether it is a leap year, once.
-    const bool leapYear = IsLeapYear(aYear);
-    int firstWeekday = SSDayOfWeek(monthStartDay);
-    while (cur <= yearLast)
+    // The kinds of payment the actions in force give (a recomputation's
+    // amount figured again, so that the kinds hold for this month only).
+    auto makeKinds = [&, this](TYearState::TPerson& aPerson, int aCS) {
+        aPerson.KindsKept = true;
+        aPerson.Kinds.Clear();
+        const TSSAction* prev = nullptr;
+        for (TSSAction* action : *aPerson.InForce)
+        {
+            const bool gpo = aPerson.PensionGPO && action->SubjectToGPO();
+            const TSSActionType type = action->ActionType();
+            if (type == ssaEaringIncomePIAAdj || type == ssaEarnedIncomePIASpousalAdj)
+            {
+                aPerson.KindsKept = false;
+                action->SetIncome(AdjustedIncome(aPersons, static_cast<TClientSpouse>(aCS), *action));
+            }
+            const double amount = grown(aPerson, aCS, action);
+            // The new benefit replaces what came before.
+            if ((prev && prev->ActionType() == ssaRestrictedApplication) || type == ssaSurvivor)
+                aPerson.Kinds.Clear();
+            aPerson.Kinds.AddIncome(amount, gpo, action);
+            prev = action;
+        }
+    };
+    // One person's months of the year from cur, a stretch at a time: the
+    // months between two changes of the actions in force are counted from
+    // the year's table, not walked.
+    const TSSYearMonths& months = SSYearMonths(aYear);
+    const auto stretches = [&makeKinds, &months](TYearState::TPerson& aPerson, int aCS, TDateTime aStart,
+                                                 TDateTime aYearLast) {
+        TSSMonthlyIncomes& incomes = aPerson.Calc->FScenario->Incomes();
+        const TSSPaymentDayOfMonth payDay = aPerson.Calc->Data().SSDayOfMonth();
+        const TDateTime endDate = aPerson.Calc->FEndDate;
+        const bool rated = incomes.Summary().TimeValueRate != 0;
+        const TSSActions& actions = aPerson.Calc->FScenario->Actions();
+        const auto payDate = [&](int aMonth) { return months.PayDate(payDay, aMonth); };
+        // The months of one stretch as the walk's Add calls would record them:
+        // paid in full to the end date, then 0 (the kinds stay listed).
+        TSSIncomeTypes paid;
+        TSSIncomeTypes unpaid;
+        // The month (0-11) of the start; its date is the start itself (a
+        // later month's, its first day).
+        int month = months.MonthOf(aStart);
+        TDateTime cur = aStart;
+        for (;;)
+        {
+            makeKinds(aPerson, aCS);
+            // The actions in force stay until the next one begins (the
+            // amounts of those listed never change within the year).
+            TDateTime until = SSNoNextActionDate;
+            for (const TSSAction* action : actions)
+                if (action->Date() > cur)
+                    until = std::min(until, action->Date());
+            // The stretch ends before the first month that begins after the
+            // year's last day or on the next action's date (whole days).
+            // (Days are whole and positive here: the casts truncate as floor.)
+            const int untilDay = static_cast<int>(until);
+            const int limit = std::min(static_cast<int>(aYearLast) + 1, untilDay < until ? untilDay + 1 : untilDay);
+            const int end = static_cast<int>(std::lower_bound(months.First + month + 1, months.First + 12, limit) -
+                                             months.First);
+            // The months paid in full: those that begin by the end date.
+            int inFull = month;
+            if (!(cur > endDate))
+                inFull = static_cast<int>(std::upper_bound(months.First + month + 1, months.First + end,
+                                                           static_cast<int>(endDate)) -
+                                          months.First);
+            if (aPerson.Kinds.Count() > 0)
+            {
+                paid.Clear();
+                unpaid.Clear();
+                for (const TSSScenarioIncomeType& kind : aPerson.Kinds)
+                {
+                    paid.Add(kind.ActionType(), kind.Income());
+                    unpaid.Add(kind.ActionType(), 0);
+                }
+                const double paidIncome = paid.TotalIncome();
+                const double unpaidIncome = unpaid.TotalIncome();
+                if (rated)
+                    for (int m = month; m < end; ++m)
+                        incomes.AddRecord(m < inFull ? paid : unpaid, m < inFull ? paidIncome : unpaidIncome,
+                                          payDate(m));
+                else
+                {
+                    if (inFull > month)
+                        incomes.AddRecords(paid, paidIncome, payDate(month), payDate(inFull - 1), inFull - month);
+                    if (end > inFull)
+                        incomes.AddRecords(unpaid, unpaidIncome, payDate(inFull), payDate(end - 1), end - inFull);
+                }
+                // An action's first amount: that of its first month paid in
+                // full.
+                if (inFull > month)
+                    for (TSSScenarioIncomeType& kind : aPerson.Kinds)
+                        if (kind.Action()->IncomeFV() == 0)
+                            kind.Action()->SetIncomeFV(kind.Income());
+            }
+            if (end >= 12 || months.First[end] > aYearLast)
+            {
+                aPerson.Calc->FInForceUntil = until;
+                return;
+            }
+            month = end;
+            cur = months.First[month];
+            actions.GetActionsForDate(cur, *aPerson.InForce, aPerson.NextActionDate);
+        }
+    };
+
+    // A summary whose months no earnings test touches this year (the test
+    // ties the two persons' months together) takes a person's months a
+    // stretch at a time: while the actions in force stay, every month pays
+    // the same kinds. Offsets (their amount changes by the month) and
+    // recomputations (likewise) keep the walk below.
+    const auto untested = [](const TYearState::TPerson& aPerson) {
+        return !aPerson.TakesPart ||
+               (!(aPerson.Calc->FEarningsTestReduce > 0) && !(aPerson.Calc->FEarningsTestOverwithheld > 0));
+    };
+    if (FSummaryOnly && untested(client) && untested(spouse))
     {
+        bool walked = false;
+        for (int i = 0; i < 2; ++i)
+        {
+            auto& s = state.Persons[i];
+            if (!s.TakesPart)
+                continue;
+            if (s.PensionGPO || s.Calc->SideHasRecomputation())
+            {
+                walked = true;
+                continue;
+            }
+            stretches(s, i, cur, yearLast);
+            // The walk below passes this person over.
+            s.TakesPart = false;
+        }
+        if (!walked)
+            return;
+    }
+
+    // The month walked, from cur: its fields decoded once, then counted on
+    // a month at a time (every month after the first begins on its first
+    // day), and the weekday of its first day likewise.
+    TSSMonthWalk walk(cur, aYear);
+    for (auto& s : state.Persons)
+        if (s.TakesPart)
+        {
+            // The walk reads the list on its own from here (and wants the
+            // next action's date).
+            const TSSActions& actions = s.Calc->FScenario->Actions();
+            if (s.InForceKept)
+                actions.GetActionsForDate(cur, *s.InForce, s.NextActionDate);
+            s.Calc->FInForceUntil = 0;
+            s.InForceRead = InForceKey(actions, cur);
+        }
+    while (walk.Cur <= yearLast)
+    {
+        const TDateTime cur = walk.Cur;
         // The kinds of payment of the month.
         for (int i = 0; i < 2; ++i)
         {
@@ -1103,37 +1421,12 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             if (!s.TakesPart)
                 continue;
             if (!s.KindsKept)
-            {
-                s.KindsKept = true;
-                s.Kinds.Clear();
-                const TSSAction* prev = nullptr;
-                for (TSSAction* action : *s.InForce)
-                {
-                    const bool gpo = s.PensionGPO && action->SubjectToGPO();
-                    const TSSActionType type = action->ActionType();
-                    if (type == ssaEaringIncomePIAAdj || type == ssaEarnedIncomePIASpousalAdj)
-                    {
-                        s.KindsKept = false;
-                        action->SetIncome(AdjustedIncome(aPersons, static_cast<TClientSpouse>(i), *action));
-                    }
-                    const double amount = grown(s, i, action);
-                    if ((prev && prev->ActionType() == ssaRestrictedApplication) || type == ssaSurvivor)
-                    {
-                        // The new benefit replaces what came before.
-                        s.Kinds.Clear();
-                        s.Kinds.AddIncome(amount, gpo, action);
-                    }
-                    else
-                        s.Kinds.AddIncome(amount, gpo, action);
-                    prev = action;
-                }
-            }
+                makeKinds(s, i);
             // A couple paid on the same day of the month: figured once.
             const TSSPaymentDayOfMonth payDay = s.Calc->Data().SSDayOfMonth();
             const auto& other = state.Persons[1 - i];
-            s.PayDate = i == 1 && other.TakesPart && other.Calc->Data().SSDayOfMonth() == payDay
-                            ? other.PayDate
-                            : CalcSSPaymentDate(payDay, monthStartDay, firstWeekday);
+            s.PayDate = i == 1 && other.TakesPart && other.Calc->Data().SSDayOfMonth() == payDay ? other.PayDate
+                                                                                                 : walk.PayDate(payDay);
         }
 
         // The payments.
@@ -1173,6 +1466,7 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         }
 
         // Nothing to withhold or to pay back: the test is passed over.
+        const int curMonth = walk.Month;
         const auto tested = [curMonth](const TYearState::TPerson& aPerson) {
             return aPerson.TakesPart && (aPerson.Calc->FEarningsTestReduce > 0 ||
                                          (curMonth == 1 && aPerson.Calc->FEarningsTestOverwithheld > 0));
@@ -1180,33 +1474,21 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         if (tested(state.Persons[csClient]) || tested(state.Persons[csSpouse]))
             CalcEarningsTest(state, cur, curMonth);
 
-        const int monthDays = curYear == aYear ? MonthLength(curMonth, leapYear) : DaysInAMonth(curYear, curMonth);
-        monthStartDay += monthDays;
-        cur = monthStartDay;
-        // 28 to 31 days move the weekday on by 0 to 3.
-        firstWeekday += monthDays - 28;
-        if (firstWeekday > 7)
-            firstWeekday -= 7;
-        curDay = 1;
-        if (++curMonth > 12)
-        {
-            curMonth = 1;
-            ++curYear;
-        }
+        walk.Next();
         for (auto& s : state.Persons)
-            if (s.TakesPart && s.NextActionDate <= cur)
+            if (s.TakesPart && s.NextActionDate <= walk.Cur)
             {
                 // The next date of a list names an action that began before
                 // as often as one to come: read again only on a change.
                 const TSSActions& actions = s.Calc->FScenario->Actions();
-                if (actions.Count() == s.InForceRead.Count && cur < s.InForceRead.Until)
+                if (actions.Count() == s.InForceRead.Count && walk.Cur < s.InForceRead.Until)
                     continue;
-                const TInForceKey key = InForceKey(actions, cur);
+                const TInForceKey key = InForceKey(actions, walk.Cur);
                 const bool same = key == s.InForceRead;
                 s.InForceRead = key;
                 if (same)
                     continue;
-                actions.GetActionsForDate(cur, *s.InForce, s.NextActionDate);
+                actions.GetActionsForDate(walk.Cur, *s.InForce, s.NextActionDate);
                 s.KindsKept = false;
             }
     }

@@ -33,6 +33,7 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -192,6 +193,21 @@ struct TSSIncomeSummary
     // aAge: the person's age at the record; read for the first record and
     // with a rate only.
     void Add(const TSSMonthlyIncome& aRecord, double aAge);
+    // A record of aDate paying aIncome (its kinds' sum, as Add takes it),
+    // its kinds already included.
+    void AddPayment(TDateTime aDate, double aIncome, double aAge)
+    {
+        if (Count == 0)
+        {
+            StartDate = aDate;
+            StartAge = aAge;
+        }
+        EndDate = aDate;
+        ++Count;
+        Total += aIncome;
+        // Without a rate the discount is 1 and the present value the total.
+        TimeValue += TimeValueRate == 0 ? aIncome : aIncome / std::pow(1 + TimeValueRate, aAge - TimeValueAge);
+    }
     bool NeedsAge() const { return Count == 0 || TimeValueRate != 0; }
 };
 
@@ -250,6 +266,22 @@ public:
         }
         return AddToRecord(aDate, aIncomeType, aIncome);
     }
+    // In summary mode, records of whole months whose kinds are known
+    // beforehand (aKinds, as the Add calls of a month would make them; aIncome
+    // their sum as TSSIncomeSummary::Add takes it): the same figures as
+    // those calls, without a record. The record being written goes into
+    // the summary first. AddRecords takes aCount records dated aFirst to
+    // aLast, for a summary without a rate (no record's age is needed
+    // beyond the first).
+    void AddRecord(const TSSIncomeTypes& aKinds, double aIncome, TDateTime aDate)
+    {
+        if (!FItems.empty())
+            Summarise();
+        for (const TSSIncomeType& t : aKinds)
+            FSummary.IncomeTypes.Include(t.IncomeType());
+        FSummary.AddPayment(aDate, aIncome, FSummary.NeedsAge() ? SSAgeAt(FPerson1, aDate) : 0);
+    }
+    void AddRecords(const TSSIncomeTypes& aKinds, double aIncome, TDateTime aFirst, TDateTime aLast, int aCount);
     // Appends a copy of aItem (sorted unless updating); its index.
     int Add(const TSSMonthlyIncome& aItem);
     void Clear() { Restart(FSummaryOnly); }
@@ -415,12 +447,36 @@ public:
     // calculated: a view list, one for the whole calculation.
     TSSActions& InForce();
 
+    // FScenario's HasErrors, figured again only when its list has grown (a
+    // calculation adds recomputations, and never moves or removes an
+    // action).
+    bool SideHasErrors()
+    {
+        Refigure();
+        return FErrors;
+    }
+    // FScenario has a recomputation (its amount is figured month by
+    // month), likewise.
+    bool SideHasRecomputation()
+    {
+        Refigure();
+        return FRecomputation;
+    }
+
     TSSPersonScenario* FScenario = nullptr;
+    // InForce holds the actions in force at every date before this, as the
+    // summary's stretches read them last: a later year need not read the
+    // list again before then (0: read it).
+    TDateTime FInForceUntil = 0;
     bool FActive = false;
     TDateTime FStartDate = -1;
     TDateTime FEndDate = -1;
     double FEarningsTestReduce = 0;
     double FEarningsTestOverwithheld = 0;
+    // The year the person's own amounts are in, when it is this year
+    // throughout the calculation (not taken from an earnings history);
+    // 0: asked of the person each time.
+    int FCOLABaseYear = 0;
     // An amount of the person's actions with the COLAs from its base year
     // (SSAmountWithCOLAs) as of the year last asked: the years come in
     // order, so the next one grows on from here instead of from the base.
@@ -439,6 +495,12 @@ public:
 private:
     std::unique_ptr<TSSPerson> FData;
     std::unique_ptr<TSSActions> FInForce;
+    // What SideHasErrors and SideHasRecomputation answer for a list of
+    // FCount actions.
+    void Refigure();
+    int FCount = -1;
+    bool FErrors = false;
+    bool FRecomputation = false;
 };
 
 class TSScalcPersons

@@ -312,7 +312,9 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
                                                 "TfrmSetupPaycheckReporting", "TfrmSetupPayProj", "TfrmSetupMEA",
                                                 "Tfrm72tSetup", "TTSetupDebtMinimizer", "TfrmSetupRothConversion",
                                                 "TfrmSetupWordLists", "TfrmSetupCustomFields",
-                                                "TfrmSetupEmployer"}));
+                                                "TfrmSetupEmployer",
+                                                // Batch processing's.
+                                                "TfrmSetupBPOutputDir", "TfrmSetupBPDisclaimer"}));
         EXPECT_EQ(r.WordLists.size(), 4);
         EXPECT_EQ(QSet<QString>(r.WordLists.begin(), r.WordLists.end()).size(), r.WordLists.size());
         EXPECT_TRUE(r.SettingsKeys.contains("System"));

@@ -161,6 +161,41 @@ TEST_F(BatchProjectionsTest, NoAccumulationTypeMakesNoTables)
     EXPECT_EQ(Client.AccumGroup().Count(), 0);
 }
 
+TEST_F(BatchProjectionsTest, ALayoutThatAsksForNothingMakesNoTables)
+{
+    // Cost of waiting and payouts asked for, but nothing to hang them on.
+    Layout->CostToWait().ShowCostToWait = true;
+    Layout->CostToWait().Years.Clear();
+    Layout->CostToWait().Years.Add(1);
+    Layout->Payout().SetPayoutVisible(bppmDepleteInflation, true);
+    const struct
+    {
+        const char* Case;
+        bool Rates;
+        bool Columns;
+        bool RetireYear;
+        bool Years;
+    } cases[] = {
+        {"no rates of return", false, true, true, true},
+        {"no columns", true, false, true, true},
+        {"neither retirement nor other years", true, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        Client.AccumGroup().Clear();
+        Client.Columns().Clear();
+        Projections().Rates.Clear();
+        if (c.Rates)
+            SetRates({6}, true, true);
+        if (c.Columns)
+            AddColumn(u"Current"_s, 5, 0, bpptCurrent);
+        Projections().ShowRetireYear = c.RetireYear;
+        Projections().ShowNonRetireYears = c.Years;
+        Project();
+        EXPECT_EQ(Client.AccumGroup().Count(), 0) << c.Case;
+    }
+}
+
 TEST_F(BatchProjectionsTest, TheBalanceAtRetirementGrowsFromTheBalanceAtTheRateOfReturn)
 {
     // Nothing paid in: the $20,000 grows for five years at 6%, compounded
@@ -441,6 +476,45 @@ TEST_F(BatchProjectionsTest, AQuickMaxColumnWithTheRothAccountSplitsTheMaximumBy
         ASSERT_NE(RetireRow(6), nullptr);
         EXPECT_GT(RetireRow(6)->Values()[0]->Value, 20000);
     }
+}
+
+TEST_F(BatchProjectionsTest, IncreasesRaiseTheCurrentAndTheAutoIncColumnsButNoOther)
+{
+    // The participant's own 1% a year for four years on the current
+    // contribution; the layout's 1% a year on the "Auto-Inc." column. A
+    // plain column at the same level is the baseline of both.
+    Client.PreTaxAutoInc().SetMethod(sadimIncContribValue);
+    Client.PreTaxAutoInc().IncPercent1 = 1;
+    Client.PreTaxAutoInc().SetLimitMethod(saditYears);
+    Client.PreTaxAutoInc().IncYears = 4;
+    TBPPaycheckOptions& options = Layout->Paycheck();
+    options.AllowAutoIncOnCurrContrib = true;
+    options.ShowAnnualIncrease = true;
+    options.AutoIncAct = bpaiaBoth;
+    options.AnnualIncPercent = 1;
+    options.IncContribForYears = true;
+    options.NumYearsIncContrib = 4;
+    options.AutoIncHasMaxContrib = false;
+    SetRates({6});
+    AddColumn(u"Current"_s, 5, 0, bpptCurrent);
+    AddColumn(u"5%"_s, 5, 0, bpptNormal);
+    AddColumn(u"Auto-Inc."_s, 5, 0, bpptIncrease);
+    Project();
+    const TBPAccumRecord* row = RetireRow(6);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->Values().Count(), 3);
+    const double current = row->Values()[0]->Value;
+    const double plain = row->Values()[1]->Value;
+    const double autoInc = row->Values()[2]->Value;
+    EXPECT_GT(current, plain);
+    EXPECT_GT(autoInc, plain);
+    // Both raise the same level by the same steps.
+    EXPECT_NEAR(current, autoInc, 1);
+    // Four steps of 1% of the $78,000 pay over the five years: at least
+    // 1% + 2% + 3% + 4% of a year's pay more paid in, at most 4% more in
+    // every year, with at most five years of growth on top.
+    EXPECT_GT(current - plain, 78000 * 0.10);
+    EXPECT_LT(current - plain, 78000 * 0.20 * 1.35);
 }
 
 TEST_F(BatchProjectionsTest, TheAccountsContributionMethodIsRestoredAfterTheProjections)

@@ -259,8 +259,8 @@ TfrmBPReportLayoutEditor::TfrmBPReportLayoutEditor(QWidget* AOwner, TDBAccess& a
 
     for (int i = 0; i < BPEditorPageCount; ++i)
     {
-        TLayoutGroup* page = AddLayoutGroup(pages, QString::fromLatin1(BPEditorPages[std::size_t(i)].GroupName),
-                                            QString());
+        TLayoutGroup* page =
+            AddLayoutGroup(pages, QString::fromLatin1(BPEditorPages[std::size_t(i)].GroupName), QString());
         page->setProperty("tag", QString(BPPageHotKey(i)));
         page->setProperty("HelpContext", BPEditorPages[std::size_t(i)].HelpContext);
         FPages[std::size_t(i)] = page;
@@ -379,16 +379,15 @@ void TfrmBPReportLayoutEditor::BuildPaycheckPage(TLayoutGroup* aPage)
         u"Report)"_s);
     lcbPaycheckIncludeTHPFields = AddLayoutCheckBox(aPage, u"lcbPaycheckIncludeTHPFields"_s,
                                                     u"Include Take-Home Pay and Change in Take-Home Pay"_s);
-    lcbShowSubMatchingWarning = AddLayoutCheckBox(
-        aPage, u"lcbShowSubMatchingWarning"_s,
-        u"Show Message if a Higher Contribution Results in a Higher Employer Contribution"_s);
+    lcbShowSubMatchingWarning =
+        AddLayoutCheckBox(aPage, u"lcbShowSubMatchingWarning"_s,
+                          u"Show Message if a Higher Contribution Results in a Higher Employer Contribution"_s);
 }
 
 void TfrmBPReportLayoutEditor::BuildDeferralPage(TLayoutGroup* aPage)
 {
-    lcbShowElectionDeferal =
-        AddLayoutCheckBox(aPage, u"lcbShowElectionDeferal"_s,
-                          u"Print an Election Deferral Section Below the Paycheck Comparison Grid"_s);
+    lcbShowElectionDeferal = AddLayoutCheckBox(
+        aPage, u"lcbShowElectionDeferal"_s, u"Print an Election Deferral Section Below the Paycheck Comparison Grid"_s);
     auto* captions = new QButtonGroup(this);
     lrbDeferralAutoGenCaption =
         AddRadio(aPage, u"lrbDeferralAutoGenCaption"_s, u"Generate Captions Automatically"_s, captions, bpdctAuto);
@@ -404,8 +403,8 @@ void TfrmBPReportLayoutEditor::BuildDeferralPage(TLayoutGroup* aPage)
                                                           u"Include both Percent and Dollar Election Options"_s);
     lrbDeferralManualGenCaption =
         AddRadio(aPage, u"lrbDeferralManualGenCaption"_s, u"Use Manual Captions"_s, captions, bpdctManual);
-    memDeferralManualChangeDeferral = AddMemo(aPage, u"memDeferralManualChangeDeferral"_s,
-                                              u"Caption for Electing to Make/Increase Deferrals"_s);
+    memDeferralManualChangeDeferral =
+        AddMemo(aPage, u"memDeferralManualChangeDeferral"_s, u"Caption for Electing to Make/Increase Deferrals"_s);
     memDeferralManualNoDeferral =
         AddMemo(aPage, u"memDeferralManualNoDeferral"_s, u"Caption for Making No Deferrals"_s);
     memDeferralManualChangeDeferral->setMaximumHeight(70);
@@ -418,9 +417,9 @@ void TfrmBPReportLayoutEditor::BuildRothPage(TLayoutGroup* aPage)
         aPage, u"lcbIncludeRothAct"_s,
         u"Include Roth in Contribution Comparison (Must be Correctly Configured in the Employer File)"_s);
     lgRothPaycheck = AddLayoutGroup(aPage, u"lgRothPaycheck"_s, u"Paycheck Options"_s);
-    icbRothValuesToDisplay = AddImageComboBox(lgRothPaycheck, u"icbRothValuesToDisplay"_s,
-                                              u"Values to Display in Paycheck Election"_s,
-                                              CaptionItems(BPValuesToDisplayCaptions));
+    icbRothValuesToDisplay =
+        AddImageComboBox(lgRothPaycheck, u"icbRothValuesToDisplay"_s, u"Values to Display in Paycheck Election"_s,
+                         CaptionItems(BPValuesToDisplayCaptions));
     icbRothContribChangeBasis = AddImageComboBox(lgRothPaycheck, u"icbRothContribChangeBasis"_s,
                                                  u"Increases in Contributions Change Based On"_s,
                                                  CaptionItems(BPRothContribChangeBasisCaptions));
@@ -446,29 +445,28 @@ void TfrmBPReportLayoutEditor::BuildRothPage(TLayoutGroup* aPage)
                 ShowRothOptions();
         });
     };
-    tierRow(icbRothContribChangeIncomes, btnEditRothIncomes, u"icbRothContribChangeIncomes"_s,
-            u"btnEditRothIncomes"_s, u"Annual Income Tiers for Contribution Increases"_s);
+    tierRow(icbRothContribChangeIncomes, btnEditRothIncomes, u"icbRothContribChangeIncomes"_s, u"btnEditRothIncomes"_s,
+            u"Annual Income Tiers for Contribution Increases"_s);
     tierRow(icbRothContribChangeAges, btnEditRothAges, u"icbRothContribChangeAges"_s, u"btnEditRothAges"_s,
             u"Ages for Contribution Increases"_s);
     FRothIncButtons = new QButtonGroup(this);
     const std::array<QString, 5> names = {u"lrbRothIncSplitEvenly"_s, u"lrbRothIncApplyToBoth"_s,
                                           u"lrbRothIncRothOnly"_s, u"lrbRothIncPreTaxOnly"_s,
                                           u"lrbRothIncProportionally"_s};
-    const std::array<QString, 5> captions = {u"Split the Offset to Each Account Evenly"_s,
-                                             u"Apply the Offset to Both Accounts"_s,
-                                             u"Increase Contributions Only to the Roth Account"_s,
-                                             u"Increase Contributions Only to the Pre-Tax Account"_s,
-                                             u"Increase Contributions to Each Account Proportial to Current "
-                                             u"Contributions"_s};
+    const std::array<QString, 5> captions = {
+        u"Split the Offset to Each Account Evenly"_s, u"Apply the Offset to Both Accounts"_s,
+        u"Increase Contributions Only to the Roth Account"_s, u"Increase Contributions Only to the Pre-Tax Account"_s,
+        u"Increase Contributions to Each Account Proportial to Current "
+        u"Contributions"_s};
     for (int i = 0; i < 5; ++i)
         lrbRothInc[std::size_t(i)] =
             AddRadio(lgRothPaycheck, names[std::size_t(i)], captions[std::size_t(i)], FRothIncButtons, i);
     icbRothProportionalIncOption =
         AddImageComboBox(lgRothPaycheck, u"icbRothProportionalIncOption"_s,
                          u"When there are no Current Contributions"_s, CaptionItems(BPProportionalIncOptionCaptions));
-    icbAccumRothBalance = AddImageComboBox(aPage, u"icbAccumRothBalance"_s, u"Roth Account Balance"_s,
-                                           {{u"Show Combined Balance"_s, bprabWithPreTax},
-                                            {u"Show Separate Balances"_s, bprabShowBelowPreTax}});
+    icbAccumRothBalance = AddImageComboBox(
+        aPage, u"icbAccumRothBalance"_s, u"Roth Account Balance"_s,
+        {{u"Show Combined Balance"_s, bprabWithPreTax}, {u"Show Separate Balances"_s, bprabShowBelowPreTax}});
 
     connect(FRothIncButtons, &QButtonGroup::idClicked, this, [this] {
         if (FLoading > 0)
@@ -499,13 +497,12 @@ void TfrmBPReportLayoutEditor::BuildContribPage(TLayoutGroup* aPage)
     lgCurrAutoIncNote = AddNote(current, u"lgCurrAutoIncNote"_s, u"Note:"_s,
                                 u"Auto-Increases on Current Contributions are configured when data is imported (or "
                                 u"per-client in the Duruz Edi or Gap Analysis calculators)."_s);
-    lcbShowNegativeChangeInIncomeInRed =
-        AddLayoutCheckBox(current, u"lcbShowNegativeChangeInIncomeInRed"_s,
-                          u"Show Negative Changes in Take-Home Pay in Red"_s);
+    lcbShowNegativeChangeInIncomeInRed = AddLayoutCheckBox(current, u"lcbShowNegativeChangeInIncomeInRed"_s,
+                                                           u"Show Negative Changes in Take-Home Pay in Red"_s);
     lcbShowMaxContrib =
         AddLayoutCheckBox(aPage, u"lcbShowMaxContrib"_s, u"Show the Theoretical Maximum Contribution (Quick Max)"_s);
-    lcbHideContribsAboveQuickMax = AddLayoutCheckBox(aPage, u"lcbHideContribsAboveQuickMax"_s,
-                                                     u"Hide Contributions Above the Quick Max Value"_s);
+    lcbHideContribsAboveQuickMax =
+        AddLayoutCheckBox(aPage, u"lcbHideContribsAboveQuickMax"_s, u"Hide Contributions Above the Quick Max Value"_s);
     lcbShowCurrCotribEvenIfAboveQuickMax =
         AddLayoutCheckBox(aPage, u"lcbShowCurrCotribEvenIfAboveQuickMax"_s,
                           u"Show the Current Contribution Even if it is Above the Quick Max Value"_s);
@@ -513,13 +510,14 @@ void TfrmBPReportLayoutEditor::BuildContribPage(TLayoutGroup* aPage)
                                                    u"Hide Illustrations Less than the Current Contribution Value"_s);
     icbContribMethod = AddImageComboBox(aPage, u"icbContribMethod"_s, u"Contribution Value Type"_s,
                                         {{u"Dollar"_s, BPContribMethodDollar}, {u"Percent"_s, BPContribMethodPercent}});
-    icbTSAContribType = AddImageComboBox(aPage, u"icbTSAContribType"_s, u"Retirement Contribution Values Displayed as"_s,
-                                         {{u"Absolute Values"_s, bpcvtAbsolute}, {u"Relative Values"_s, bpcvtOffset}});
+    icbTSAContribType =
+        AddImageComboBox(aPage, u"icbTSAContribType"_s, u"Retirement Contribution Values Displayed as"_s,
+                         {{u"Absolute Values"_s, bpcvtAbsolute}, {u"Relative Values"_s, bpcvtOffset}});
     imgTSAContribAction = AddImageComboBox(aPage, u"imgTSAContribAction"_s, u"When Offsetting Contribution Values"_s,
                                            CaptionItems(BPContribValueActionCaptions));
-    icbPreTaxValuesToDisplay = AddImageComboBox(aPage, u"icbPreTaxValuesToDisplay"_s,
-                                                u"Pre-Tax Contribution Values Displayed"_s,
-                                                CaptionItems(BPValuesToDisplayCaptions));
+    icbPreTaxValuesToDisplay =
+        AddImageComboBox(aPage, u"icbPreTaxValuesToDisplay"_s, u"Pre-Tax Contribution Values Displayed"_s,
+                         CaptionItems(BPValuesToDisplayCaptions));
     spnTSAColumns = AddSpinEdit(aPage, u"spnTSAColumns"_s, u"# of Contributions to Illustrate"_s, 0, 8);
     auto* contribs = new TBPValueGridModel(
         {ValueColumn(
@@ -547,8 +545,8 @@ void TfrmBPReportLayoutEditor::BuildContribPage(TLayoutGroup* aPage)
     lgAnnualIncOptions = AddLayoutGroup(lgIllustrateAnnualInc, u"lgAnnualIncOptions"_s, QString());
     icbAutoIncAct = AddImageComboBox(lgAnnualIncOptions, u"icbAutoIncAct"_s, u"Account to Increase"_s,
                                      CaptionItems(BPAutoIncActCaptions));
-    lgAutoIncNote = AddNote(lgAnnualIncOptions, u"lgAutoIncNote"_s, QString(),
-                            u"Increase values below are per-account."_s);
+    lgAutoIncNote =
+        AddNote(lgAnnualIncOptions, u"lgAutoIncNote"_s, QString(), u"Increase values below are per-account."_s);
     lcbAutoIncContribToPreTaxIfNotRoth =
         AddLayoutCheckBox(lgAnnualIncOptions, u"lcbAutoIncContribToPreTaxIfNotRoth"_s,
                           u"Make Contributions to Pre-Tax Account if Roth Account is not Available"_s);
@@ -574,18 +572,18 @@ void TfrmBPReportLayoutEditor::BuildRetireAgePage(TLayoutGroup* aPage)
     buttons->setObjectName(u"grpCloseToRetireAction"_s);
     lrbRetireDateLeaveAlone =
         AddRadio(close, u"lrbRetireDateLeaveAlone"_s, u"Do Not Modify Retirement Date"_s, buttons, bgcraLeaveAlone);
-    lrbRetireDatePush6Months = AddRadio(close, u"lrbRetireDatePush6Months"_s,
-                                        u"Push Retirement Date out 6 Months Past Current Age"_s, buttons,
-                                        bgcraPush6Months);
-    lrbRetireDatePushOneYear = AddRadio(close, u"lrbRetireDatePushOneYear"_s,
-                                        u"Push Retirement Date out One Year Past Current Age"_s, buttons,
-                                        bgcraPush1Year);
+    lrbRetireDatePush6Months =
+        AddRadio(close, u"lrbRetireDatePush6Months"_s, u"Push Retirement Date out 6 Months Past Current Age"_s, buttons,
+                 bgcraPush6Months);
+    lrbRetireDatePushOneYear =
+        AddRadio(close, u"lrbRetireDatePushOneYear"_s, u"Push Retirement Date out One Year Past Current Age"_s, buttons,
+                 bgcraPush1Year);
 }
 
 void TfrmBPReportLayoutEditor::BuildAccumPage(TLayoutGroup* aPage)
 {
-    icbAccumType = AddImageComboBox(aPage, u"icbAccumType"_s, u"Accumulation Type"_s,
-                                    CaptionItems(BPAccumReportTypeCaptions));
+    icbAccumType =
+        AddImageComboBox(aPage, u"icbAccumType"_s, u"Accumulation Type"_s, CaptionItems(BPAccumReportTypeCaptions));
     icbAbridgedAccumType = AddImageComboBox(aPage, u"icbAbridgedAccumType"_s, u"Accumulation Block Values"_s,
                                             CaptionItems(BPAbridgeAccumTypeCaptions));
     curAbrAccumROR = AddPercentEdit(aPage, u"curAbrAccumROR"_s, u"Accumulation Rate of Return"_s);
@@ -593,15 +591,16 @@ void TfrmBPReportLayoutEditor::BuildAccumPage(TLayoutGroup* aPage)
     lcbShowRetirementYear = AddLayoutCheckBox(aPage, u"lcbShowRetirementYear"_s, u"Show Retirement Year"_s);
     lcbShowRetirePayoutDetail =
         AddLayoutCheckBox(aPage, u"lcbShowRetirePayoutDetail"_s, u"Show Retirement Distributions"_s);
-    lcbUseERRaises = AddLayoutCheckBox(aPage, u"lcbUseERRaises"_s,
-                                       u"Use Value for Raises Configured in the Employer File"_s);
+    lcbUseERRaises =
+        AddLayoutCheckBox(aPage, u"lcbUseERRaises"_s, u"Use Value for Raises Configured in the Employer File"_s);
     curAnnualRaise = AddPercentEdit(aPage, u"curAnnualRaise"_s, u"Annual Raise"_s);
-    icbProjectionDisplayMthd = AddImageComboBox(aPage, u"icbProjectionDisplayMthd"_s,
-                                                u"Method to Display Projected Values"_s,
-                                                {{u"Grid"_s, bprdmGrid}, {u"Chart"_s, bprdmChart}, {u"Both"_s, bprdmBoth}});
-    lcbProjectAtRetireShowBoth = AddLayoutCheckBox(aPage, u"lcbProjectAtRetireShowBoth"_s,
-                                                   u"At Retirement, Show Both Grid and Chart"_s);
-    curHideYearsWithin = AddCurrencyEdit(aPage, u"curHideYearsWithin"_s, u"Hide Years Within 'x' Years of Retirement:"_s);
+    icbProjectionDisplayMthd =
+        AddImageComboBox(aPage, u"icbProjectionDisplayMthd"_s, u"Method to Display Projected Values"_s,
+                         {{u"Grid"_s, bprdmGrid}, {u"Chart"_s, bprdmChart}, {u"Both"_s, bprdmBoth}});
+    lcbProjectAtRetireShowBoth =
+        AddLayoutCheckBox(aPage, u"lcbProjectAtRetireShowBoth"_s, u"At Retirement, Show Both Grid and Chart"_s);
+    curHideYearsWithin =
+        AddCurrencyEdit(aPage, u"curHideYearsWithin"_s, u"Hide Years Within 'x' Years of Retirement:"_s);
 
     lgAccumRatesAndYears = AddLayoutGroup(aPage, u"lgAccumRatesAndYears"_s, QString());
     spnAccumInterestColumns =
@@ -619,19 +618,19 @@ void TfrmBPReportLayoutEditor::BuildAccumPage(TLayoutGroup* aPage)
                 return QBrush(BPErrorColor);
         return QVariant();
     };
-    auto* rates = new TBPValueGridModel(
-        {rateColumn,
-         CheckColumn<TBPValueRow>(u"Cost of Waiting"_s, &TBPValueRow::IncludeInCTW),
-         CheckColumn<TBPValueRow>(u"Include Distribution"_s, &TBPValueRow::IncludeInPayout)},
-        this);
+    auto* rates =
+        new TBPValueGridModel({rateColumn, CheckColumn<TBPValueRow>(u"Cost of Waiting"_s, &TBPValueRow::IncludeInCTW),
+                               CheckColumn<TBPValueRow>(u"Include Distribution"_s, &TBPValueRow::IncludeInPayout)},
+                              this);
     FRateRows = rates;
     tblvwAccumRates = AddValueGrid(lgAccumRatesAndYears, u"tblvwAccumRates"_s, FRateRows);
     lcbAccumShowOtherYears = AddLayoutCheckBox(lgAccumRatesAndYears, u"lcbAccumShowOtherYears"_s,
                                                u"Show Accumulation Years in Addition to the Retirement Year"_s);
-    spnAccumNumberOfYears = AddSpinEdit(lgAccumRatesAndYears, u"spnAccumNumberOfYears"_s,
-                                        u"Number of Accumulation Years to Show"_s, 0, 10);
+    spnAccumNumberOfYears =
+        AddSpinEdit(lgAccumRatesAndYears, u"spnAccumNumberOfYears"_s, u"Number of Accumulation Years to Show"_s, 0, 10);
     FYearRows = new TBPValueGridModel(
-        {ValueColumn(u"Years"_s, [](double aValue) { return QString::number(aValue, 'f', 0); }, Range(1, 50, 0))},
+        {ValueColumn(
+            u"Years"_s, [](double aValue) { return QString::number(aValue, 'f', 0); }, Range(1, 50, 0))},
         this);
     tblvwAccumYears = AddValueGrid(lgAccumRatesAndYears, u"tblvwAccumYears"_s, FYearRows);
 
@@ -657,25 +656,27 @@ void TfrmBPReportLayoutEditor::BuildCostToWaitPage(TLayoutGroup* aPage)
                 u"2. \"Show Retirement Year\" is checked (Accumulation page), and\n"
                 u"3. for the Expanded type, at least one Interest Rate has \"Cost of Waiting\" checked."_s);
     lcbShowCostToWait = AddLayoutCheckBox(aPage, u"lcbShowCostToWait"_s, u"Illustrate Cost-to-Wait"_s);
-    icbCostToWaitDisplayMethod = AddImageComboBox(aPage, u"icbCostToWaitDisplayMethod"_s, u"Illustrate Cost-To-Wait in:"_s,
-                                                  {{u"Dollars"_s, ctwdmDollars}, {u"Percentage"_s, ctwdmPercent}});
+    icbCostToWaitDisplayMethod =
+        AddImageComboBox(aPage, u"icbCostToWaitDisplayMethod"_s, u"Illustrate Cost-To-Wait in:"_s,
+                         {{u"Dollars"_s, ctwdmDollars}, {u"Percentage"_s, ctwdmPercent}});
     spnCostToWaitYears = AddSpinEdit(aPage, u"spnCostToWaitYears"_s, u"# of Cost to Wait Years:"_s, 0, 99);
     FCostToWaitRows = new TBPValueGridModel(
-        {ValueColumn(u"Years"_s, [](double aValue) { return QString::number(aValue, 'f', 1); }, Range(0, 25, 1))},
+        {ValueColumn(
+            u"Years"_s, [](double aValue) { return QString::number(aValue, 'f', 1); }, Range(0, 25, 1))},
         this);
     tblvwCostToWaitYears = AddValueGrid(aPage, u"tblvwCostToWaitYears"_s, FCostToWaitRows);
 }
 
 void TfrmBPReportLayoutEditor::BuildDistributionPage(TLayoutGroup* aPage)
 {
-    lgDistributionError =
-        AddNote(aPage, u"lgDistributionError"_s, u"Distributions are not Available"_s,
-                u"Retirement Distributions can be illustrated only when:\n"
-                u"1. the Accumulation Type is Expanded,\n"
-                u"2. \"Show Retirement Year\" is checked (Accumulation page), and\n"
-                u"3. at least one Interest Rate has \"Include Distribution\" checked."_s);
+    lgDistributionError = AddNote(aPage, u"lgDistributionError"_s, u"Distributions are not Available"_s,
+                                  u"Retirement Distributions can be illustrated only when:\n"
+                                  u"1. the Accumulation Type is Expanded,\n"
+                                  u"2. \"Show Retirement Year\" is checked (Accumulation page), and\n"
+                                  u"3. at least one Interest Rate has \"Include Distribution\" checked."_s);
     lgDistributionOptions = AddLayoutGroup(aPage, u"lgDistributionOptions"_s, QString());
-    lcbStartPayoutOnNewPage = AddLayoutCheckBox(lgDistributionOptions, u"lcbStartPayoutOnNewPage"_s, u"Start on New Page"_s);
+    lcbStartPayoutOnNewPage =
+        AddLayoutCheckBox(lgDistributionOptions, u"lcbStartPayoutOnNewPage"_s, u"Start on New Page"_s);
     lgLifeExpectancy = AddLayoutGroup(lgDistributionOptions, u"lgLifeExpectancy"_s, u"Life Expectancy"_s);
     icbPayoutLifeExpectMethod = AddImageComboBox(lgLifeExpectancy, u"icbPayoutLifeExpectMethod"_s,
                                                  u"Life Expectancy Method"_s, CaptionItems(BPLifeExpectMethodCaptions));
@@ -694,8 +695,8 @@ void TfrmBPReportLayoutEditor::BuildDistributionPage(TLayoutGroup* aPage)
     curRetireCOLA = AddCurrencyEdit(lgPayoutDisplay, u"curRetireCOLA"_s, u"Retirement Cost of Living Adjustment"_s);
     icbPayoutDisplayMethod = AddImageComboBox(lgPayoutDisplay, u"icbPayoutDisplayMethod"_s, u"Display Method"_s,
                                               CaptionItems(BPLayoutDisplayMethodCaptions));
-    spnNumPayoutRates = AddSpinEdit(lgPayoutDisplay, u"spnNumPayoutRates"_s,
-                                    u"Number of Rates of Return for Distributions"_s, 0, 99);
+    spnNumPayoutRates =
+        AddSpinEdit(lgPayoutDisplay, u"spnNumPayoutRates"_s, u"Number of Rates of Return for Distributions"_s, 0, 99);
     FPayoutRateRows = new TBPValueGridModel({ValueColumn(u"Rates of Return"_s, PercentText, Range(0, 12, 2))}, this);
     tblvwPayoutRates = AddValueGrid(lgPayoutDisplay, u"tblvwPayoutRates"_s, FPayoutRateRows);
 }
@@ -756,6 +757,9 @@ void TfrmBPReportLayoutEditor::BindControls()
             FRothContribChangeAges.Assign(roth->ContribChangeAges);
             FRothDefaultChangeOptions.SetIncFundOption(roth->IncFundOption);
             FRothDefaultChangeOptions.SetProportionalIncOption(roth->ProportionalIncOption1);
+            // Another layout's tiers start from their first one.
+            icbRothContribChangeIncomes->ClearItems();
+            icbRothContribChangeAges->ClearItems();
             FillTierCombo(icbRothContribChangeIncomes, FRothContribChangeIncomes, bgrciIncome);
             FillTierCombo(icbRothContribChangeAges, FRothContribChangeAges, bgrciAge);
         },
@@ -780,8 +784,8 @@ void TfrmBPReportLayoutEditor::BindControls()
            [this, pay] { pay->ContribMethod = ComboValue(icbContribMethod, 0); });
     b.Bind([this, pay] { icbTSAContribType->SetEditValue(int(pay->ContribValueType())); },
            [this, pay] {
-               const bool absolute = lcbCurrentContrib->isChecked()
-                                     && ComboValue(icbTSAContribType, bpcvtOffset) == bpcvtAbsolute;
+               const bool absolute =
+                   lcbCurrentContrib->isChecked() && ComboValue(icbTSAContribType, bpcvtOffset) == bpcvtAbsolute;
                pay->SetContribValueType(absolute && !lcbIncludeRothAct->isChecked() ? bpcvtAbsolute : bpcvtOffset);
            });
     b.Bind(imgTSAContribAction, pay, Get(&P::ContribValueAction), Set(&P::ContribValueAction));
@@ -789,7 +793,8 @@ void TfrmBPReportLayoutEditor::BindControls()
     BindValueList(&pay->ContribValues, FContribRows, spnTSAColumns);
     b.Bind(lcbShowIncreaseContrib, pay, Get(&P::ShowAnnualIncrease), Set(&P::ShowAnnualIncrease));
     b.Bind(icbAutoIncAct, pay, Get(&P::AutoIncAct), Set(&P::AutoIncAct));
-    b.Bind(lcbAutoIncContribToPreTaxIfNotRoth, pay, Get(&P::AutoIncPreTaxActIfNoRoth), Set(&P::AutoIncPreTaxActIfNoRoth));
+    b.Bind(lcbAutoIncContribToPreTaxIfNotRoth, pay, Get(&P::AutoIncPreTaxActIfNoRoth),
+           Set(&P::AutoIncPreTaxActIfNoRoth));
     b.Bind(curImmediateInc, pay, Get(&P::ImmediateInc), Set(&P::ImmediateInc));
     b.Bind(curAnnualIncPercent, pay, Get(&P::AnnualIncPercent), Set(&P::AnnualIncPercent));
     b.Bind(lcbIncreaseContribForYears, pay, Get(&P::IncContribForYears), Set(&P::IncContribForYears));
@@ -909,16 +914,19 @@ void TfrmBPReportLayoutEditor::WatchChanges()
                         Changed();
                 });
         for (TImageComboBox* combo : page->findChildren<TImageComboBox*>())
-            if (combo != icbRothProportionalIncOption && combo != icbRothContribChangeBasis
-                && combo != icbRothContribChangeIncomes && combo != icbRothContribChangeAges)
+            if (combo != icbRothProportionalIncOption && combo != icbRothContribChangeBasis &&
+                combo != icbRothContribChangeIncomes && combo != icbRothContribChangeAges)
                 connect(combo, &TImageComboBox::EditValueChanged, this, [this] { Changed(); });
         for (QPlainTextEdit* memo : page->findChildren<QPlainTextEdit*>())
             connect(memo, &QPlainTextEdit::textChanged, this, [this] { Changed(); });
         for (TCustomEdit* edit : page->findChildren<TCustomEdit*>())
             connect(edit, &TCustomEdit::EditValueChanged, this, [this] { Changed(); });
     }
-    connect(spnTSAColumns, &TCustomEdit::EditValueChanged, this,
-            [this] { FollowCount(spnTSAColumns, FContribRows, AllowedContribCount(lcbCurrentContrib->isChecked(), lcbShowIncreaseContrib->isChecked(), lcbShowMaxContrib->isChecked())); });
+    connect(spnTSAColumns, &TCustomEdit::EditValueChanged, this, [this] {
+        FollowCount(spnTSAColumns, FContribRows,
+                    AllowedContribCount(lcbCurrentContrib->isChecked(), lcbShowIncreaseContrib->isChecked(),
+                                        lcbShowMaxContrib->isChecked()));
+    });
     connect(spnAccumInterestColumns, &TCustomEdit::EditValueChanged, this,
             [this] { FollowCount(spnAccumInterestColumns, FRateRows, 10); });
     connect(spnAccumNumberOfYears, &TCustomEdit::EditValueChanged, this,
@@ -976,7 +984,8 @@ void TfrmBPReportLayoutEditor::ConfigControls()
     curRetireCOLA->Properties().SetMaxValue(10);
     curRetireCOLA->Properties().SetDecimalPlaces(4);
     curRetireCOLA->Properties().SetDisplayFormat(u"0.0000%"_s);
-    for (TPercentEdit* edit : {curImmediateInc, curAnnualIncPercent, curAutoIncMaxContrib, curAbrAccumROR, curAnnualRaise})
+    for (TPercentEdit* edit :
+         {curImmediateInc, curAnnualIncPercent, curAutoIncMaxContrib, curAbrAccumROR, curAnnualRaise})
         edit->Properties().SetDisplayFormat(u",0.00%"_s);
     --FLoading;
 }
@@ -1008,8 +1017,8 @@ void TfrmBPReportLayoutEditor::SetLayoutID(int aValue)
     int id = aValue;
     if (FConfigs.ByID(id) == nullptr)
         id = icbReportLayout->ItemCount() > 0 ? icbReportLayout->Item(0).Value.toInt()
-             : FConfigs.IsEmpty()            ? -1
-                                             : FConfigs.First()->ConfigID();
+             : FConfigs.IsEmpty()             ? -1
+                                              : FConfigs.First()->ConfigID();
     SelectInPicker(id);
     FActiveLayoutID = id;
     if (FLoading == 0 && id != -1)
@@ -1117,8 +1126,8 @@ bool TfrmBPReportLayoutEditor::AskToSave()
 {
     if (!FDataChanged)
         return true;
-    switch (MessageDlgCaption(u"Data Changed"_s, u"Data Changed. Do you wish to save it?"_s, mtConfirmation,
-                              mbYesNoCancel))
+    switch (
+        MessageDlgCaption(u"Data Changed"_s, u"Data Changed. Do you wish to save it?"_s, mtConfirmation, mbYesNoCancel))
     {
     case mrYes: return SaveActiveLayout();
     case mrNo: SetDataChanged(false); return true;
@@ -1169,8 +1178,9 @@ void TfrmBPReportLayoutEditor::NewLayout()
         dialog = std::make_unique<TfrmNewBPConfig>(this);
         dialog->Configs().Assign(FConfigs);
         dialog->SetLayoutName(name);
-        dialog->SetSourceLayoutID(FActiveLayoutID);
         dialog->InitDisplay();
+        // The layout shown is the one offered for copying.
+        dialog->SetSourceLayoutID(FActiveLayoutID);
         if (!FDialogs.NewLayout || FDialogs.NewLayout(*dialog) != mrOk)
             return;
         name = dialog->LayoutName().trimmed();
@@ -1183,7 +1193,9 @@ void TfrmBPReportLayoutEditor::NewLayout()
         const TPELXConfigItem* existing = FConfigs.ByName(name);
         if (!existing)
             break;
-        if (MessageDlgCaption(u"Layout Name Exists"_s, u"Layout already exists. Do you still wish to create a new layout?"_s, mtConfirmation, mbYesNo) != mrYes)
+        if (MessageDlgCaption(u"Layout Name Exists"_s,
+                              u"Layout already exists. Do you still wish to create a new layout?"_s, mtConfirmation,
+                              mbYesNo) != mrYes)
         {
             const int id = existing->ConfigID();
             SelectInPicker(id);
@@ -1236,8 +1248,7 @@ void TfrmBPReportLayoutEditor::RenameLayout()
         {
             if (MessageDlgCaption(u"Layout Name Exists"_s,
                                   u"Layout already exists. Do you still wish to rename the layout?"_s, mtConfirmation,
-                                  mbYesNo)
-                == mrYes)
+                                  mbYesNo) == mrYes)
                 continue;
             const int id = other->ConfigID();
             if (!AskToSave())
@@ -1270,8 +1281,7 @@ void TfrmBPReportLayoutEditor::DeleteLayout()
         return;
     if (MessageDlgCaption(u"Delete Layout"_s,
                           u"Are you sure you want to delete active (%1) configuration?"_s.arg(item->Name()),
-                          mtConfirmation, mbYesNo)
-        != mrYes)
+                          mtConfirmation, mbYesNo) != mrYes)
         return;
     try
     {
@@ -1328,8 +1338,7 @@ TBPRothChangeContribTier* TfrmBPReportLayoutEditor::RothOptionsTier(int aAccess)
     case bgrcibAllSame: return &FRothDefaultChangeOptions;
     case bgrciIncome: return tierAt(icbRothContribChangeIncomes, FRothContribChangeIncomes);
     case bgrciAge: return tierAt(icbRothContribChangeAges, FRothContribChangeAges);
-    default:
-        throw Exception(u"Unable to access unavailable Roth contribution change option [%1]."_s.arg(aAccess));
+    default: throw Exception(u"Unable to access unavailable Roth contribution change option [%1]."_s.arg(aAccess));
     }
 }
 
@@ -1420,12 +1429,12 @@ bool TfrmBPReportLayoutEditor::FormKeyDown(int aKey, Qt::KeyboardModifiers aShif
 
 bool TfrmBPReportLayoutEditor::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if ((aWatched == icbRothContribChangeIncomes || aWatched == icbRothContribChangeAges)
-        && aEvent->type() == QEvent::KeyPress)
+    if ((aWatched == icbRothContribChangeIncomes || aWatched == icbRothContribChangeAges) &&
+        aEvent->type() == QEvent::KeyPress)
     {
         auto* key = static_cast<QKeyEvent*>(aEvent);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && key->modifiers().testFlag(Qt::ControlModifier))
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers().testFlag(Qt::ControlModifier))
         {
             EditRothTiers();
             return true;
@@ -1513,7 +1522,8 @@ void TfrmBPReportLayoutEditor::ApplyRules()
     const bool relative = ComboValue(icbTSAContribType, bpcvtOffset) == bpcvtOffset;
     Enable(imgTSAContribAction, current && relative);
     Enable(lcbHideLowerValuePaychecks, !relative);
-    const int allowed = AllowedContribCount(current, lcbShowIncreaseContrib->isChecked(), lcbShowMaxContrib->isChecked());
+    const int allowed =
+        AllowedContribCount(current, lcbShowIncreaseContrib->isChecked(), lcbShowMaxContrib->isChecked());
     spnTSAColumns->Properties().SetMaxValue(allowed);
     UpdateContribColumn();
 

@@ -26,7 +26,11 @@ class TRothTiersDataSource : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum { colDescription, colHighValue };
+    enum
+    {
+        colDescription,
+        colHighValue
+    };
 
     TRothTiersDataSource(TBPRothChangeContribTiers& aTiers, QObject* aParent);
 

@@ -549,3 +549,151 @@ TEST(IntCalcSolvers, AssignCopiesTheInputsAndTheRowsUnedited)
     EXPECT_FALSE(b.Deposits().Changed());
     EXPECT_TRUE(b.Deposits()[0].AllowDeposit);
 }
+
+namespace {
+
+// Every value of every row of the schedule and of the years, one text a row.
+QStringList RowTexts(const TIntCalcClass& aCalc)
+{
+    QStringList texts;
+    for (const TIntCalcDeposits* list : {&aCalc.Deposits(), &aCalc.Years()})
+    {
+        texts << QStringLiteral("--");
+        for (const TIntCalcDeposit& r : list->Rows())
+            texts << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12")
+                         .arg(r.Number)
+                         .arg(r.Year)
+                         .arg(r.FracOfPeriod, 0, 'g', 17)
+                         .arg(r.ROR(), 0, 'g', 17)
+                         .arg(r.StartBalance.Raw())
+                         .arg(r.Deposit().Raw())
+                         .arg(r.Interest.Raw())
+                         .arg(r.Taxes.Raw())
+                         .arg(r.EndBalance.Raw())
+                         .arg(r.AccumDep.Raw())
+                         .arg(r.AnnualDep.Raw())
+                         .arg(r.AllowDeposit);
+    }
+    return texts;
+}
+
+// The search for the years with every trial a whole projection of the term
+// tried: the same bisection the solver makes, without its shortcuts.
+double PlainYearsSearch(TIntCalcClass& aCalc)
+{
+    const double most = 99.9999;
+    const bool accum = aCalc.CalcType() == ictAccum;
+    double x = accum ? 0 : most;
+    double y = accum ? most : 0;
+    const double target = aCalc.FutureValue().ToDouble();
+    auto trial = [&aCalc](double aYears) {
+        aCalc.SetNumYears(aYears);
+        return aCalc.CalcDeposits(true, false);
+    };
+    double computed = trial(x);
+    if (aCalc.HasError() || (accum && target < computed))
+        return 0;
+    double gapX = target - computed;
+    computed = trial(y);
+    if (aCalc.HasError() || target > computed)
+        return 0;
+    double gapY = computed - target;
+    int count = 0;
+    bool found = false;
+    double mid = x;
+    do
+    {
+        ++count;
+        mid = static_cast<double>(std::nearbyint(static_cast<long double>((x + y) / 2) * 10000.0L) / 10000.0L);
+        computed = trial(mid);
+        if (aCalc.HasError())
+            return 0;
+        if (target > computed)
+        {
+            x = mid;
+            gapX = target - computed;
+        }
+        else if (target < computed)
+        {
+            y = mid;
+            gapY = computed - target;
+        }
+        else
+            found = true;
+    } while (std::fabs(y - x) >= 0.0001 && !found && count <= 1000);
+    const double result = found ? mid : (std::fabs(gapX) > std::fabs(gapY) ? y : x);
+    aCalc.SetNumYears(result);
+    aCalc.CalcDeposits(true, true);
+    return result;
+}
+
+}   // namespace
+
+// The years solver works the balances of the whole periods out once for
+// all its trials: its answer, and the schedule, years and balance it
+// leaves, are those of a search whose every trial projects its whole term,
+// whether it finds the term, stops at a bound or stops on a balance out of
+// range.
+TEST(IntCalcSolvers, TheYearsSolverLeavesWhatASearchOfWholeProjectionsLeaves)
+{
+    struct TCase
+    {
+        const char* Name;
+        TIntCalcType Type;
+        bool Loan;
+        double Current;
+        double Rate;
+        int PerYear;
+        double Deposit;
+        TDepositsOccur Occur;
+        TIntCalcDepIncMethod Method;
+        double Increase;
+        double Tax;
+        double Target;
+    };
+    const TCase cases[] = {
+        {"monthly, growing, taxed", ictAccum, false, 50000, 6, 12, 500, doEndOfPeriod, dtIncPercent, 3, 15, 2.6e6},
+        {"at the beginning, a partial last period", ictAccum, false, 1000, 5, 12, 100, doBeginningOfPeriod, dtLevel,
+         0, 0, 20000.37},
+        {"weekly by dollars", ictAccum, false, 0, 4, 52, 25, doEndOfPeriod, dtIncDollar, 1, 0, 90000},
+        {"no deposits", ictAccum, false, 10000, 7, 0, 0, doEndOfPeriod, dtLevel, 0, 0, 54321},
+        {"yearly, paycheck percent", ictAccum, false, 200, 3, 1, 1000, doBeginningOfPeriod, dtPercentPaycheck, 2, 0,
+         40000},
+        {"too few years", ictAccum, false, 1000, 5, 1, 100, doEndOfPeriod, dtLevel, 0, 0, 500},
+        {"too many years", ictAccum, false, 1000, 1, 1, 10, doEndOfPeriod, dtLevel, 0, 0, 1e9},
+        {"out of range before the longest term", ictAccum, false, 5e9, 12, 12, 0, doEndOfPeriod, dtLevel, 0, 0,
+         1e12},
+        {"withdrawals", ictDist, false, 250000, 5, 12, 2000, doEndOfPeriod, dtLevel, 0, 0, 0},
+        {"withdrawals growing, taxed", ictDist, false, 400000, 6, 4, 6000, doBeginningOfPeriod, dtIncPercent, 2, 20,
+         1000},
+        {"withdrawals that never exhaust", ictDist, false, 20000, 5, 1, 10, doEndOfPeriod, dtLevel, 0, 0, 0},
+        {"withdrawals out of range", ictDist, false, -5e9, 12, 12, 1000, doEndOfPeriod, dtLevel, 0, 0, 0},
+        {"a loan paid off", ictDist, true, 10000, 7, 12, 200, doEndOfPeriod, dtLevel, 0, 0, 0},
+    };
+    for (const TCase& t : cases)
+    {
+        SCOPED_TRACE(t.Name);
+        TIntCalcClass solved = Case(t.Type, t.Current, t.Rate, 10, t.PerYear, t.Deposit, t.Occur);
+        solved.SetIsLoan(t.Loan);
+        solved.SetDepIncMethod(t.Method);
+        solved.SetDepIncValue(t.Increase);
+        solved.SetTaxRate(t.Tax);
+        // The years of an earlier calculation, which a failing search keeps.
+        solved.CalcDeposits(true, true);
+        solved.SetFutureValue(Currency(t.Target));
+        TIntCalcClass plain = solved;
+
+        QString error;
+        const double years = solved.CalcField(cifNumOfYears, error).toDouble();
+        const double plainYears = PlainYearsSearch(plain);
+        EXPECT_EQ(years, plainYears);
+        EXPECT_EQ(solved.NumYears(), plain.NumYears());
+        EXPECT_EQ(solved.FutureValue(), plain.FutureValue());
+        EXPECT_EQ(RowTexts(solved), RowTexts(plain));
+        // A balance out of range keeps its own message; the bounds give theirs.
+        if (plain.HasError())
+            EXPECT_EQ(error, plain.ErrorMsg());
+        else if (plainYears != 0)
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+}

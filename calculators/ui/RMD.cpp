@@ -21,14 +21,17 @@
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/PELXCalculatorReports.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QHash>
 #include <QHeaderView>
 #include <QLegend>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -59,6 +62,65 @@ void ShowRefreshButton(TCurrencyEdit* aEdit, bool aShown)
     for (QToolButton* button : aEdit->EditButtons())
         button->setVisible(aShown);
 }
+
+// What the style measures a cell of the grid by: its texts and looks.
+struct TRMDCellLooks
+{
+    QString Text;
+    QFont Font;
+    qint64 Icon = 0;
+    quintptr Style = 0;
+    int Numbers[15] = {};
+    bool operator==(const TRMDCellLooks&) const = default;
+};
+
+size_t qHash(const TRMDCellLooks& aLooks, size_t aSeed = 0)
+{
+    return qHashMulti(aSeed, aLooks.Text, aLooks.Icon, aLooks.Style,
+                      qHashRange(std::begin(aLooks.Numbers), std::end(aLooks.Numbers)));
+}
+
+// The grid's cells measured as the plain delegate measures them, each
+// text and look once. The grid fits its columns to their contents after
+// every recalculation, and the style's measure of a text was most of the
+// time an edit took, though the years show the same ages and many of the
+// same amounts each time.
+class TRMDGridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
+    {
+        const QVariant given = aIndex.data(Qt::SizeHintRole);
+        if (given.isValid())
+            return qvariant_cast<QSize>(given);
+        QStyleOptionViewItem opt = aOption;
+        initStyleOption(&opt, aIndex);
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        TRMDCellLooks looks{opt.text,
+                            opt.font,
+                            opt.icon.cacheKey(),
+                            reinterpret_cast<quintptr>(style),
+                            {int(opt.features), int(opt.displayAlignment), int(opt.textElideMode),
+                             int(opt.decorationPosition), int(opt.decorationAlignment), opt.decorationSize.width(),
+                             opt.decorationSize.height(), int(opt.checkState), opt.rect.width(), opt.rect.height(),
+                             int(opt.direction), int(opt.state), int(opt.viewItemPosition),
+                             int(opt.showDecorationSelected), int(opt.features & QStyleOptionViewItem::HasCheckIndicator)}};
+        const auto known = FSizes.constFind(looks);
+        if (known != FSizes.constEnd())
+            return *known;
+        const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget);
+        // A long session of edits measures many amounts: the oldest go.
+        if (FSizes.size() >= 4096)
+            FSizes.clear();
+        FSizes.insert(std::move(looks), size);
+        return size;
+    }
+
+private:
+    mutable QHash<TRMDCellLooks, QSize> FSizes;
+};
 
 // A label of the results, in a layout item of that caption.
 QLabel* AddResultLabel(TLayoutGroup* aGroup, const QString& aItemName, const QString& aCaption)
@@ -219,6 +281,7 @@ void TfrmRMDCalculator::CreateGrid(TLayoutGroup* aParent)
 {
     FYears = new TColumnModel<TRMDYearRow>(RMDGridColumns(), this);
     dbtblvwCalcs = AddGrid(aParent, u"dbtblvwCalcs"_s, u"Account Values"_s, FYears);
+    dbtblvwCalcs->setItemDelegate(new TRMDGridDelegate(dbtblvwCalcs));
     // Ten years in view at any window height (the grid's header, ten rows
     // and the frame).
     constexpr int RowsShown = 10;

@@ -236,17 +236,29 @@ void TRMDChartView::ClearMarks()
 void TRMDChartView::Fill(const TRMDChartData& aData)
 {
     ClearMarks();
-    for (QLineSeries* series : {FActValue, FActDistributions, FProposedValue, FProposedDist})
-        series->clear();
+    // Each line takes its points at once: a point appended at a time lays
+    // the line out again for every point.
+    QList<QPointF> balance;
+    QList<QPointF> distributions;
+    QList<QPointF> proposedBalance;
+    QList<QPointF> proposedDistributions;
     for (int i = 0; i < static_cast<int>(aData.Points.size()); ++i)
     {
         const TRMDChartPoint& point = aData.Points[i];
-        FActValue->append(i, point.Balance);
+        balance << QPointF(i, point.Balance);
         if (point.Distribution)
-            FActDistributions->append(i, *point.Distribution);
-        FProposedValue->append(i, point.CompareBalance);
+            distributions << QPointF(i, *point.Distribution);
+        proposedBalance << QPointF(i, point.CompareBalance);
         if (point.CompareDistribution)
-            FProposedDist->append(i, *point.CompareDistribution);
+            proposedDistributions << QPointF(i, *point.CompareDistribution);
+    }
+    FActValue->replace(balance);
+    FActDistributions->replace(distributions);
+    FProposedValue->replace(proposedBalance);
+    FProposedDist->replace(proposedDistributions);
+    for (int i = 0; i < static_cast<int>(aData.Points.size()); ++i)
+    {
+        const TRMDChartPoint& point = aData.Points[i];
         if (point.MarkText.isEmpty())
             continue;
         // Qt draws one label format per series: each mark is a series of

@@ -105,6 +105,15 @@ std::vector<TDatabaseClientRow> MixedClients()
     return rows;
 }
 
+// The sort the grid's own comparison stands in for: by the edit values,
+// texts without regard to case.
+void SetUpPlainSort(QSortFilterProxyModel& aPlain, TClientGridModel& aModel)
+{
+    aPlain.setSortCaseSensitivity(Qt::CaseInsensitive);
+    aPlain.setSortRole(Qt::EditRole);
+    aPlain.setSourceModel(&aModel);
+}
+
 // The source rows in the order a proxy shows them.
 QList<int> SourceOrder(const QSortFilterProxyModel& aProxy)
 {
@@ -123,11 +132,8 @@ TEST(DatabaseGridSort, EveryColumnSortsAsThePlainValueSort)
     model.SetFieldNames({u"LastName"_s, u"FirstName"_s, u"Created_DateTime"_s, u"StatusType_Id"_s, u"RetireDate"_s});
     TClientGridFilter grid;
     grid.setSourceModel(&model);
-    // The sort the grid's own comparison stands in for.
     QSortFilterProxyModel plain;
-    plain.setSortCaseSensitivity(Qt::CaseInsensitive);
-    plain.setSortRole(Qt::EditRole);
-    plain.setSourceModel(&model);
+    SetUpPlainSort(plain, model);
     for (int column = 0; column < model.columnCount(); ++column)
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
         {
@@ -148,6 +154,73 @@ TEST(DatabaseGridSort, EveryColumnSortsAsThePlainValueSort)
         EXPECT_EQ(SourceOrder(grid), SourceOrder(plain)) << model.FieldNames()[column].toStdString();
         rows[7] = MixedClients()[7];
         model.RowChanged(7);
+    }
+}
+
+// Names whose case-blind order is easy to get wrong: letters that fold to
+// more than one letter elsewhere, final and medial sigma, dotted and
+// dotless i, title-case digraphs, letters beyond the 16-bit range (a
+// surrogate pair, whose fold is another pair), a lone surrogate half,
+// prefixes of one another and the empty name.
+TEST(DatabaseGridSort, NamesOfEveryScriptSortAsThePlainCaseBlindSort)
+{
+    const QString deseretCapital = QString::fromUcs4(U"\U00010400");
+    const QString deseretSmall = QString::fromUcs4(U"\U00010428");
+    const QStringList names{u"Stra\u00dfe"_s,
+                            u"STRASSE"_s,
+                            u"strasse"_s,
+                            u"Stra\u1e9ee"_s,
+                            u"\u03a3\u03bf\u03c6\u03af\u03b1"_s,
+                            u"\u03c3\u03bf\u03c6\u03b9\u03b1\u03c2"_s,
+                            u"\u03c2"_s,
+                            u"\u0130stanbul"_s,
+                            u"istanbul"_s,
+                            u"\u0131stanbul"_s,
+                            u"\u01c4ord"_s,
+                            u"\u01c5ord"_s,
+                            u"\u01c6ord"_s,
+                            u"\u00c9mile"_s,
+                            u"emile"_s,
+                            u"\u00e9mile"_s,
+                            deseretCapital + u"a"_s,
+                            deseretSmall + u"A"_s,
+                            deseretSmall,
+                            QString(QChar(0xd801)),
+                            QString(QChar(0xd801)) + u"x"_s,
+                            u"\ufb00"_s,
+                            u"ff"_s,
+                            u"\u212a"_s,
+                            u"k"_s,
+                            u"Mac"_s,
+                            u"MacD"_s,
+                            u"macd"_s,
+                            u"z"_s,
+                            QString()};
+    std::vector<TDatabaseClientRow> rows;
+    for (int n = 0; n < 3 * names.size(); ++n)
+        rows.push_back(Client(n + 1, names[(n * 7) % names.size()], u"First%1"_s.arg(n % 4)));
+    TClientGridModel model(rows);
+    model.SetFieldNames({u"LastName"_s, u"FirstName"_s});
+    TClientGridFilter grid;
+    grid.setSourceModel(&model);
+    QSortFilterProxyModel plain;
+    SetUpPlainSort(plain, model);
+    const int last = model.ColumnOf(u"LastName"_s);
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+    {
+        grid.sort(last, order);
+        plain.sort(last, order);
+        EXPECT_EQ(SourceOrder(grid), SourceOrder(plain)) << (order == Qt::AscendingOrder ? "up" : "down");
+    }
+    // Renamed rows take their places by the new names, the others keep
+    // theirs: names the column has, then names new to it.
+    grid.sort(last, Qt::AscendingOrder);
+    plain.sort(last, Qt::AscendingOrder);
+    for (const QString& name : {u"ISTANBUL"_s, u"mAC"_s, u"\u03a3"_s, deseretCapital, u"AAA"_s, u"Stra\u00dfe"_s})
+    {
+        rows[5].LastName = name;
+        model.RowChanged(5);
+        EXPECT_EQ(SourceOrder(grid), SourceOrder(plain)) << name.toStdString();
     }
 }
 

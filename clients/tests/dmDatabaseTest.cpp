@@ -268,6 +268,71 @@ TEST_F(dmDatabaseTest, RetirementColumnsComeFromTheCache)
     EXPECT_EQ(Row(noMonth).DOB, EncodeDate(1970, 5, 14));
 }
 
+// A grid without a retirement column reads no person's row; the focused
+// client's values are read for it alone, and stay the same values the
+// grid's own columns show once it shows them.
+TEST_F(dmDatabaseTest, RetirementValuesAreReadForTheFocusedClientUnlessTheGridShowsThem)
+{
+    TFixedClock clock(EncodeDate(2026, 3, 15));
+    const int ann = ClientBorn(u"Ann"_s, u"Lee"_s, u"1970-05-14"_s);
+    InsertPerson(ann, csSpouse, u"DOB,RetireAge,RetireMonth"_s, u"'1968-01-10',62,1"_s);
+    const int bo = ClientBorn(u"Bo"_s, u"Ray"_s, u"1966-03-02"_s, 67, 3);
+    FModule->SetDisplayOptions({true, false});
+    const QStringList retirement{u"LastName"_s,        u"RetireDate"_s,       u"RetireAge"_s,
+                                 u"YearsToRetirement"_s, u"SpouseRetireDate"_s, u"SpouseRetireAge"_s,
+                                 u"SpouseYearsToRetire"_s};
+    FModule->LoadClients(retirement);
+    const TDatabaseClientRow shown = Row(ann);
+    ASSERT_NE(shown.RetireDate, 0);
+    ASSERT_NE(shown.SpouseRetireDate, 0);
+
+    struct Case
+    {
+        QStringList Fields;
+        bool Needed;
+    };
+    const Case cases[] = {
+        {{u"LastName"_s, u"FirstName"_s}, false},
+        {{u"FullName"_s, u"City"_s}, false},
+        {{u"LastName"_s, u"SpouseYearsToRetire"_s}, true},
+        {{u"BirthdayMonth"_s}, true},
+        {{u"retiredate"_s}, true},
+        {{}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TdmDatabase::FieldsNeedRetireInfo(c.Fields), c.Needed) << c.Fields.join(u',').toStdString();
+
+    FModule->LoadClients({u"LastName"_s});
+    EXPECT_EQ(Row(bo).RetireDate, 0);
+    EXPECT_TRUE(Row(bo).RetireAge.isEmpty());
+    EXPECT_EQ(Row(bo).DOB, 0);
+    ASSERT_TRUE(FModule->SetActiveClient(ann).isEmpty());
+    const TDatabaseClientRow& focused = FModule->ActiveClient();
+    EXPECT_EQ(focused.DOB, EncodeDate(1970, 5, 14));
+    EXPECT_EQ(focused.RetireDate, shown.RetireDate);
+    EXPECT_EQ(focused.RetireAge, shown.RetireAge);
+    EXPECT_EQ(focused.YearsToRetirement, shown.YearsToRetirement);
+    EXPECT_EQ(focused.SpouseRetireDate, shown.SpouseRetireDate);
+    EXPECT_EQ(focused.SpouseRetireAge, shown.SpouseRetireAge);
+    EXPECT_EQ(focused.SpouseYearsToRetire, shown.SpouseYearsToRetire);
+
+    // An edited retirement age moves the focused client's date at once,
+    // after the grid was read again too.
+    FModule->ReloadClients({u"LastName"_s, u"City"_s});
+    FModule->Person(csClient)->RetireAge = 66;
+    FModule->MarkPersonChanged(csClient);
+    FModule->UpdateClientDateInfo(ann, csClient);
+    EXPECT_EQ(FModule->ActiveClient().RetireDate, EncodeDate(2036, 6, 30));
+    EXPECT_EQ(Row(ann).RetireDate, EncodeDate(2036, 6, 30));
+    EXPECT_TRUE(FModule->Save().isEmpty());
+
+    // A retirement column shown later reads every client's values.
+    FModule->ReloadClients(retirement);
+    EXPECT_EQ(Row(ann).RetireDate, EncodeDate(2036, 6, 30));
+    EXPECT_EQ(Row(bo).RetireDate, EncodeDate(2033, 3, 31));
+    EXPECT_FALSE(Row(bo).YearsToRetirement.isEmpty());
+}
+
 TEST_F(dmDatabaseTest, SavingWritesTheFocusedClientLiterally)
 {
     const int id = ClientBorn(u"Ann"_s, u"Lee"_s, u"1970-05-14"_s);

@@ -4,6 +4,7 @@
 #include "clients/ui/ImportWizard.h"
 
 #include "core/IUi.h"
+#include "core/types/ColumnModel.h"
 #include "core/types/Exception.h"
 #include "database/DBAccess.h"
 #include "paycheck/Employer.h"
@@ -12,6 +13,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -33,7 +35,9 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
+
+#include <numeric>
 
 namespace {
 
@@ -817,7 +821,7 @@ public:
     {
         auto* box = new QHBoxLayout(this);
         auto* left = new QVBoxLayout;
-        FGrid = Named(new QTableWidget(this), "grdAssociations");
+        FGrid = Named(new QTableView(this), "grdAssociations");
         FGrid->horizontalHeader()->hide();
         FGrid->verticalHeader()->hide();
         FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -834,12 +838,10 @@ public:
     }
     TSMIImportPageType ImportPageType() const override { return ipColumnAsso; }
     int HelpContext() const override { return 22900; }
-    int DataColumns() const { return qMax(0, FGrid->columnCount() - 1); }
-    QComboBox* Selector(int aColumn) const { return qobject_cast<QComboBox*>(FGrid->cellWidget(1, aColumn)); }
-    QString Caption(int aColumn) const
+    int DataColumns() const { return int(FKeys.size()); }
+    QComboBox* Selector(int aColumn) const
     {
-        const QTableWidgetItem* i = FGrid->item(0, aColumn);
-        return i ? i->text() : QString();
+        return aColumn >= 1 && aColumn <= int(FSelectors.size()) ? FSelectors[std::size_t(aColumn - 1)] : nullptr;
     }
     QString Field(int aColumn) const
     {
@@ -861,13 +863,18 @@ public:
         for (int i = 0; i < Settings().FieldConfigs.Count(); ++i)
             FConfigs.push_back({Settings().FieldConfigs[i]->FieldName, Settings().FieldConfigs[i]->PELXField});
         FBuilt = true;
-        // The selectors of the last build go now, not later, so that none
-        // is mistaken for one of the new columns.
-        for (int k = 1; k < FGrid->columnCount(); ++k)
-            delete FGrid->cellWidget(1, k);
-        FGrid->clear();
-        FGrid->setColumnCount(1);
-        FGrid->setRowCount(2);
+        // The grid lets the selectors of the last build go with their model
+        // (later, at the next turn of the event loop); until then none may
+        // be mistaken for one of the new columns or report a choice.
+        for (const QPointer<QComboBox>& c : FSelectors)
+            if (c)
+            {
+                c->setObjectName(QString());
+                c->disconnect(this);
+            }
+        FSelectors.clear();
+        FKeys.clear();
+        SetGridRows(0, {});
         std::vector<QStringList> records;
         QStringList captions;
         QString error;
@@ -911,16 +918,25 @@ public:
         for (const QStringList& r : records)
             columns = qMax(columns, int(r.size()));
         columns = qMin(columns, 100);
-        FGrid->setColumnCount(columns + 1);
-        FGrid->setRowCount(int(records.size()) + 2);
-        FGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Field Name:")));
-        FGrid->setItem(1, 0, new QTableWidgetItem(QStringLiteral("DB Field: ")));
-        for (size_t i = 0; i < records.size(); ++i)
+        // Row one the columns' captions, row two their selectors, then the
+        // sample records; the first column names the rows.
+        std::vector<QStringList> rows;
+        QStringList header{QStringLiteral("Field Name:")};
+        for (int k = 1; k <= columns; ++k)
         {
-            FGrid->setItem(int(i) + 2, 0, new QTableWidgetItem(QStringLiteral("Rec #%1").arg(i + 1)));
-            for (int k = 0; k < records[i].size() && k < columns; ++k)
-                FGrid->setItem(int(i) + 2, k + 1, new QTableWidgetItem(records[i][k]));
+            // Numbered captions key the associations; a field-name row's
+            // caption is shown beside the number.
+            const QString key = QStringLiteral("Field %1").arg(k);
+            FKeys << key;
+            header << (k - 1 < captions.size() && !captions[k - 1].isEmpty()
+                           ? QStringLiteral("%1 (%2)").arg(key, captions[k - 1])
+                           : key);
         }
+        rows.push_back(header);
+        rows.push_back({QStringLiteral("DB Field: ")});
+        for (size_t i = 0; i < records.size(); ++i)
+            rows.push_back(QStringList{QStringLiteral("Rec #%1").arg(i + 1)} + records[i].mid(0, columns));
+        SetGridRows(columns + 1, std::move(rows));
         QStringList available;
         Data().LoadEmployer();
         for (int i = 0; i < Data().Rows.FieldCount(); ++i)
@@ -928,18 +944,11 @@ public:
                 available << Data().Rows.Field(i).Name;
         for (int k = 1; k <= columns; ++k)
         {
-            // Numbered captions key the associations; a field-name row's
-            // caption is shown beside the number.
-            const QString key = QStringLiteral("Field %1").arg(k);
-            auto* item = new QTableWidgetItem(k - 1 < captions.size() && !captions[k - 1].isEmpty()
-                                                  ? QStringLiteral("%1 (%2)").arg(key, captions[k - 1])
-                                                  : key);
-            item->setData(Qt::UserRole, key);
-            FGrid->setItem(0, k, item);
             auto* combo = new QComboBox(FGrid);
             combo->setObjectName(QStringLiteral("cmbField%1").arg(k));
             combo->addItem(Unassigned);
-            FGrid->setCellWidget(1, k, combo);
+            FGrid->setIndexWidget(FGrid->model()->index(1, k), combo);
+            FSelectors.push_back(combo);
         }
         for (const auto& [caption, field] : FConfigs)
         {
@@ -958,10 +967,20 @@ public:
             connect(Selector(k), &QComboBox::currentTextChanged, this, [this] { if (FLoading == 0) { UpdateSelectors(); DoDataChanged(); } });
         --FLoading;
     }
-    QString Key(int aColumn) const
+    QString Key(int aColumn) const { return FKeys.value(aColumn - 1); }
+    // A new model of aColumns columns over aRows (each row's texts by
+    // column; short rows show empty cells).
+    void SetGridRows(int aColumns, std::vector<QStringList> aRows)
     {
-        const QTableWidgetItem* i = FGrid->item(0, aColumn);
-        return i ? i->data(Qt::UserRole).toString() : QString();
+        std::vector<TColumn<QStringList>> columns;
+        for (int c = 0; c < aColumns; ++c)
+            columns.push_back(Column<QStringList>(QString(), [c](const QStringList& r) { return r.value(c); }));
+        auto* model = new TColumnModel<QStringList>(std::move(columns), FGrid);
+        model->Reset(std::move(aRows));
+        QAbstractItemModel* old = FGrid->model();
+        FGrid->setModel(model);
+        if (old && old->parent() == FGrid)
+            delete old;
     }
     QStringList UsedFieldNames(int aExclude, bool aWithCounterparts) const
     {
@@ -1061,7 +1080,10 @@ public:
     // Associates column aColumn (from 1) with aField, as a choice in its cell does.
     void Associate(int aColumn, const QString& aField) { Selector(aColumn)->setCurrentText(aField); }
 
-    QTableWidget* FGrid;
+    QTableView* FGrid;
+    // Owned by the grid, which deletes them when its model changes.
+    std::vector<QPointer<QComboBox>> FSelectors;
+    QStringList FKeys;                    // "Field n", by column from 1
     QLabel* FError;
     QListWidget* FUnused;
     QStringList FAvailable;
@@ -1212,79 +1234,105 @@ QString UnquotedDefault(const QString& aText)
     return t;
 }
 
+// A row of the default-values grid: a field that no column supplies.
+struct TImportDefaultRow
+{
+    QString Field;
+    QString Caption;
+    bool Active = false;
+    // Kept while the row is inactive (which shows "N/A"), so a tick brings
+    // the value back.
+    QString Value;
+};
+
 class TframeZAVPageDefaults : public TframeZAVBasePage
 {
 public:
     TframeZAVPageDefaults(TImportWizardData& aData, QWidget* aParent) : TframeZAVBasePage(aData, aParent)
     {
         auto* box = new QVBoxLayout(this);
-        FGrid = Named(new QTableWidget(0, 3, this), "vgrdDefaults");
-        FGrid->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Active"), QStringLiteral("Value")});
+        TColumn<TImportDefaultRow> value =
+            Column<TImportDefaultRow>(QStringLiteral("Value"), [](const TImportDefaultRow& r)
+                                      { return r.Active ? r.Value : QStringLiteral("N/A"); });
+        value.EditValue = [](const TImportDefaultRow& r) { return QVariant(r.Value); };
+        // Inactive rows cannot be edited.
+        value.SetValue = [](TImportDefaultRow& r, const QVariant& aValue)
+        {
+            if (!r.Active)
+                return false;
+            r.Value = aValue.toString();
+            return true;
+        };
+        TColumn<TImportDefaultRow> field = TextColumn<TImportDefaultRow>(QStringLiteral("Field"), &TImportDefaultRow::Caption);
+        // The field's own name, for whoever reads the grid.
+        field.Data = [](const TImportDefaultRow& r, int aRole)
+        { return aRole == Qt::UserRole ? QVariant(r.Field) : QVariant(); };
+        FModel = new TColumnModel<TImportDefaultRow>(
+            {field,
+             CheckColumn<TImportDefaultRow>(QStringLiteral("Active"), &TImportDefaultRow::Active), value},
+            this);
+        FModel->OnEdited = [this](int aRow, int aColumn)
+        {
+            if (aColumn == 1)
+                UpdateDefaultsGrid(aRow);
+        };
+        FGrid = Named(new QTableView(this), "vgrdDefaults");
+        FGrid->setModel(FModel);
         FGrid->verticalHeader()->hide();
         FGrid->horizontalHeader()->setStretchLastSection(true);
         FGrid->setColumnWidth(0, 200);
         box->addWidget(FGrid);
-        connect(FGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* aItem) { if (FLoading == 0 && aItem->column() == 1) UpdateDefaultsGrid(aItem->row()); });
     }
     TSMIImportPageType ImportPageType() const override { return ipDefaultValues; }
     int HelpContext() const override { return 23000; }
     void FocusPage() override { BuildDefaultsGrid(); }
     int FieldRow(const QString& aField) const
     {
-        for (int r = 0; r < FGrid->rowCount(); ++r)
-            if (FGrid->item(r, 0)->data(Qt::UserRole).toString().compare(aField, Qt::CaseInsensitive) == 0)
-                return r;
-        return -1;
+        return FModel->FindRow([&aField](const TImportDefaultRow& r)
+                               { return r.Field.compare(aField, Qt::CaseInsensitive) == 0; });
     }
     void BuildDefaultsGrid()
     {
-        if (FGrid->rowCount() > 0)
+        if (FModel->RowCount() > 0)
             CollectDefaultValues();
-        ++FLoading;
-        FGrid->setRowCount(0);
         QStringList fields;
         GetUnassignedFields(fields);
         // Calculation fields first, then information.
         std::stable_sort(fields.begin(), fields.end(), [this](const QString& a, const QString& b)
                          { return (Tag(a) == 3) < (Tag(b) == 3); });
+        std::vector<TImportDefaultRow> rows;
         for (const QString& f : fields)
         {
-            const int r = FGrid->rowCount();
-            FGrid->insertRow(r);
             const TImportField& field = Data().Rows.Field(Data().Rows.FieldIndex(f));
-            auto* label = new QTableWidgetItem(QStringLiteral("%1 (%2)").arg(field.Label, Tag(f) == 3 ? QStringLiteral("Information") : QStringLiteral("Calculation")));
-            label->setData(Qt::UserRole, f);
-            label->setFlags(Qt::ItemIsEnabled);
-            FGrid->setItem(r, 0, label);
-            auto* active = new QTableWidgetItem;
-            active->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            active->setCheckState(Qt::Unchecked);
-            FGrid->setItem(r, 1, active);
-            QString value;
+            TImportDefaultRow row;
+            row.Field = f;
+            row.Caption = QStringLiteral("%1 (%2)").arg(field.Label, Tag(f) == 3 ? QStringLiteral("Information")
+                                                                                 : QStringLiteral("Calculation"));
             if (Data().Rows.IsLocalTaxField(f))
-                value = QStringLiteral("0");
+                row.Value = QStringLiteral("0");
             else
             {
-                value = UnquotedDefault(ListValue(f));
-                if (value.isEmpty())
-                    value = Data().Rows.GetDefaultFieldValue(f, QString()).toString();
+                row.Value = UnquotedDefault(ListValue(f));
+                if (row.Value.isEmpty())
+                    row.Value = Data().Rows.GetDefaultFieldValue(f, QString()).toString();
             }
-            auto* v = new QTableWidgetItem(value);
-            v->setData(Qt::UserRole, value);
-            FGrid->setItem(r, 2, v);
+            rows.push_back(row);
         }
         for (const QString& line : FDefaultValues)
         {
             const QString name = line.section(QLatin1Char('='), 0, 0).trimmed();
             const QString value = UnquotedDefault(line.section(QLatin1Char('='), 1));
-            const int r = FieldRow(name);
-            if (name.isEmpty() || value.isEmpty() || r < 0)
+            if (name.isEmpty() || value.isEmpty())
                 continue;
-            FGrid->item(r, 1)->setCheckState(Qt::Checked);
-            FGrid->item(r, 2)->setData(Qt::UserRole, value);
+            for (TImportDefaultRow& row : rows)
+                if (row.Field.compare(name, Qt::CaseInsensitive) == 0)
+                {
+                    row.Active = true;
+                    row.Value = value;
+                    break;
+                }
         }
-        --FLoading;
-        UpdateDefaultsGrid(-1);
+        FModel->Reset(std::move(rows));
     }
     int Tag(const QString& aField) const
     {
@@ -1298,57 +1346,27 @@ public:
                 return line.section(QLatin1Char('='), 1);
         return QString();
     }
-    bool Active(int aRow) const { return FGrid->item(aRow, 1)->checkState() == Qt::Checked; }
-    // Inactive rows show "N/A" and cannot be edited; a retirement date and
-    // a retirement age never both take a default.
+    bool Active(int aRow) const { return FModel->At(aRow).Active; }
+    // A retirement date and a retirement age never both take a default:
+    // ticking one clears the other.
     void UpdateDefaultsGrid(int aChangedRow)
     {
-        ++FLoading;
-        if (aChangedRow >= 0 && Active(aChangedRow))
-        {
-            const QString f = FGrid->item(aChangedRow, 0)->data(Qt::UserRole).toString();
-            const QString other = f.compare(QStringLiteral("RetireDate"), Qt::CaseInsensitive) == 0 ? QStringLiteral("RetireAge")
-                                  : f.compare(QStringLiteral("RetireAge"), Qt::CaseInsensitive) == 0 ? QStringLiteral("RetireDate")
-                                                                                                  : QString();
-            const int r = other.isEmpty() ? -1 : FieldRow(other);
-            if (r >= 0)
-                FGrid->item(r, 1)->setCheckState(Qt::Unchecked);
-        }
-        for (int r = 0; r < FGrid->rowCount(); ++r)
-        {
-            QTableWidgetItem* v = FGrid->item(r, 2);
-            if (Active(r))
-            {
-                v->setFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
-                if (v->text() == QStringLiteral("N/A"))
-                    v->setText(v->data(Qt::UserRole).toString());
-            }
-            else
-            {
-                if (v->text() != QStringLiteral("N/A"))
-                    v->setData(Qt::UserRole, v->text());
-                v->setFlags(Qt::NoItemFlags);
-                v->setText(QStringLiteral("N/A"));
-            }
-        }
-        --FLoading;
-    }
-    void SetDefault(const QString& aField, const QString& aValue)
-    {
-        const int r = FieldRow(aField);
-        FGrid->item(r, 1)->setCheckState(Qt::Checked);
-        FGrid->item(r, 2)->setText(aValue);
-        FGrid->item(r, 2)->setData(Qt::UserRole, aValue);
+        if (aChangedRow < 0 || !Active(aChangedRow))
+            return;
+        const QString f = FModel->At(aChangedRow).Field;
+        const QString other = f.compare(QStringLiteral("RetireDate"), Qt::CaseInsensitive) == 0 ? QStringLiteral("RetireAge")
+                              : f.compare(QStringLiteral("RetireAge"), Qt::CaseInsensitive) == 0 ? QStringLiteral("RetireDate")
+                                                                                              : QString();
+        const int r = other.isEmpty() ? -1 : FieldRow(other);
+        if (r >= 0)
+            FModel->UpdateRow(r, [](TImportDefaultRow& aRow) { aRow.Active = false; });
     }
     void CollectDefaultValues()
     {
         FDefaultValues.clear();
-        for (int r = 0; r < FGrid->rowCount(); ++r)
-        {
-            const QString value = FGrid->item(r, 2)->text();
-            if (Active(r) && !value.isEmpty())
-                FDefaultValues << FGrid->item(r, 0)->data(Qt::UserRole).toString() + QLatin1Char('=') + QuotedDefault(value);
-        }
+        for (const TImportDefaultRow& row : FModel->Rows())
+            if (row.Active && !row.Value.isEmpty())
+                FDefaultValues << row.Field + QLatin1Char('=') + QuotedDefault(row.Value);
     }
     void SaveSettings() override
     {
@@ -1358,9 +1376,10 @@ public:
     void LoadFromSettings() override
     {
         FDefaultValues = Settings().DefaultValues;
-        FGrid->setRowCount(0);
+        FModel->Clear();
     }
-    QTableWidget* FGrid;
+    TColumnModel<TImportDefaultRow>* FModel;
+    QTableView* FGrid;
     QStringList FDefaultValues;
 };
 
@@ -1493,7 +1512,7 @@ public:
     TframeZAVPagePreview(TImportWizardData& aData, QWidget* aParent) : TframeZAVBasePage(aData, aParent)
     {
         auto* box = new QVBoxLayout(this);
-        FGrid = Named(new QTableWidget(this), "grdPreview");
+        FGrid = Named(new QTableView(this), "grdPreview");
         FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
         box->addWidget(FGrid);
@@ -1540,16 +1559,30 @@ public:
         for (const QString& f : fields)
             if (Data().Rows.FieldIndex(f) >= 0 && !shown.contains(f, Qt::CaseInsensitive))
                 shown << f;
-        FGrid->clear();
-        FGrid->setColumnCount(int(shown.size()));
-        FGrid->setHorizontalHeaderLabels(shown);
-        FGrid->setRowCount(Data().Rows.RowCount());
-        for (int r = 0; r < Data().Rows.RowCount(); ++r)
-            for (int c = 0; c < shown.size(); ++c)
-                FGrid->setItem(r, c, new QTableWidgetItem(Data().Rows.Value(r, shown[c]).toString()));
+        // A row of the grid is a row number of the import rows: the values
+        // are read as they are shown, never copied (an import may have tens
+        // of thousands of rows).
+        std::vector<TColumn<int>> columns;
+        const TImportRowModel& rows = Data().Rows;
+        for (const QString& f : shown)
+        {
+            const int field = rows.FieldIndex(f);
+            columns.push_back(
+                Column<int>(f, [&rows, field](int aRow) { return rows.Row(aRow).value(field).toString(); }));
+        }
+        auto* model = new TColumnModel<int>(std::move(columns), FGrid);
+        std::vector<int> numbers(std::size_t(rows.RowCount()));
+        std::iota(numbers.begin(), numbers.end(), 0);
+        model->Reset(std::move(numbers));
+        QAbstractItemModel* old = FGrid->model();
+        FGrid->setModel(model);
+        if (old && old->parent() == FGrid)
+            delete old;
+        // Sized to the first screenful of rows, not to every row.
+        FGrid->horizontalHeader()->setResizeContentsPrecision(50);
         FGrid->resizeColumnsToContents();
     }
-    QTableWidget* FGrid;
+    QTableView* FGrid;
     QGroupBox* FErrorGroup;
     QLabel* FError;
     QStringList Notes;

@@ -43,6 +43,13 @@ inline QStringList ReadRowsOnOwnAttachment(const QString& aPath, const QString& 
 class DBAccessTest : public ::testing::Test
 {
 protected:
+    ~DBAccessTest() override
+    {
+        // The derived fixtures' attachments are closed by now.
+        FDB.reset();
+        RetireDatabaseFile(FPath);
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(FDir.isValid());

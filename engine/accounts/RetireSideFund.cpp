@@ -137,6 +137,12 @@ void TSideFundActDeps::SortByDate()
 
 int TSideFundCurrYearActDeposits::Add(TSideFundCurrYearActDeposit* aItem)
 {
+    FUniqueKeys = false;
+    return AddInDayOrder(aItem);
+}
+
+int TSideFundCurrYearActDeposits::AddInDayOrder(TSideFundCurrYearActDeposit* aItem)
+{
     auto earlierDay = [](const std::unique_ptr<TSideFundCurrYearActDeposit>& a,
                          const std::unique_ptr<TSideFundCurrYearActDeposit>& b) {
         return SideFundWholeDay(a->Date()) < SideFundWholeDay(b->Date());
@@ -144,21 +150,26 @@ int TSideFundCurrYearActDeposits::Add(TSideFundCurrYearActDeposit* aItem)
     // The deposits of a year come in date order: in a list in order the new
     // entry goes after every entry of its day or before, where sorting the
     // list with it appended would put it. Any other list is sorted whole.
-    if (std::is_sorted(FItems.begin(), FItems.end(), earlierDay))
+    if (FDayOrder || std::is_sorted(FItems.begin(), FItems.end(), earlierDay))
     {
         const int day = SideFundWholeDay(aItem->Date());
-        const auto at = std::upper_bound(FItems.begin(), FItems.end(), day,
-                                         [](int aDay, const std::unique_ptr<TSideFundCurrYearActDeposit>& b) {
-                                             return aDay < SideFundWholeDay(b->Date());
-                                         });
+        auto at = FItems.end();
+        if (!FItems.empty() && day < SideFundWholeDay(FItems.back()->Date()))
+            at = std::upper_bound(FItems.begin(), FItems.end(), day,
+                                  [](int aDay, const std::unique_ptr<TSideFundCurrYearActDeposit>& b) {
+                                      return aDay < SideFundWholeDay(b->Date());
+                                  });
         const auto index = static_cast<int>(at - FItems.begin());
         FItems.emplace(at, aItem);
+        FDayOrder = true;
         return index;
     }
     TObjectList<TSideFundCurrYearActDeposit>::Add(aItem);
-    Sort([](const TSideFundCurrYearActDeposit& a, const TSideFundCurrYearActDeposit& b) {
-        return SideFundWholeDay(a.Date()) < SideFundWholeDay(b.Date());
-    });
+    TObjectList<TSideFundCurrYearActDeposit>::Sort(
+        [](const TSideFundCurrYearActDeposit& a, const TSideFundCurrYearActDeposit& b) {
+            return SideFundWholeDay(a.Date()) < SideFundWholeDay(b.Date());
+        });
+    FDayOrder = true;
     return IndexOf(aItem);
 }
 
@@ -167,15 +178,68 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
                                                                Currency aDeposit)
 {
     const int day = SideFundWholeDay(aDate);
-    for (TSideFundCurrYearActDeposit* dep : *this)
-        if (dep->Act() == aAct && SideFundWholeDay(dep->Date()) == day)
+    if (FDayOrder && FUniqueKeys)
+    {
+        // The entries of the day stand together, at the end when the day
+        // is the latest; at most one of them is the account's.
+        auto it = FItems.end();
+        while (it != FItems.begin() && SideFundWholeDay((*(it - 1))->Date()) > day)
+            --it;
+        for (; it != FItems.begin(); --it)
         {
-            dep->SetDepositOnDate(dep->DepositOnDate() + aDeposit);
-            return dep;
+            TSideFundCurrYearActDeposit* dep = (it - 1)->get();
+            if (SideFundWholeDay(dep->Date()) < day)
+                break;
+            if (dep->Act() == aAct)
+            {
+                dep->SetDepositOnDate(dep->DepositOnDate() + aDeposit);
+                return dep;
+            }
         }
+    }
+    else
+        for (TSideFundCurrYearActDeposit* dep : *this)
+            if (dep->Act() == aAct && SideFundWholeDay(dep->Date()) == day)
+            {
+                dep->SetDepositOnDate(dep->DepositOnDate() + aDeposit);
+                return dep;
+            }
     auto* dep = new TSideFundCurrYearActDeposit(aDate, aAct, aRequestType, aDeposit);
-    Add(dep);
+    AddInDayOrder(dep);
     return dep;
+}
+
+void TSideFundCurrYearActDeposits::Insert(int aIndex, TSideFundCurrYearActDeposit* aItem)
+{
+    TObjectList<TSideFundCurrYearActDeposit>::Insert(aIndex, aItem);
+    FDayOrder = false;
+    FUniqueKeys = false;
+}
+
+void TSideFundCurrYearActDeposits::Exchange(int a, int b)
+{
+    TObjectList<TSideFundCurrYearActDeposit>::Exchange(a, b);
+    FDayOrder = false;
+}
+
+void TSideFundCurrYearActDeposits::Move(int aFrom, int aTo)
+{
+    TObjectList<TSideFundCurrYearActDeposit>::Move(aFrom, aTo);
+    FDayOrder = false;
+}
+
+void TSideFundCurrYearActDeposits::Sort(
+    const std::function<bool(const TSideFundCurrYearActDeposit&, const TSideFundCurrYearActDeposit&)>& aLess)
+{
+    TObjectList<TSideFundCurrYearActDeposit>::Sort(aLess);
+    FDayOrder = false;
+}
+
+void TSideFundCurrYearActDeposits::Clear()
+{
+    TObjectList<TSideFundCurrYearActDeposit>::Clear();
+    FDayOrder = true;
+    FUniqueKeys = true;
 }
 
 bool TSideFundCurrYearActDeposits::HasDepositsForDate(TDateTime aDate) const

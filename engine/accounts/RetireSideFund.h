@@ -123,11 +123,28 @@ public:
     int Add(TSideFundCurrYearActDeposit* aItem);
     TSideFundCurrYearActDeposit* Add(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
                                      Currency aDeposit);
+    // As the list's own; the list is no longer known to be in date order.
+    void Insert(int aIndex, TSideFundCurrYearActDeposit* aItem);
+    void Exchange(int a, int b);
+    void Move(int aFrom, int aTo);
+    void Sort(const std::function<bool(const TSideFundCurrYearActDeposit&, const TSideFundCurrYearActDeposit&)>& aLess);
+    void Clear();
     // There is a deposit and aDate is not before the earliest one.
     bool HasDepositsForDate(TDateTime aDate) const;
     // Removes every entry with less than 0.05 left.
     void ClearLowBalances();
     Currency TotalDeposits() const;
+
+private:
+    int AddInDayOrder(TSideFundCurrYearActDeposit* aItem);
+
+    // Every entry came through Add, so the list is in day order without
+    // checking it again: a month of many accounts adds its deposits in
+    // time linear in them.
+    bool FDayOrder = true;
+    // Every entry came through Add by date and account, so no two share
+    // those.
+    bool FUniqueKeys = true;
 };
 
 // What one depositing account gets back at year end.

@@ -632,42 +632,60 @@ void TRetireSavingValues::TotalFromSummaries(const TRetireValuesTimePeriods& aPe
     // order they first come when going back from the last month. Going
     // back stops when every one has been met (most are in the last year).
     TRetireAccountIncomes& accounts = aTotals.Accounts();
+    // The placing of each account is found through the totals' own index
+    // of records by account: the records are not reordered until the walk
+    // is done, so a record's position there names its placing.
     struct TPlacing
     {
-        const TRetireAccount* Account;
         TRetireAccountIncome* Record;
+        int Types;
         int TypesPlaced;
+        bool Placed;
     };
     std::vector<TPlacing> placing;
     placing.reserve(static_cast<std::size_t>(accounts.Count()));
     int open = 0;
     for (TRetireAccountIncome* record : accounts)
     {
-        placing.push_back({record->Account(), record, 0});
-        open += 1 + record->CashFlowTypes().Count();
+        const int types = record->CashFlowTypes().Count();
+        placing.push_back({record, types, 0, false});
+        open += 1 + types;
     }
-    int accountsPlaced = 0;
+    // The records in the order the walk first meets them.
+    std::vector<int> order;
+    order.reserve(placing.size());
     for (int m = count - 1; m >= 1 && open > 0; --m)
         for (const TRetireAccountIncome* record : months.Items(m)->Accounts())
         {
-            auto at = std::find_if(placing.begin(), placing.end(),
-                                   [&](const TPlacing& p) { return p.Account == record->Account(); });
-            if (at == placing.end())
+            const int index = accounts.IndexOfAct(record->Account());
+            if (index < 0)
                 continue;
-            const int position = accounts.IndexOf(at->Record);
-            if (position >= accountsPlaced)
+            TPlacing& at = placing[static_cast<std::size_t>(index)];
+            if (at.Record->Account() != record->Account())
+                continue;
+            if (!at.Placed)
             {
-                accounts.Move(position, accountsPlaced++);
+                at.Placed = true;
+                order.push_back(index);
                 --open;
             }
-            TRetireActTaxInfoSet& types = at->Record->CashFlowTypes();
+            if (at.TypesPlaced == at.Types)
+                continue;
+            TRetireActTaxInfoSet& types = at.Record->CashFlowTypes();
             for (const TRetireActTaxInfo& info : record->CashFlowTypes())
-                if (types.MoveTypeTo(info.RequestType(), at->TypesPlaced))
+                if (types.MoveTypeTo(info.RequestType(), at.TypesPlaced))
                 {
-                    ++at->TypesPlaced;
+                    ++at.TypesPlaced;
                     --open;
                 }
         }
+    // Met records first, in the order met; the others keep their order.
+    for (int placed = 0; placed < static_cast<int>(order.size()); ++placed)
+    {
+        const int position = accounts.IndexOf(placing[static_cast<std::size_t>(order[placed])].Record);
+        if (position != placed)
+            accounts.Move(position, placed);
+    }
     // Transfers and tax rates month by month, as that sum met them: the
     // rates of a row are not copied by Assign, so the last month's do not
     // count.

@@ -265,16 +265,84 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TReti
     return record;
 }
 
-int TRetireAccountIncomes::IndexOfAct(const TRetireAccount* aAct) const
+namespace {
+
+std::size_t AccountSlotHash(const TRetireAccount* aAct, std::size_t aMask)
 {
-    int i = 0;
-    for (const TRetireAccountIncome* record : *this)
-    {
-        if (record->Account() == aAct)
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(aAct));
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & aMask;
+}
+
+}   // namespace
+
+int TRetireAccountIncomes::ScanForAct(const TRetireAccount* aAct) const
+{
+    const int count = Count();
+    for (int i = 0; i < count; ++i)
+        if (FItems[static_cast<std::size_t>(i)]->Account() == aAct)
             return i;
-        ++i;
-    }
     return -1;
+}
+
+void TRetireAccountIncomes::ForgetAccountIndex() const
+{
+    if (FIndexed == 0)
+        return;
+    std::fill(FActSlots.begin(), FActSlots.end(), TActSlot{nullptr, -1});
+    FIndexed = 0;
+}
+
+void TRetireAccountIncomes::IndexNewRecords() const
+{
+    const int count = Count();
+    if (FActSlots.size() < static_cast<std::size_t>(2 * count))
+    {
+        // Grown to twice the records at least; everything is entered again.
+        std::size_t size = 64;
+        while (size < static_cast<std::size_t>(2 * count))
+            size *= 2;
+        FActSlots.assign(size, TActSlot{nullptr, -1});
+        FIndexed = 0;
+    }
+    const std::size_t mask = FActSlots.size() - 1;
+    for (; FIndexed < count; ++FIndexed)
+    {
+        const TRetireAccount* act = FItems[static_cast<std::size_t>(FIndexed)]->Account();
+        std::size_t at = AccountSlotHash(act, mask);
+        while (FActSlots[at].Account && FActSlots[at].Account != act)
+            at = (at + 1) & mask;
+        if (!FActSlots[at].Account)   // a later record of the account keeps the first one's position
+            FActSlots[at] = {act, FIndexed};
+    }
+}
+
+int TRetireAccountIncomes::IndexedIndexOfAct(const TRetireAccount* aAct) const
+{
+    if (!aAct)
+        return ScanForAct(aAct);
+    if (FIndexed != Count())
+        IndexNewRecords();
+    const std::size_t mask = FActSlots.size() - 1;
+    for (std::size_t at = AccountSlotHash(aAct, mask);; at = (at + 1) & mask)
+    {
+        const TActSlot& slot = FActSlots[at];
+        if (!slot.Account)
+            return -1;
+        if (slot.Account == aAct)
+        {
+            if (FItems[static_cast<std::size_t>(slot.Position)]->Account() == aAct)
+                return slot.Position;
+            // Reordered behind the index's back: start it again.
+            ForgetAccountIndex();
+            return ScanForAct(aAct);
+        }
+    }
+}
+
+void TRetireAccountIncomes::Move(int aFrom, int aTo)
+{
+    ForgetAccountIndex();
+    TRecordBlocks<TRetireAccountIncome, 16>::Move(aFrom, aTo);
 }
 
 TRetireAccountIncome* TRetireAccountIncomes::ByAct(const TRetireAccount* aAct) const
@@ -329,6 +397,7 @@ void TRetireAccountIncomes::Assign(const TRetireAccountIncomes& aAccounts)
 
 void TRetireAccountIncomes::Clear()
 {
+    ForgetAccountIndex();
     TRecordBlocks<TRetireAccountIncome, 16>::Clear();
     FWithdrawalRates.Clear();
     FTaxRates.Clear();

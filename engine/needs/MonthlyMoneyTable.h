@@ -40,6 +40,8 @@
 #include "engine/rules/TaxBracketTiers.h"
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 class TRetireAccount;
 class TRetireActMgr;
@@ -164,7 +166,19 @@ public:
     TRetireAccountIncome* Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
                               Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome,
                               Currency aBalance, const TTaxBracketTiers* aTaxTiers);
-    int IndexOfAct(const TRetireAccount* aAct) const;
+    // The first record of aAct, or -1. Long lists answer from an index of
+    // the records by account, so that filling a month of many accounts
+    // costs linearly, not quadratically, in the accounts.
+    int IndexOfAct(const TRetireAccount* aAct) const
+    {
+        if (Count() >= AccountIndexFrom)
+            return IndexedIndexOfAct(aAct);
+        const int count = Count();
+        for (int i = 0; i < count; ++i)
+            if (FItems[static_cast<std::size_t>(i)]->Account() == aAct)
+                return i;
+        return -1;
+    }
     // The record of aAct; nullptr when none.
     TRetireAccountIncome* ByAct(const TRetireAccount* aAct) const;
 
@@ -185,6 +199,14 @@ public:
     void Assign(const TRetireAccountIncomes& aAccounts);
     // Empties the records and both rate lists; Transfers is kept.
     void Clear();
+    // Reorders the records (the account index follows).
+    void Move(int aFrom, int aTo);
+    template <typename TLess>
+    void StableSort(TLess aLess)
+    {
+        ForgetAccountIndex();
+        TRecordBlocks<TRetireAccountIncome, 16>::StableSort(aLess);
+    }
     // The record's Balance := aBalance; a missing record is added.
     void UpdateBalance(TRetireAccount* aAccount, Currency aBalance);
 
@@ -220,9 +242,27 @@ public:
     QString Data() const;
 
 private:
+    // Below this many records a scan is as quick as a lookup.
+    static constexpr int AccountIndexFrom = 16;
+    int IndexedIndexOfAct(const TRetireAccount* aAct) const;
+    int ScanForAct(const TRetireAccount* aAct) const;
+    void ForgetAccountIndex() const;
+    void IndexNewRecords() const;
+
     TDoubleList FTaxRates;
     TDoubleList FWithdrawalRates;
     TRetireActTxs FTransfers;
+    // Open addressing: the account and the position of its first record,
+    // for the records [0, FIndexed). Records are only appended between a
+    // Clear and a reorder, and both forget the index, so an account that
+    // is not in it has no record. Empty until the list is long.
+    struct TActSlot
+    {
+        const TRetireAccount* Account;
+        int Position;
+    };
+    mutable std::vector<TActSlot> FActSlots;
+    mutable int FIndexed = 0;
 };
 
 // One period of a money table.

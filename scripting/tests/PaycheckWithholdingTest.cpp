@@ -455,3 +455,52 @@ TEST_F(PaycheckWithholding, TheStateTableIsTheOneOfThePayDatesYearToo)
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(PaycheckWithholding, AKeptPaycheckWithholdsAsAFreshOneThroughRepeatsAndChanges)
+{
+    // The year scripts rewrite the inputs they are given (the status and
+    // the annual wage); a paycheck used for check after check, as a year's
+    // projection does, must withhold at each step what a new paycheck with
+    // the same values withholds, whether the step repeats the last one or
+    // changes one value.
+    struct Step
+    {
+        double Income;
+        QString Status;
+        int PayYear;
+        bool MultipleJobs;
+    };
+    const Step steps[] = {
+        {2100, u"S"_s, 2025, false}, {2100, u"S"_s, 2025, false}, {2100, u"S"_s, 2026, false},
+        {2100, u"S"_s, 2026, false}, {2300, u"S"_s, 2026, false}, {2300, u"S"_s, 2026, false},
+        {2300, u"M"_s, 2026, false}, {2300, u"M"_s, 2026, true},  {2300, u"M"_s, 2026, true},
+        {2100, u"S"_s, 2025, false}, {2100, u"S"_s, 2025, false},
+    };
+    TEmployer employer;
+    employer.SetWithholdingTable(wtBiWeekly);
+    TPaycheck kept;
+    kept.SetEmployer(&employer);
+    for (const Step& s : steps)
+    {
+        const auto set = [&s](TPaycheck& aPay)
+        {
+            aPay.SetPayDate(EncodeDate(s.PayYear, 3, 6));
+            aPay.SetIncome(Currency(s.Income));
+            aPay.SetFedStatus(s.Status);
+            aPay.SetFedMultipleJobs(s.MultipleJobs);
+        };
+        set(kept);
+        TPaycheck fresh;
+        fresh.SetEmployer(&employer);
+        set(fresh);
+        const QString label = u"%1 %2 %3 %4"_s.arg(s.Income).arg(s.Status).arg(s.PayYear).arg(s.MultipleJobs);
+        EXPECT_EQ(kept.FedTaxCalc(), fresh.FedTaxCalc()) << label.toStdString();
+        EXPECT_EQ(kept.FederalNotations(), fresh.FederalNotations()) << label.toStdString();
+        EXPECT_EQ(kept.FederalWithholding().StatusAbbr(), fresh.FederalWithholding().StatusAbbr())
+            << label.toStdString();
+    }
+}
+
+}   // namespace

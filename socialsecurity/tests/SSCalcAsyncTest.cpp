@@ -15,6 +15,7 @@
 #include <QThread>
 #include <atomic>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,63 @@ TEST_F(AsyncFixture, MonthlyRunReportsStateAndPercentUntilDone)
     }
     ASSERT_NE(a.HighestIncome(), nullptr);
     EXPECT_EQ(a.IndexOf(a.HighestIncome()), b.IndexOf(b.HighestIncome()));
+}
+
+// The pool calculates a run in contiguous blocks, one per thread: every
+// scenario gets the very figures of the run on this thread, to the last
+// bit, with the same first amounts on its actions.
+TEST_F(AsyncFixture, TheParallelGridIsTheOneThreadGridScenarioByScenario)
+{
+    const struct
+    {
+        const char* Name;
+        TScenarioFrequency Frequency;
+        TSSCompareIncomeMethod Analysis;
+    } cases[] = {
+        {"quarterly, lifetime income", sfQuarterly, sscaNone},
+        {"semiannual, present values", sfSemiannual, sscaTimeValueMoney},
+    };
+    const auto firstAmounts = [](const TSSScenario& aScenario) {
+        std::vector<double> amounts;
+        for (const TClientSpouse cs : {csClient, csSpouse})
+            for (const TSSAction* a : aScenario.GetPerson(cs).Actions())
+                amounts.push_back(a->IncomeFV());
+        return amounts;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Data.SetScenarioFreq(c.Frequency);
+        Data.SetCalcAnalysis(c.Analysis);
+        Data.SetRetireCOLA(2.5);
+        TSSCalcsAsync parallel(&Data);
+        parallel.Calculate();
+        parallel.WaitForRun();
+        TSocialSecurityCalcs serial(&Data);
+        serial.Calculate();
+        TSSGenScenarios& a = parallel.GeneratedScenarios();
+        TSSGenScenarios& b = serial.GeneratedScenarios();
+        ASSERT_EQ(a.Count(), b.Count());
+        ASSERT_GT(a.Count(), 200);
+        int paying = 0;
+        for (int i = 0; i < a.Count(); ++i)
+        {
+            SCOPED_TRACE(i);
+            TSSScenario& x = *a.Items(i);
+            TSSScenario& y = *b.Items(i);
+            EXPECT_EQ(x.OrigClientDate1(), y.OrigClientDate1());
+            EXPECT_EQ(x.OrigSpouseDate1(), y.OrigSpouseDate1());
+            EXPECT_EQ(x.LifetimeIncome(), y.LifetimeIncome());
+            EXPECT_EQ(x.StartDate(), y.StartDate());
+            EXPECT_EQ(x.EndDate(), y.EndDate());
+            EXPECT_EQ(x.TimeValueOfMoney(), y.TimeValueOfMoney());
+            EXPECT_EQ(firstAmounts(x), firstAmounts(y));
+            paying += x.LifetimeIncome() > 0 ? 1 : 0;
+        }
+        EXPECT_EQ(paying, a.Count());
+        ASSERT_NE(a.HighestIncome(), nullptr);
+        EXPECT_EQ(a.IndexOf(a.HighestIncome()), b.IndexOf(b.HighestIncome()));
+    }
 }
 
 TEST_F(AsyncFixture, EmptyListIsComplete)
@@ -214,16 +272,7 @@ TEST_F(AsyncFixture, ParallelGenerationBuildsTheSerialList)
         {"earnings history, semiannual", ssbmHistoricalIncome, ssbmProjectedValue, sfSemiannual},
         {"spouse without own benefit, monthly", ssbmProjectedValue, ssbmNone, sfMonthly},
     };
-    const auto actions = [](const TSSPersonScenario& aSide) {
-        QStringList lines;
-        for (const TSSAction* a : aSide.Actions())
-            lines << QStringLiteral("%1 %2 %3 %4")
-                         .arg(static_cast<int>(a->ActionType()))
-                         .arg(a->DateInt())
-                         .arg(a->Income(), 0, 'f', 6)
-                         .arg(a->Notes().join(u'|'));
-        return lines.join(u'\n').toStdString();
-    };
+    const auto actions = [](const TSSPersonScenario& aSide) { return SSActionLines(aSide, &TSSAction::Income); };
     TSSAnnualEarnings& earnings = Data.Client().Earnings();
     earnings.SetStartYear(1990);
     earnings.SetEndYear(2024);

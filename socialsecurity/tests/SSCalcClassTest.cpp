@@ -9,12 +9,14 @@
 #include "socialsecurity/SSQuickSelect.h"
 #include "socialsecurity/SSRules.h"
 #include "socialsecurity/SSScenario.h"
+#include "socialsecurity/SSYearlyValues.h"
 #include "socialsecurity/SocialSecurityData.h"
 #include "socialsecurity/tests/SSTestPerson.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -702,5 +704,123 @@ TEST(SSGeneration, HouseholdsGeneratedInTurnKeepTheirOwnClaims)
         b.GenerateScenarios();
         EXPECT_EQ(claims(a.GeneratedScenarios()), expectFirst);
         EXPECT_EQ(claims(b.GeneratedScenarios()), expectSecond);
+    }
+}
+
+// A run calculates its scenarios for their figures only, taking the months
+// between two changes of the claims in force at once where it can; the
+// scenario the adviser opens is walked month by month. Every scenario of
+// the grid must have the same figures both ways, to the last bit, and the
+// same first amounts and notes on its actions: households whose months are
+// counted at once, discounted record by record, offset by a pension,
+// withheld by the earnings test, or figured from an earnings history.
+TEST(SSGeneration, EveryScenarioOfARunHasTheFiguresOfItsMonthByMonthCalculation)
+{
+    TFixedClock clock(EncodeDate(2026, 1, 1));
+    struct Case
+    {
+        const char* Name;
+        TScenarioFrequency Frequency;
+        std::function<void(TSocialSecurityData&)> Household;
+    };
+    const auto couple = [](TSocialSecurityData& d) {
+        d.SetIncludeSpouse(true);
+        MakeSSPerson(d.Client(), EncodeDate(1964, 1, 15), 2900, 88);
+        MakeSSPerson(d.Spouse(), EncodeDate(1964, 3, 20), 1100, 92);
+    };
+    const Case cases[] = {
+        {"couple, no analysis, quarterly", sfQuarterly, couple},
+        {"couple, present values at the retirement COLA", sfSemiannual,
+         [&couple](TSocialSecurityData& d) {
+             couple(d);
+             d.SetCalcAnalysis(sscaTimeValueMoney);
+             d.SetRetireCOLA(3);
+         }},
+        {"couple, the spouse's pension offsets her spousal benefit", sfAnnual,
+         [&couple](TSocialSecurityData& d) {
+             couple(d);
+             d.Spouse().Pension().SetSubjectToGPO(true);
+             d.Spouse().Pension().SetIncome(Currency(1200));
+             d.Spouse().Pension().SetStartAge(62);
+             d.Spouse().Pension().SetStartMonth(1);
+         }},
+        {"couple, the client works on to 67 above the earnings limit", sfAnnual,
+         [&couple](TSocialSecurityData& d) {
+             couple(d);
+             TSSPerson& c = d.Client();
+             c.SetRetireAge(67);
+             c.SetRetireMonth(6);
+             c.Income().SetPayPerYear(1);
+             c.Income().SetIncome(TSSEarningsTest::LoEarningsTest(2026) + Currency(9000));
+         }},
+        {"couple, the client's benefit from his earnings history", sfAnnual,
+         [&couple](TSocialSecurityData& d) {
+             couple(d);
+             TSSPerson& c = d.Client();
+             c.SetBenefitMethod(ssbmHistoricalIncome);
+             TSSAnnualEarnings& earnings = c.Earnings();
+             earnings.SetStartYear(1986);
+             earnings.SetEndYear(2025);
+             for (int y = 1986; y <= 2025; ++y)
+                 earnings.Add(y, Currency(24000 + 1500 * (y - 1986)));
+         }},
+        {"single client, monthly", sfMonthly,
+         [](TSocialSecurityData& d) { MakeSSPerson(d.Client(), EncodeDate(1963, 8, 9), 2100, 91); }},
+    };
+    const auto actions = [](const TSSPersonScenario& aSide) { return SSActionLines(aSide, &TSSAction::IncomeFV); };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TSocialSecurityData data;
+        data.SetCOLAMethod(ssim20YearAvg);
+        data.SetScenarioFreq(c.Frequency);
+        c.Household(data);
+        data.CalcPersons();
+
+        TSocialSecurityCalcs run(&data);
+        run.GenerateScenarios();
+        TSocialSecurityCalcs opened(&data);
+        opened.GenerateScenarios();
+        TSSGenScenarios& summaries = run.GeneratedScenarios();
+        TSSGenScenarios& walked = opened.GeneratedScenarios();
+        ASSERT_GT(summaries.Count(), 10);
+        ASSERT_EQ(summaries.Count(), walked.Count());
+        int paying = 0;
+        for (int i = 0; i < summaries.Count(); ++i)
+        {
+            SCOPED_TRACE(i);
+            TSSScenario& a = *summaries.Items(i);
+            TSSScenario& b = *walked.Items(i);
+            ASSERT_TRUE(a.SummaryOnly());
+            b.SetSummaryOnly(false);
+            a.Calculate();
+            b.Calculate();
+            paying += a.LifetimeIncome() > 0 ? 1 : 0;
+            EXPECT_EQ(a.LifetimeIncome(), b.LifetimeIncome());
+            EXPECT_EQ(a.StartDate(), b.StartDate());
+            EXPECT_EQ(a.EndDate(), b.EndDate());
+            for (const TClientSpouse cs : {csClient, csSpouse})
+            {
+                SCOPED_TRACE(cs);
+                const TSSPersonScenario& x = a.GetPerson(cs);
+                const TSSPersonScenario& y = b.GetPerson(cs);
+                EXPECT_EQ(x.Incomes().Count(), 0);
+                EXPECT_EQ(x.Incomes().RecordCount(), y.Incomes().Count());
+                EXPECT_EQ(x.Incomes().TotalIncome(), y.Incomes().TotalIncome());
+                EXPECT_EQ(x.IncomeStartDate(), y.IncomeStartDate());
+                EXPECT_EQ(x.IncomeStartAge(), y.IncomeStartAge());
+                EXPECT_EQ(x.IncomeEndDate(), y.IncomeEndDate());
+                EXPECT_EQ(x.Incomes().IncomeTypes(), y.Incomes().IncomeTypes());
+                EXPECT_EQ(actions(x), actions(y));
+            }
+            const double rate = SSTimeValueRate(data);
+            a.SetTimeValueRate(rate);
+            b.SetTimeValueRate(rate);
+            EXPECT_EQ(a.TimeValueOfMoney(), b.TimeValueOfMoney());
+            // The present value came from the summary, not from months
+            // calculated again.
+            EXPECT_TRUE(a.SummaryOnly());
+        }
+        EXPECT_GT(paying, summaries.Count() / 2);
     }
 }

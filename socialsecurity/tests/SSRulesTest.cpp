@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -243,6 +245,27 @@ TEST(SSRules, TruncationsToTheDimeAndTheDollar)
     EXPECT_DOUBLE_EQ(SSFloorToDime(0.1 * 3), 0.3);
     EXPECT_DOUBLE_EQ(SSFloorToDollar(1059.9999999), 1060);
     EXPECT_EQ(SSFloorToDollar(std::nan("")), 0);
+}
+
+// The truncations floor without the library's call: bit for bit the
+// library's floor of the same sum (0.001 of slack), for negative amounts,
+// signed zeros, halves, whole numbers and values beyond 2^52.
+TEST(SSRules, TruncationsFloorAsTheLibraryDoes)
+{
+    const double values[] = {0.0,      -0.0,    -0.001,   0.5,        -0.5,      0.999,  -0.9995, 1.0,
+                             -1.0,     741.6,   -741.6,   1059.9999999, 123456.789, -2.25,  1e-300, -1e-300,
+                             4503599627370495.5, -4503599627370495.5, 9007199254740993.0, 1e300, -1e300};
+    const auto bits = [](double aValue) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &aValue, sizeof b);
+        return b;
+    };
+    for (const double v : values)
+    {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(bits(SSFloorToDollar(v)), bits(std::floor(v + 0.001)));
+        EXPECT_EQ(bits(SSFloorToDime(v)), bits(std::floor(v * 10 + 0.001) / 10));
+    }
 }
 
 TEST(SSRules, COLAsRaiseThePIAFromItsYearTruncatedEachTime)

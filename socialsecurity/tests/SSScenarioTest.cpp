@@ -176,6 +176,40 @@ TEST_F(ScenarioFixture, APIAFromEarningsIsRaisedFromTheYearOf62)
 
 // The growth factors a thread keeps are std::pow's to the bit, also when
 // the rate changes between calls and back, and beyond the years kept.
+// A run's amounts grown by the COLAs are kept per thread across its
+// scenarios: households with other assumed rates, calculated in turn on one
+// thread, each get their own (2.5 %: 1,265 in 2027 and 1,297 in 2028, as
+// above; 4 %: 1,283.90 and 1,335.20 before the dollar).
+TEST_F(ScenarioFixture, HouseholdsCalculatedInTurnGrowByTheirOwnCOLA)
+{
+    const struct
+    {
+        double Percent;
+        double Paid2027;
+        double Paid2028;
+    } households[] = {{2.5, 1265, 1297}, {4.0, 1283, 1335}, {2.5, 1265, 1297}};
+    for (const auto& h : households)
+    {
+        SCOPED_TRACE(h.Percent);
+        TSocialSecurityData data;
+        data.Assign(Data);
+        data.SetCOLAMethod(ssimCustom);
+        data.SetCOLACustomValue(h.Percent);
+        data.CalcPersons();
+        TSSScenario full(&data);
+        TSSScenario summary(&data);
+        summary.SetSummaryOnly(true);
+        for (TSSScenario* s : {&full, &summary})
+        {
+            s->Client().AddAction(Action(ssaFile, EncodeDate(2026, 3, 1), 1234.57));
+            s->Calculate();
+        }
+        EXPECT_DOUBLE_EQ(full.IncomeForMonth(2027, 1), h.Paid2027);
+        EXPECT_DOUBLE_EQ(full.IncomeForMonth(2028, 7), h.Paid2028);
+        EXPECT_EQ(summary.LifetimeIncome(), full.LifetimeIncome());
+    }
+}
+
 TEST(SSGrowth, FactorsAreThoseOfPowWhicheverRateCameBefore)
 {
     const struct

@@ -15,3 +15,11 @@ QString BuildBaselineDatabasePath();
 QString BaselineDatabasePath();
 // Copies the baseline to aPath (writable); a test failure when it cannot.
 void CopyBaseline(const QString& aPath);
+// Moves a test's finished database file aside instead of letting it be
+// deleted at once. The engine tells databases apart by the file's inode, and
+// it may still be closing a database (writing its last pages) when the test
+// that used it has ended: a new copy that got the freed inode then met
+// "shutdown in progress". The last few files are kept, so an inode comes free
+// only tests later. Call it after the test's own attachments are closed;
+// nothing happens when aPath does not exist.
+void RetireDatabaseFile(const QString& aPath);

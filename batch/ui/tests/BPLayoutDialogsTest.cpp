@@ -94,7 +94,12 @@ TEST(RothTierDialog, TheTierTypeSetsCaptionsAndLimits)
         QString FirstText;
     };
     const std::vector<Case> cases = {
-        {bgrciIncome, u"Annual  Income Tier Editor"_s, u"Annual Income Tiers"_s, {5000, 9999999}, 1000, 999999,
+        {bgrciIncome,
+         u"Annual  Income Tier Editor"_s,
+         u"Annual Income Tiers"_s,
+         {5000, 9999999},
+         1000,
+         999999,
          u"$5,000"_s},
         {bgrciAge, u"Age Tier Editor"_s, u"Age Tiers"_s, {50, 99}, 2, 99, u"50"_s},
     };

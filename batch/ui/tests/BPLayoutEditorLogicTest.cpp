@@ -39,7 +39,7 @@ TEST(BPLayoutEditorLogic, PagesTakeDigitsThenLettersAsHotKeys)
         int Expected;
     };
     const std::vector<Case> cases = {
-        {Qt::Key_1, 9, 0}, {Qt::Key_9, 9, 8},  {Qt::Key_A, 9, -1}, {Qt::Key_A, 10, 9},
+        {Qt::Key_1, 9, 0},  {Qt::Key_9, 9, 8},  {Qt::Key_A, 9, -1},  {Qt::Key_A, 10, 9},
         {Qt::Key_0, 9, -1}, {Qt::Key_5, 4, -1}, {Qt::Key_F1, 9, -1},
     };
     for (const Case& c : cases)
@@ -73,8 +73,7 @@ TEST(BPLayoutEditorLogic, EachExtraColumnTakesOneOfTheEightContributionValues)
         {false, false, true, 7},  {true, true, false, 6},  {true, true, true, 5},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AllowedContribCount(c.Current, c.Increase, c.Max), c.Expected)
-            << c.Current << c.Increase << c.Max;
+        EXPECT_EQ(AllowedContribCount(c.Current, c.Increase, c.Max), c.Expected) << c.Current << c.Increase << c.Max;
 }
 
 TEST(BPLayoutEditorLogic, CostOfWaitingAndDistributionsNeedTheRetirementYear)
@@ -88,9 +87,9 @@ TEST(BPLayoutEditorLogic, CostOfWaitingAndDistributionsNeedTheRetirementYear)
         bool Distributions;
     };
     const std::vector<Case> cases = {
-        {artExpanded, true, true, true, true},     {artExpanded, true, false, false, false},
-        {artExpanded, false, true, false, false},  {artAbridged, true, false, true, false},
-        {artAbridged, true, true, true, false},    {artAbridged, false, true, false, false},
+        {artExpanded, true, true, true, true},    {artExpanded, true, false, false, false},
+        {artExpanded, false, true, false, false}, {artAbridged, true, false, true, false},
+        {artAbridged, true, true, true, false},   {artAbridged, false, true, false, false},
         {artNone, true, true, false, false},
     };
     for (const Case& c : cases)

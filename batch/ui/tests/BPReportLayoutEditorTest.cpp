@@ -18,13 +18,14 @@
 #include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,9 @@ protected:
             NewLayoutSteps.pop_front();
             return step(aDialog);
         };
-        dialogs.EditTiers = [this](TfrmBPRothIncTiers& aDialog) { return TierStep ? TierStep(aDialog) : int(mrCancel); };
+        dialogs.EditTiers = [this](TfrmBPRothIncTiers& aDialog) {
+            return TierStep ? TierStep(aDialog) : int(mrCancel);
+        };
         dialogs.ChooseDefaultType = [this](QWidget*, const QStringList& aItems) {
             MenuItems = aItems;
             return MenuChoice;
@@ -340,11 +343,13 @@ TEST_F(BPReportLayoutEditorTest, ANewLayoutFromTheShortTypeIsStoredAndShown)
 
 TEST_F(BPReportLayoutEditorTest, ANewLayoutCopiesTheChosenLayout)
 {
-    const int source = Store(rdtNormal, u"Teachers"_s, [](TBPReportLayout& aLayout) {
-        aLayout.RetireAge().CustomRetireAge = 58;
-    });
+    Store(rdtShort, u"Aardvark"_s);
+    const int source =
+        Store(rdtNormal, u"Teachers"_s, [](TBPReportLayout& aLayout) { aLayout.RetireAge().CustomRetireAge = 58; });
     TfrmBPReportLayoutEditor& editor = Open(source);
     NewLayoutSteps.push_back([source](TfrmNewBPConfig& aDialog) {
+        // The layout shown is offered for copying.
+        EXPECT_EQ(aDialog.SourceLayoutID(), source);
         aDialog.SetLayoutName(u"Teachers 2"_s);
         aDialog.SetCopyFrom(nbldsLayout);
         aDialog.SetSourceLayoutID(source);
@@ -687,4 +692,74 @@ TEST_F(BPReportLayoutEditorTest, AFailedStoreIsShownAndTheListKeepsItsState)
     EXPECT_FALSE(editor.CloseQuery());
     EXPECT_EQ(FUi.Errors.size(), 2);
     EXPECT_TRUE(editor.DataChanged());
+}
+
+TEST_F(BPReportLayoutEditorTest, CtrlEnterInTheTierListOpensTheTierDialog)
+{
+    const int id = Store(rdtNormal, u"Roth"_s, [](TBPReportLayout& aLayout) {
+        aLayout.Paycheck().RothAct.Include1 = true;
+        aLayout.Paycheck().RothAct.ContribChangeBasis = bgrciAge;
+        aLayout.Paycheck().RothAct.ContribChangeAges.InitDefaults(bgrciAge);
+    });
+    TfrmBPReportLayoutEditor& editor = Open(id);
+    QString title;
+    TierStep = [&title](TfrmBPRothIncTiers& aDialog) {
+        title = aDialog.windowTitle();
+        return int(mrCancel);
+    };
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor.icbRothContribChangeAges, &plain);
+    EXPECT_TRUE(title.isEmpty());
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(editor.icbRothContribChangeAges, &ctrl);
+    EXPECT_EQ(title, u"Age Tier Editor"_s);
+    // Cancel changes nothing.
+    EXPECT_EQ(editor.RothAgeTiers().Count(), 2);
+    EXPECT_FALSE(editor.DataChanged());
+}
+
+TEST_F(BPReportLayoutEditorTest, TheNumberFieldsCarryTheirLimits)
+{
+    Store(rdtNormal, u"Default"_s);
+    TfrmBPReportLayoutEditor& editor = Open();
+    struct Case
+    {
+        TCustomNumericEditProperties* Properties;
+        double Min, Max;
+        const char* Field;
+    };
+    const std::vector<Case> cases = {
+        {&editor.spnCustomRetireAge->Properties(), 40, 85, "custom retirement age"},
+        {&editor.spnIncreaseContribYear->Properties(), 1, 99, "years of increase"},
+        {&editor.curAutoIncMaxContrib->Properties(), 0, 90, "maximum auto-increase"},
+        {&editor.curImmediateInc->Properties(), 0, 90, "immediate increase"},
+        {&editor.curAnnualIncPercent->Properties(), 0, 10, "annual increase"},
+        {&editor.curAnnualRaise->Properties(), 0, 9.99, "annual raise"},
+        {&editor.curAbrAccumROR->Properties(), 0, 12, "accumulation rate"},
+        {&editor.curHideYearsWithin->Properties(), 0, 50, "hide years within"},
+        {&editor.curRetireCOLA->Properties(), 0, 10, "cost of living"},
+        {&editor.spnAccumInterestColumns->Properties(), 0, 10, "number of rates"},
+        {&editor.spnAccumNumberOfYears->Properties(), 0, 10, "number of years"},
+        {&editor.spnPayoutLifeExpectYears->Properties(), 1, 100, "life expectancy years"},
+        {&editor.spnPayoutLifeExpectAge->Properties(), 1, 100, "life expectancy age"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.Properties->MinValue(), c.Min) << c.Field;
+        EXPECT_EQ(c.Properties->MaxValue(), c.Max) << c.Field;
+    }
+    EXPECT_EQ(editor.curRetireCOLA->Properties().DecimalPlaces(), 4);
+    EXPECT_EQ(editor.spnPayoutLifeExpectAge->Properties().Increment(), 5);
+    // Years in the grids: accumulation years 1 to 50, waiting years 0 to 25
+    // by tenths.
+    TBPValueModel* years = editor.YearRows();
+    editor.spnAccumNumberOfYears->SetValue(1);
+    ASSERT_EQ(years->RowCount(), 1);
+    EXPECT_FALSE(years->setData(years->index(0, 0), 51, Qt::EditRole));
+    EXPECT_TRUE(years->setData(years->index(0, 0), 50, Qt::EditRole));
+    TBPValueModel* waits = editor.CostToWaitRows();
+    ASSERT_GT(waits->RowCount(), 0);
+    EXPECT_FALSE(waits->setData(waits->index(0, 0), 25.5, Qt::EditRole));
+    EXPECT_TRUE(waits->setData(waits->index(0, 0), 2.46, Qt::EditRole));
+    EXPECT_EQ(waits->At(0).Value, 2.5);
 }

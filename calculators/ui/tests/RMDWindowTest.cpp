@@ -27,6 +27,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPicture>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
@@ -307,4 +308,41 @@ TEST_F(RMDWindowTest, PicturesOfTheChartMarksOnScreenAndInTheReport)
     FWindow->GetReportGraphics(graphics);
     EXPECT_TRUE(PictureImage(graphics[0]->Metafile()).save(folder + "/rmd-chart-marks-report.png"));
     EXPECT_GE(FWindow->ChartView().MarkTexts().size(), 2);
+}
+
+// The grid measures each cell text once: after edits that change the
+// amounts, and back to amounts measured before, the grid fits every column
+// as wide as the plain delegate of a view fits it, and the chart's line
+// holds a point for each year.
+TEST_F(RMDWindowTest, TheColumnsAreFittedAsThePlainDelegateFitsThemAfterEveryEdit)
+{
+    EnterDOB(QDate(1951, 4, 2));
+    auto* balance = Find<TCurrencyEdit>(u"dbcurAccountValue"_s);
+    QTableView* grid = FWindow->Grid();
+    QAbstractItemDelegate* own = grid->itemDelegate();
+    QStyledItemDelegate plain;
+    auto widths = [grid] {
+        QList<int> result;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            result << grid->columnWidth(c);
+        return result;
+    };
+    for (double value : {250000.0, 9876543.21, 1000.0, 250000.0, 0.0})
+    {
+        balance->SetValue(value);
+        grid->resizeColumnsToContents();
+        const QList<int> fitted = widths();
+        grid->setItemDelegate(&plain);
+        grid->resizeColumnsToContents();
+        EXPECT_EQ(fitted, widths()) << value;
+        grid->setItemDelegate(own);
+        QLineSeries* line = nullptr;
+        for (QAbstractSeries* series : FWindow->ChartView().Chart()->series())
+            if (series->objectName() == u"srsActValue"_s)
+                line = qobject_cast<QLineSeries*>(series);
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->count(), grid->model()->rowCount()) << value;
+        for (int row = 0; row < line->count(); ++row)
+            EXPECT_EQ(line->at(row).x(), row);
+    }
 }

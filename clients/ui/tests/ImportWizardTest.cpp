@@ -25,7 +25,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QAbstractItemModel>
@@ -242,8 +242,20 @@ TEST_F(ImportWizardTest, ImportsACsvFileThroughEveryPage)
     Next(QStringLiteral("Data Options"));
     Next(QStringLiteral("Default Values"));
     Next(QStringLiteral("Preview Data"));
-    auto* preview = Get<QTableWidget>("grdPreview");
+    const QAbstractItemModel* preview = Get<QTableView>("grdPreview")->model();
+    ASSERT_NE(preview, nullptr);
     ASSERT_EQ(preview->rowCount(), 3) << Get<QLabel>("lliErrorMsg")->text().toStdString();
+    // The imported fields as columns, the rows' values as read.
+    QStringList headers, firstRow;
+    for (int c = 0; c < preview->columnCount(); ++c)
+    {
+        headers << preview->headerData(c, Qt::Horizontal).toString();
+        firstRow << preview->index(0, c).data().toString();
+    }
+    ASSERT_TRUE(headers.contains("FirstName")) << headers.join(",").toStdString();
+    ASSERT_TRUE(headers.contains("LastName")) << headers.join(",").toStdString();
+    EXPECT_EQ(firstRow[headers.indexOf("FirstName")], "Ada");
+    EXPECT_EQ(firstRow[headers.indexOf("LastName")], "O'Brien, Jr.");
     Next(QStringLiteral("Group Name"));
     Check("chkNameImportGroup");
     Get<QLineEdit>("edtNewGroupName")->setText("Imported");
@@ -478,26 +490,37 @@ TEST_F(ImportWizardTest, DefaultValuesKeepQuotesAndOneRetirementChoice)
     s.FieldConfigs.Add("Field 1", "FirstName");
     auto* page = Page(ipDefaultValues);
     page->FocusPage();
-    auto* grid = Get<QTableWidget>("vgrdDefaults");
+    auto* grid = Get<QTableView>("vgrdDefaults")->model();
     auto row = [&](const QString& aField)
     {
         for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 0)->data(Qt::UserRole).toString() == aField)
+            if (grid->index(r, 0).data(Qt::UserRole).toString() == aField)
                 return r;
         return -1;
     };
+    auto tick = [&](int aRow, bool aOn)
+    { return grid->setData(grid->index(aRow, 1), aOn ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole); };
+    auto ticked = [&](int aRow) { return grid->index(aRow, 1).data(Qt::CheckStateRole).toInt() == Qt::Checked; };
+    auto value = [&](int aRow) { return grid->index(aRow, 2).data().toString(); };
     EXPECT_EQ(row("FirstName"), -1);   // associated: no default offered
     const int city = row("City");
     ASSERT_GE(city, 0);
-    EXPECT_EQ(grid->item(city, 2)->text(), "N/A");
-    grid->item(city, 1)->setCheckState(Qt::Checked);
-    grid->item(city, 2)->setText("Say \"Hi\"");
+    EXPECT_EQ(value(city), "N/A");
+    EXPECT_FALSE(grid->setData(grid->index(city, 2), "typed while inactive"));
+    EXPECT_TRUE(tick(city, true));
+    EXPECT_TRUE(grid->setData(grid->index(city, 2), "Say \"Hi\""));
     const int date = row("RetireDate"), age = row("RetireAge");
     ASSERT_GE(date, 0);
     ASSERT_GE(age, 0);
-    grid->item(age, 1)->setCheckState(Qt::Checked);
-    grid->item(date, 1)->setCheckState(Qt::Checked);
-    EXPECT_EQ(grid->item(age, 1)->checkState(), Qt::Unchecked);
+    tick(age, true);
+    tick(date, true);
+    EXPECT_FALSE(ticked(age));
+    EXPECT_TRUE(ticked(date));
+    // An untick keeps the value for the next tick.
+    tick(city, false);
+    EXPECT_EQ(value(city), "N/A");
+    tick(city, true);
+    EXPECT_EQ(value(city), "Say \"Hi\"");
     page->SaveSettings();
     ASSERT_TRUE(s.DefaultValues.contains("City=\"Say \"\"Hi\"\"\"")) << s.DefaultValues.join(";").toStdString();
 
@@ -506,11 +529,11 @@ TEST_F(ImportWizardTest, DefaultValuesKeepQuotesAndOneRetirementChoice)
     NewWizard();
     W->LoadSettingsFromStream(text);
     Page(ipDefaultValues)->FocusPage();
-    grid = Get<QTableWidget>("vgrdDefaults");
+    grid = Get<QTableView>("vgrdDefaults")->model();
     const int again = row("City");
     ASSERT_GE(again, 0);
-    EXPECT_EQ(grid->item(again, 1)->checkState(), Qt::Checked);
-    EXPECT_EQ(grid->item(again, 2)->text(), "Say \"Hi\"");
+    EXPECT_TRUE(ticked(again));
+    EXPECT_EQ(value(again), "Say \"Hi\"");
 }
 
 TEST_F(ImportWizardTest, AutoIncreaseWithoutRothOffersPreTaxOnly)
@@ -824,7 +847,7 @@ TEST_F(ImportWizardTest, AWorkbookWithFurtherSheetsIsWarnedAboutOncePerFile)
         EXPECT_EQ(ui.Messages.size(), step.Warnings);
         for (const QString& m : ui.Messages)
             EXPECT_EQ(m, warning);
-        EXPECT_EQ(Get<QTableWidget>("grdAssociations")->columnCount(), step.Columns + 1);
+        EXPECT_EQ(Get<QTableView>("grdAssociations")->model()->columnCount(), step.Columns + 1);
         W->GoBack();
         W->GoBack();
         W->GoBack();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <thread>
 
 TEST(DateTime, EncodeMatchesTheDayNumbering)
@@ -127,6 +128,27 @@ TEST(DateTime, FixedClockHoldsForItsScopeAndRestoresTheOuterOne)
     EXPECT_NE(now, inner);
     EXPECT_LE(std::fabs(Date() - QDateToDateTime(QDate::currentDate())), 1.0);
     EXPECT_EQ(Date(), DateOf(Date()));
+}
+
+TEST(DateTime, TheSystemClockReadsLocalTimeAsQtDoes)
+{
+    // In a zone far from UTC, so a clock read as UTC, or with the offset
+    // taken twice, is hours off.
+    const QByteArray savedTZ = qgetenv("TZ");
+    qputenv("TZ", "Pacific/Kiritimati");
+    tzset();
+    const TDateTime before = QDateTimeToDateTime(QDateTime::currentDateTime());
+    const TDateTime now = Now();
+    const TDateTime after = QDateTimeToDateTime(QDateTime::currentDateTime());
+    if (savedTZ.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedTZ);
+    tzset();
+    // A millisecond of rounding either way.
+    const double ms = 1.0 / 86400000;
+    EXPECT_GE(now, before - ms);
+    EXPECT_LE(now, after + ms);
 }
 
 TEST(DateTime, TwoDigitYearsFallWithinFiftyYearsOfToday)

@@ -16,7 +16,9 @@
 #include "engine/rules/LifeExpectancy.h"
 #include "tests/support/QtPrinters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -434,6 +436,89 @@ TEST_F(SideFund, ACurrentYearDepositGoesAfterTheEntriesOfItsDayAndSaysWhere)
     const double sorted[] = {4, 5, 6};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(unordered.Items(i)->DepositOnDate(), Money(sorted[i])) << i;
+}
+
+// Many accounts depositing on the same days, some twice a day, one day out
+// of turn, and lists reordered from outside: the list must match a plain
+// model of it (the first entry of the day and account takes the deposit,
+// else a new entry goes where a stable sort by day puts it).
+TEST_F(SideFund, CurrentYearDepositsOfManyAccountsMatchAPlainListAfterEveryAdd)
+{
+    constexpr int AccountCount = 12;
+    std::vector<std::unique_ptr<TDepositingAct>> accounts;
+    for (int i = 0; i < AccountCount; ++i)
+        accounts.push_back(std::make_unique<TDepositingAct>(&mgr, u"Account %1"_s.arg(i)));
+    struct TEntry
+    {
+        int Day;
+        const TRetireAccount* Act;
+        Currency Deposit;
+    };
+    std::vector<TEntry> model;
+    auto modelAdd = [&](TDateTime aDate, const TRetireAccount* aAct, Currency aDeposit) {
+        const int day = static_cast<int>(std::trunc(aDate));
+        for (TEntry& e : model)
+            if (e.Act == aAct && e.Day == day)
+            {
+                e.Deposit += aDeposit;
+                return;
+            }
+        model.push_back({day, aAct, aDeposit});
+        std::stable_sort(model.begin(), model.end(), [](const TEntry& a, const TEntry& b) { return a.Day < b.Day; });
+    };
+    TSideFundCurrYearActDeposits list;
+    auto check = [&](const char* aWhen) {
+        ASSERT_EQ(list.Count(), static_cast<int>(model.size())) << aWhen;
+        for (int i = 0; i < list.Count(); ++i)
+        {
+            const TSideFundCurrYearActDeposit* entry = list.Items(i);
+            const TEntry& e = model[static_cast<std::size_t>(i)];
+            EXPECT_EQ(static_cast<int>(std::trunc(entry->Date())), e.Day) << aWhen << " " << i;
+            EXPECT_EQ(entry->Act(), e.Act) << aWhen << " " << i;
+            EXPECT_EQ(entry->DepositOnDate(), e.Deposit) << aWhen << " " << i;
+        }
+    };
+    auto add = [&](TDateTime aDate, int aAccount, double aAmount) {
+        const TRetireAccount* act = accounts[static_cast<std::size_t>(aAccount)].get();
+        list.Add(aDate, accounts[static_cast<std::size_t>(aAccount)].get(), rartUnrestrictedNeed, Money(aAmount));
+        modelAdd(aDate, act, Money(aAmount));
+    };
+
+    for (int month = 1; month <= 4; ++month)
+        for (int a = 0; a < AccountCount; ++a)
+        {
+            add(MonthEnd(2030, month), a, 10 * month + a);
+            if (a % 4 == 1)   // a second deposit later the same day
+                add(MonthEnd(2030, month) + 0.5, a, 0.25);
+        }
+    check("in date order");
+    // Days before the last one: a new entry among its day, and a deposit
+    // into an entry that stands in the middle.
+    add(MonthEnd(2030, 2), 3, 1000);
+    add(MonthEnd(2030, 2) + 0.25, 2, 0.5);
+    add(EncodeDate(2030, 2, 10), 5, 7);
+    check("days out of turn");
+
+    // Reordered from outside: the list sorts itself again on the next
+    // entry, and a deposit goes to the first entry of its day and account.
+    list.Exchange(0, list.Count() - 1);
+    std::swap(model.front(), model.back());
+    add(MonthEnd(2030, 1), 0, 3);   // the entry now at the end of the list
+    check("after an exchange, a deposit into an entry");
+    add(MonthEnd(2030, 5), 0, 50);
+    check("after an exchange, a new entry");
+    list.Move(list.Count() - 1, 0);
+    std::rotate(model.rbegin(), model.rbegin() + 1, model.rend());
+    add(MonthEnd(2030, 3), 7, 2);
+    add(MonthEnd(2030, 6), 7, 60);
+    check("after a move");
+
+    list.Clear();
+    model.clear();
+    add(MonthEnd(2030, 7), 1, 70);
+    add(MonthEnd(2030, 7), 1, 1);
+    check("after clear");
+    EXPECT_EQ(list.First()->DepositOnDate(), Money(71));
 }
 
 TEST_F(SideFund, ClearLowBalancesKeepsFiveCentsAndMore)

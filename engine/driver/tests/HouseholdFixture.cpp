@@ -153,6 +153,38 @@ THouseholdFixture::THouseholdFixture(TDateTime aToday) : FClock(aToday)
     LifeInsurance = lumps.AddAccount(Currency(100000), 0, 0, lstClientDeath, QStringLiteral("Life Insurance"), 12);
 }
 
+void THouseholdFixture::SetAccountCount(int aAccounts)
+{
+    TRetireCalcs& calcs = *FCalcs;
+    if (aAccounts < 12)
+    {
+        calcs.LumpSumActs().DeleteActID(LifeInsurance->GetActID());
+        calcs.KnownIncomeActs().DeleteActID(AnnConsulting->GetActID());
+        LifeInsurance = nullptr;
+        AnnConsulting = nullptr;
+        return;
+    }
+    static const TRetirePayoutMethod payouts[] = {rpmAsNeeded,  rpmAsNeeded,              rpmAsNeeded,   rpmAnnuitize,
+                                                  rpmAmortizeWithInflation, rpmDollarCOLA, rpmAsNeeded};
+    for (int i = 12; i < aAccounts; ++i)
+    {
+        const int id = 100 + i;
+        const TRetireActOwner owner = i % 2 ? raoSpouse : raoClient;
+        if (i % 7 == 6)
+        {
+            calcs.KnownIncomeActs().AddAccount(Income(150 + i, kisOwnerRetire, kieOwnersDeath, 0), owner, id,
+                                               QStringLiteral("Income %1").arg(i));
+            continue;
+        }
+        TSavingsActValues v =
+            Savings(id, QStringLiteral("Account %1").arg(i), owner, 8000 + 250 * i, payouts[i % 7], 4.5, i % 3 == 0 ? 1 : 0);
+        v.DepValue = i % 4 == 0 ? 50 : 0;
+        TSavingsAct* account = calcs.SavingsActs().AddAccount(v);
+        if (v.PayoutMethod == rpmDollarCOLA)
+            account->SetPayoutDollar(Currency(40));
+    }
+}
+
 THouseholdFixture::~THouseholdFixture() = default;
 
 TRetireSavingValues& THouseholdFixture::Values() const

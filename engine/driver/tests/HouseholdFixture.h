@@ -72,6 +72,13 @@ public:
 
     static TDateTime DefaultToday();
 
+    // Other sizes of the household: fewer than twelve drops the consulting
+    // income and the life insurance (ten accounts); more adds savings
+    // accounts of both owners (the seven payout kinds in turn, smaller
+    // balances, every third with its own RMDs) and, every seventh, a known
+    // income from the owner's retirement to death, up to aAccounts.
+    void SetAccountCount(int aAccounts);
+
     TRetireCalcs& Calcs() const { return *FCalcs; }
     TRetireSavingValues& Values() const;
     TRetirePersonBase& Ann() const;

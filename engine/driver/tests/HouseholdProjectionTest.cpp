@@ -310,17 +310,14 @@ QString PeriodText(const TRetireValuesTimePeriod& aRow)
     return text;
 }
 
-TEST_F(HouseholdProjection, TheTotalRowIsTheSumOfTheMonthsAddedOneByOne)
+// The totals and averages rows against the months added one by one, from
+// the last back to the first.
+void ExpectTotalsOfTheMonthsAddedOneByOne(THouseholdFixture& aHome)
 {
-    TRetireSavingValues& values = Home.Values();
-    TRetireValuesMonthlyMonies& months = Months();
+    TRetireSavingValues& values = aHome.Values();
+    TRetireValuesMonthlyMonies& months = values.MonthlyValues();
     const int count = months.Count();
-    ASSERT_GT(count, 400);
-    // Some account stops paying before the last month, so the order of the
-    // accounts is not simply the last month's.
-    ASSERT_LT(months.Items(count - 1)->Accounts().Count(), values.GetRetireTotals().Accounts().Count());
-
-    TRetireActMgr& mgr = Home.Calcs().ActMgr();
+    TRetireActMgr& mgr = aHome.Calcs().ActMgr();
     TRetireAverageValuesTimePeriod totals(&mgr, &values.SideFundAct());
     totals.Assign(*months.Items(count - 1));
     for (int m = count - 2; m >= 1; --m)
@@ -333,6 +330,34 @@ TEST_F(HouseholdProjection, TheTotalRowIsTheSumOfTheMonthsAddedOneByOne)
     EXPECT_EQ(PeriodText(values.GetRetireTotals()).toStdString(), PeriodText(totals).toStdString());
     EXPECT_EQ(PeriodText(values.Averages()).toStdString(), PeriodText(averages).toStdString());
     EXPECT_EQ(values.Averages().Shortfall(), averages.Shortfall());
+}
+
+TEST_F(HouseholdProjection, TheTotalRowIsTheSumOfTheMonthsAddedOneByOne)
+{
+    TRetireSavingValues& values = Home.Values();
+    TRetireValuesMonthlyMonies& months = Months();
+    const int count = months.Count();
+    ASSERT_GT(count, 400);
+    // Some account stops paying before the last month, so the order of the
+    // accounts is not simply the last month's.
+    ASSERT_LT(months.Items(count - 1)->Accounts().Count(), values.GetRetireTotals().Accounts().Count());
+    ExpectTotalsOfTheMonthsAddedOneByOne(Home);
+}
+
+// The household grown to forty accounts: the month records, the year
+// ends and the totals are found by account in long lists, and the totals
+// are still the months added one by one.
+TEST(HouseholdProjectionOfManyAccounts, TheTotalRowIsTheSumOfTheMonthsAddedOneByOne)
+{
+    THouseholdFixture home;
+    home.SetAccountCount(40);
+    TRetireSavingValues& values = home.Values();
+    TRetireValuesMonthlyMonies& months = values.MonthlyValues();
+    const int count = months.Count();
+    ASSERT_GT(count, 400);
+    ASSERT_GT(values.GetRetireTotals().Accounts().Count(), 30);
+    ASSERT_LT(months.Items(count - 1)->Accounts().Count(), values.GetRetireTotals().Accounts().Count());
+    ExpectTotalsOfTheMonthsAddedOneByOne(home);
 }
 
 // Every figure of a projection that a reader of the tables can ask: each
@@ -432,33 +457,53 @@ TEST_F(HouseholdProjection, AProjectionAfterADifferentOneGivesTheFiguresOfAFresh
 
 // ----------------------------------------------------------------- golden
 
-TEST_F(HouseholdProjection, MonthlyTableMatchesTheReviewedGoldenFile)
+// A golden file at the path (relative to the source tree) for aText, or a
+// rewrite of it with PELX_REGENERATE_GOLDEN set; the first differing line
+// is reported.
+void ExpectGoldenText(const char* aRelPath, const QString& aText)
 {
-    const QString path = SourcePath(QString::fromLatin1(GoldenRelPath));
-    const QString text = Months().CommaText();
-
+    const QString path = SourcePath(QString::fromLatin1(aRelPath));
     if (qEnvironmentVariableIsSet("PELX_REGENERATE_GOLDEN"))
     {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
-        out.write(text.toUtf8());
+        out.write(aText.toUtf8());
         GTEST_SKIP() << "rewrote " << path.toStdString();
     }
-
     QFile in(path);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
-    // Line ends as checked out; the table's own are CR LF.
+    // Line ends as checked out; the tables' own are CR LF.
     QString golden = QString::fromUtf8(in.readAll());
     golden.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QString actual = text;
+    QString actual = aText;
     actual.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-
     const QStringList want = golden.split(QLatin1Char('\n'));
     const QStringList got = actual.split(QLatin1Char('\n'));
-    // The first differing line says more than two whole tables.
     for (int i = 0; i < std::min(want.size(), got.size()); ++i)
         ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
     EXPECT_EQ(got.size(), want.size());
+}
+
+// The forty-account household's year rows, totals and savings needed, as
+// reviewed: the lists of many accounts must give the figures the short
+// lists' scans gave.
+TEST(HouseholdProjectionOfManyAccounts, YearRowsAndTotalsMatchTheReviewedGoldenFile)
+{
+    THouseholdFixture home;
+    home.SetAccountCount(40);
+    TRetireSavingValues& values = home.Values();
+    values.MonthlyValues();
+    QString text = values.AnnualValues().CommaText();
+    for (const TRetireValuesTimePeriod* row : values.AnnualValues())
+        text += PeriodText(*row);
+    text += PeriodText(values.GetRetireTotals()) + PeriodText(values.Averages());
+    text += TwoDecimals(values.RetireSavingsNeeded());
+    ExpectGoldenText("engine/driver/tests/data/HouseholdProjection40.txt", text);
+}
+
+TEST_F(HouseholdProjection, MonthlyTableMatchesTheReviewedGoldenFile)
+{
+    ExpectGoldenText(GoldenRelPath, Months().CommaText());
 }
 
 }   // namespace

@@ -304,6 +304,80 @@ TEST_F(MoneyTable, RecordsByTypeIndexAndOwner)
     EXPECT_EQ(accounts.IndexOfAct(Pension.get()), -1);
 }
 
+// A long list finds its records through an index by account; after every
+// kind of change it must answer as a walk over the records does: the first
+// record of the account, or -1.
+TEST_F(MoneyTable, ALongListFindsEachAccountsFirstRecordAfterAppendsReordersAndClear)
+{
+    constexpr int AccountCount = 40;
+    std::vector<std::unique_ptr<TTestAccount>> owned;
+    for (int i = 0; i < AccountCount; ++i)
+        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    auto account = [&](int aIndex) { return owned[static_cast<std::size_t>(aIndex)].get(); };
+
+    TRetireAccountIncomes accounts;
+    auto walk = [&](const TRetireAccount* aAct) {
+        for (int i = 0; i < accounts.Count(); ++i)
+            if (accounts.Items(i)->Account() == aAct)
+                return i;
+        return -1;
+    };
+    enum TStep
+    {
+        stAppend,      // records for the accounts [From, To)
+        stMove,        // Move(From, To)
+        stReverse,     // StableSort into the reverse order of the accounts
+        stDuplicate,   // a second record for account From, at the end
+        stClear
+    };
+    struct TCase
+    {
+        TStep Step;
+        int From;
+        int To;
+    };
+    const TCase steps[] = {
+        {stAppend, 0, 10},  {stAppend, 10, 30}, {stMove, 25, 2},  {stAppend, 30, 35}, {stReverse, 0, 0},
+        {stDuplicate, 7, 0}, {stMove, 0, 33},   {stAppend, 35, 40}, {stClear, 0, 0},  {stAppend, 20, 40},
+        {stDuplicate, 22, 0}, {stMove, 19, 0},
+    };
+    int stepNo = 0;
+    for (const TCase& c : steps)
+    {
+        switch (c.Step)
+        {
+            case stAppend:
+                for (int i = c.From; i < c.To; ++i)
+                    accounts.UpdateBalance(account(i), Money(i));
+                break;
+            case stMove:
+                accounts.Move(c.From, c.To);
+                break;
+            case stReverse:
+                accounts.StableSort([&](const TRetireAccountIncome& a, const TRetireAccountIncome& b) {
+                    return a.Balance() > b.Balance();
+                });
+                break;
+            case stDuplicate:
+                accounts.Add(account(c.From));
+                break;
+            case stClear:
+                accounts.Clear();
+                break;
+        }
+        ++stepNo;
+        for (int i = 0; i < AccountCount; ++i)
+        {
+            EXPECT_EQ(accounts.IndexOfAct(account(i)), walk(account(i))) << "step " << stepNo << ", account " << i;
+            if (walk(account(i)) >= 0)
+                EXPECT_EQ(accounts.ByAct(account(i)), accounts.Items(walk(account(i))));
+        }
+        EXPECT_EQ(accounts.IndexOfAct(Pension.get()), -1) << "step " << stepNo;
+    }
+    // After the steps: accounts 20-39 once each and a second record of 22.
+    EXPECT_EQ(accounts.Count(), 21);
+}
+
 TEST_F(MoneyTable, SortForIncomeChartByFirstDateThenEndDateThenTotal)
 {
     // (account, first and last month of distributions, amount per month)
