@@ -19,6 +19,10 @@
 #include "paycheck/dmEmployer.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
+#include "batch/ui/BPProgressDlg.h"
+#include "batch/ui/BatchGroupGroupEdit.h"
+#include "batch/ui/BatchProcPrintConfigEditor.h"
+#include "platform/ui/Editors.h"
 #include "reports/PELXPrintdm.h"
 #include "reports/ui/PELXPrint.h"
 #include "reports/ui/PELXPrintOutputs.h"
@@ -44,7 +48,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -71,36 +74,26 @@ const QString LogCaption = u"Report Generation Log"_s;
 const QString ContribAnalysisReportName = u"Contribution Analysis"_s;
 const QString ClientViewKey = u"ClientViewSettings"_s;
 
-// The progress of a run until the batch progress dialog is built in: a
-// modeless progress window whose Cancel ends the run before the next
-// participant.
-class TBatchProgressWindow : public IBPRunProgress
+// The run's progress in the batch progress dialog: shown at once above the
+// window, freed with the run; its confirmed Cancel ends the run before the
+// next participant.
+class TBatchProgressDialog : public IBPRunProgress
 {
 public:
-    explicit TBatchProgressWindow(QWidget* aOwner)
-        : FDialog(u"Initializing"_s, u"Cancel"_s, 0, 0, aOwner)
+    explicit TBatchProgressDialog(QWidget* aOwner)
+        : FDialog(aOwner)
     {
-        FDialog.setWindowTitle(u"Calculating Data"_s);
-        FDialog.setMinimumDuration(0);
-        FDialog.setAutoReset(false);
-        FDialog.setAutoClose(false);
         FDialog.show();
     }
-    void StartUpdate() override {}
-    void SetClientName(const QString& aName) override { FName = aName; }
-    void SetPosition(int aValue) override { FDialog.setValue(aValue); }
-    void SetCount(int aValue) override { FDialog.setMaximum(aValue); }
-    void SetProgress(const QString& aText, bool& aCancel) override
-    {
-        FDialog.setLabelText(FName.isEmpty() ? aText : aText + u'\n' + FName);
-        QCoreApplication::processEvents();
-        aCancel = Cancel();
-    }
-    bool Cancel() const override { return FDialog.wasCanceled(); }
+    void StartUpdate() override { FDialog.StartUpdate(); }
+    void SetClientName(const QString& aName) override { FDialog.SetClientName(aName); }
+    void SetPosition(int aValue) override { FDialog.SetPosition(aValue); }
+    void SetCount(int aValue) override { FDialog.SetCount(aValue); }
+    void SetProgress(const QString& aText, bool& aCancel) override { FDialog.SetProgress(aText, aCancel); }
+    bool Cancel() const override { return FDialog.Cancel(); }
 
 private:
-    QProgressDialog FDialog;
-    QString FName;
+    TfrmBPProgressDlg FDialog;
 };
 
 // The print window as the run's output (its preview and printer): each
@@ -360,6 +353,11 @@ void UnregisterBatchPaycheckCalculator()
     UnregisterCalculateFormClass(TfrmChildBatchPaycheck::CalcClass());
 }
 
+std::unique_ptr<IBPRunProgress> MakeBatchProgressDialog(QWidget* aOwner)
+{
+    return std::make_unique<TBatchProgressDialog>(aOwner);
+}
+
 // ---------------------------------------------------------------- construction
 
 TfrmChildBatchPaycheck::TfrmChildBatchPaycheck(TdmMaster& aMaster, QWidget* aOwner)
@@ -373,6 +371,7 @@ TfrmChildBatchPaycheck::TfrmChildBatchPaycheck(TdmMaster& aMaster, QWidget* aOwn
         throw Exception(u"The Batch Paycheck settings (\"BP_LAYOUT\") are not registered."_s);
     FClientsPerFileMethod = FBPConfig->ClientsPerFileMethod();
     FReportsPerFile = FBPConfig->MaxClientsPerFile();
+    MakePrintConfig();
     FEmployers = std::make_unique<TdmEmployer>(Master().DBAccess());
     FdmBatchPaycheck = std::make_unique<TdmBatchPaycheck>(Master().DBAccess(), *FEmployers);
     BuildWindow();
@@ -381,6 +380,16 @@ TfrmChildBatchPaycheck::TfrmChildBatchPaycheck(TdmMaster& aMaster, QWidget* aOwn
     setProperty("HelpContext", HelpContext);
     LoadGroupList();
     LoadContribAnalysisConfigs();
+    SetGroupSetEditor([this](QWidget* aOwner, std::vector<int>& aSelected) {
+        TfrmBatchGroupGroup editor(Master().DBAccess(), aOwner);
+        TIntegerList ids;
+        FillIntegerList(ids, aSelected);
+        editor.SetSelected(ids);
+        if (editor.ShowModal() != mrOk)
+            return false;
+        aSelected = ToVector(editor.Selected());
+        return true;
+    });
 }
 
 TfrmChildBatchPaycheck::~TfrmChildBatchPaycheck()
@@ -829,8 +838,8 @@ void TfrmChildBatchPaycheck::SaveBatchSettings()
     FBPConfig->SetExcludeClientWithGapReport(chkExcludeGapReports->isChecked());
     FBPConfig->SetExcludeClientWithGapReportMonths(spnMonths->value());
     FBPConfig->SetBatchPayReportLayoutID(SelectedLayoutID());
-    FBPConfig->SetClientsPerFileMethod(FClientsPerFileMethod);
-    FBPConfig->SetMaxClientsPerFile(FReportsPerFile);
+    FBPConfig->SetClientsPerFileMethod(ClientsPerFileMethod());
+    FBPConfig->SetMaxClientsPerFile(ReportsPerFile());
     FBPConfig->GroupLists().Clear();
     for (const TGroupedItem& item : FGroupSets.Items())
         FBPConfig->GroupLists().AddGroup(item.GroupIds);
@@ -1199,14 +1208,72 @@ QString TfrmChildBatchPaycheck::DefaultReportIds()
 
 bool TfrmChildBatchPaycheck::GetUseFileStreamForCreatingReports()
 {
-    if (FClientsPerFileMethod == bprocOnePerFile)
+    if (ClientsPerFileMethod() == bprocOnePerFile)
         return false;
-    return FBPConfig->AlwaysUseFileStream() || FBPConfig->MemoryStreamReportMaxThreshold() < FReportsPerFile;
+    return FBPConfig->AlwaysUseFileStream() || FBPConfig->MemoryStreamReportMaxThreshold() < ReportsPerFile();
 }
 
 bool TfrmChildBatchPaycheck::GetPrintMultipleFiles()
 {
-    return FClientsPerFileMethod == bprocOnePerFile;
+    return ClientsPerFileMethod() == bprocOnePerFile;
+}
+
+// ---------------------------------------------------------------- file output
+
+// The controls live in the print window's options group while it is open
+// and die with it; the window keeps the last choice they showed, so that
+// the run, the settings and the next print window start from it.
+void TfrmChildBatchPaycheck::MakePrintConfig()
+{
+    FPrintConfig = std::make_unique<TBatchProcPrintConfigEditor>(this);
+    FPrintConfig->SetClientsPerFileMethod(FClientsPerFileMethod);
+    FPrintConfig->SetReportsPerFile(FReportsPerFile);
+    FPrintConfig->SetOnEditContribAnalysisReportConfig([this](QObject*) { EditReportLayout(); });
+    QRadioButton* onePerFile = FPrintConfig->OnePerFileButton();
+    connect(onePerFile, &QRadioButton::toggled, this,
+            [this] { FClientsPerFileMethod = FPrintConfig->ClientsPerFileMethod(); });
+    connect(FPrintConfig->MaxReportsPerFileEdit(), &TSpinEdit::EditValueChanged, this,
+            [this] { FReportsPerFile = FPrintConfig->ReportsPerFile(); });
+}
+
+bool TfrmChildBatchPaycheck::PrintConfigShown() const
+{
+    return FPrintConfig && FPrintConfig->OnePerFileButton() && FPrintConfig->MaxReportsPerFileEdit();
+}
+
+void TfrmChildBatchPaycheck::ConfigPrintOptions(TLayoutGroup* aGroup)
+{
+    TCalculateForm::ConfigPrintOptions(aGroup);
+    if (!aGroup)
+        return;
+    // The controls of an earlier print window went with it.
+    if (!PrintConfigShown())
+        MakePrintConfig();
+    FPrintConfig->PrepareLayout(aGroup);
+}
+
+TBPReportOutputConfig TfrmChildBatchPaycheck::ClientsPerFileMethod() const
+{
+    return PrintConfigShown() ? FPrintConfig->ClientsPerFileMethod() : FClientsPerFileMethod;
+}
+
+void TfrmChildBatchPaycheck::SetClientsPerFileMethod(TBPReportOutputConfig aValue)
+{
+    FClientsPerFileMethod = aValue;
+    if (PrintConfigShown())
+        FPrintConfig->SetClientsPerFileMethod(aValue);
+}
+
+int TfrmChildBatchPaycheck::ReportsPerFile() const
+{
+    return PrintConfigShown() ? FPrintConfig->ReportsPerFile() : FReportsPerFile;
+}
+
+void TfrmChildBatchPaycheck::SetReportsPerFile(int aValue)
+{
+    FReportsPerFile = aValue;
+    if (PrintConfigShown())
+        FPrintConfig->SetReportsPerFile(aValue);
 }
 
 void TfrmChildBatchPaycheck::GetReportInfo(TPELXCalculatorReports& aReports)
@@ -1311,7 +1378,7 @@ void TfrmChildBatchPaycheck::HandleCustomPrinting(QObject* Sender, bool aPreview
     QString base = FOutputBaseFileName;
     if (print)
     {
-        if (FClientsPerFileMethod == bprocOnePerFile && !print->PrintDirectory().isEmpty())
+        if (ClientsPerFileMethod() == bprocOnePerFile && !print->PrintDirectory().isEmpty())
             base = print->PrintDirectory() + CalculatorName;
         else if (!print->ReportFileName().isEmpty())
         {
@@ -1338,10 +1405,10 @@ void TfrmChildBatchPaycheck::RunBatch(IBPReportOutput& aOutput, bool aPreview, b
         FfrmBPProgressDlg.reset();
         QGuiApplication::restoreOverrideCursor();
     });
-    FdmBatchPaycheck->SetClientsPerFileMethod(FClientsPerFileMethod);
-    FdmBatchPaycheck->SetReportsPerFile(std::max(1, FReportsPerFile));
+    FdmBatchPaycheck->SetClientsPerFileMethod(ClientsPerFileMethod());
+    FdmBatchPaycheck->SetReportsPerFile(std::max(1, ReportsPerFile()));
     if (!aPreview)
-        FfrmBPProgressDlg = FProgressFactory ? FProgressFactory(this) : std::make_unique<TBatchProgressWindow>(this);
+        FfrmBPProgressDlg = FProgressFactory ? FProgressFactory(this) : MakeBatchProgressDialog(this);
 
     const TBatchParameters params = BuildBatchParameters();
     FdmBatchPaycheck->SetListType(params.BatchListType);

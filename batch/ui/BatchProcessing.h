@@ -42,7 +42,9 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class QWidget;
+class TBatchProcPrintConfigEditor;
 class TBPLayoutConfig;
+class TLayoutGroup;
 class TBPPdfReportOutput;
 class TfrmBPReportLayoutEditor;
 class TdmEmployer;
@@ -128,6 +130,11 @@ public:
     virtual bool Cancel() const = 0;
 };
 
+// The run's progress in the batch progress dialog (TfrmBPProgressDlg),
+// shown at once as a child of aOwner: what a run shows unless a progress
+// factory is set.
+std::unique_ptr<IBPRunProgress> MakeBatchProgressDialog(QWidget* aOwner);
+
 // ---------------------------------------------------------------- window
 
 class TfrmChildBatchPaycheck : public TCalculateForm
@@ -175,6 +182,8 @@ public:
                      const TPELXReportInfoProc& aGetReportInfo) override;
     void AfterPrint(QObject* Sender) override;
     void GetReportGraphics(TPELXReportGraphics& aGraphics) override;
+    // Puts the file-output controls into the print window's options group.
+    void ConfigPrintOptions(TLayoutGroup* aGroup) override;
     // The batch pipelines, which the print window's generation reads when
     // it previews or prints the run.
     std::vector<TppDataPipeline*> ReportPipelines() override;
@@ -236,10 +245,15 @@ public:
     bool LogShown() const;
     // The file output's choice: how reports go into files and how many to
     // a file (at least 1 when a run starts).
-    TBPReportOutputConfig ClientsPerFileMethod() const { return FClientsPerFileMethod; }
-    void SetClientsPerFileMethod(TBPReportOutputConfig aValue) { FClientsPerFileMethod = aValue; }
-    int ReportsPerFile() const { return FReportsPerFile; }
-    void SetReportsPerFile(int aValue) { FReportsPerFile = aValue; }
+    // The file-output controls answer while a print window shows them, the
+    // last choice they showed otherwise.
+    TBPReportOutputConfig ClientsPerFileMethod() const;
+    void SetClientsPerFileMethod(TBPReportOutputConfig aValue);
+    int ReportsPerFile() const;
+    void SetReportsPerFile(int aValue);
+    // The file-output controls (the print window's options group holds
+    // them while it is open).
+    TBatchProcPrintConfigEditor* PrintConfig() const { return FPrintConfig.get(); }
 
 protected:
     void DoShow() override;
@@ -248,6 +262,8 @@ protected:
 
 private:
     void BuildWindow();
+    void MakePrintConfig();
+    bool PrintConfigShown() const;
     void SaveClientView();
     void RestoreClientView();
     void ChoiceChanged();
@@ -275,6 +291,7 @@ private:
     TBPGroupSets FGroupSets;
     TBPReportOutputConfig FClientsPerFileMethod = bprocManyPerFile;
     int FReportsPerFile = 100;
+    std::unique_ptr<TBatchProcPrintConfigEditor> FPrintConfig;
     QString FOutputBaseFileName;
     TdmPELXPrint* FCatalogue = nullptr;
     std::unique_ptr<TdmPELXPrint> FOwnCatalogue;

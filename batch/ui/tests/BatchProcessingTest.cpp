@@ -8,13 +8,23 @@
 
 #include "batch/BPRecords.h"
 #include "batch/dmPELXConfig.h"
+#include "batch/ui/BPProgressDlg.h"
 #include "batch/ui/BPReportLayoutEditor.h"
+#include "batch/ui/BatchGroupGroupEdit.h"
+#include "batch/ui/BatchProcPrintConfigEditor.h"
+#include "platform/ui/Editors.h"
+#include "platform/ui/Layout.h"
 #include "core/NumberRoutines.h"
 #include "core/types/IniFiles.h"
 #include "shell/forms/CalcFormClasses.h"
 
 #include <QCheckBox>
 #include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QMetaObject>
+#include <QTimer>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +37,8 @@
 #include <QToolButton>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -353,7 +365,8 @@ TEST_F(BatchProcessingWindow, TheGroupSetEditorOpensOnTheChosenGroups)
     Find<QRadioButton>(u"lrbSelectClientGroup"_s)->setChecked(true);
     auto* groups = Find<QComboBox>(u"lcbGroup"_s);
     groups->setCurrentIndex(groups->findData(u"4"_s));
-    EXPECT_FALSE(Find<QToolButton>(u"FlcbGroupEditBtn"_s)->isEnabled());
+    // The window's own group set editor is there from the start.
+    EXPECT_TRUE(Find<QToolButton>(u"FlcbGroupEditBtn"_s)->isEnabled());
     std::vector<std::vector<int>> opened;
     bool accept = false;
     w.SetGroupSetEditor([&](QWidget*, std::vector<int>& aSelected) {
@@ -742,6 +755,226 @@ TEST_F(BatchProcessingWindow, TheLogIsShownAfterARunThatLoggedLines)
             EXPECT_EQ(FUi.Questions[0].Text, BatchLogMessage(log));
         }
     }
+}
+
+// ---------------------------------------------------------------- the embedded dialogs
+
+// The window's progress dialog with the agent at it: notes what the dialog
+// shows at each participant and, once participant aClickAt is shown, clicks
+// its Cancel (the click waits in the event queue, as a real one does while
+// the run works on that participant).
+class TAgentAtProgressDialog : public IBPRunProgress
+{
+public:
+    TAgentAtProgressDialog(QWidget* aOwner, QStringList& aShown, int aClickAt)
+        : FDialog(MakeBatchProgressDialog(aOwner)), FOwner(*aOwner), FShown(aShown), FClickAt(aClickAt)
+    {
+    }
+    void StartUpdate() override { FDialog->StartUpdate(); }
+    void SetClientName(const QString& aName) override { FDialog->SetClientName(aName); }
+    void SetPosition(int aValue) override
+    {
+        FPosition = aValue;
+        FDialog->SetPosition(aValue);
+    }
+    void SetCount(int aValue) override { FDialog->SetCount(aValue); }
+    void SetProgress(const QString& aText, bool& aCancel) override
+    {
+        FDialog->SetProgress(aText, aCancel);
+        auto* dialog = FOwner.findChild<TfrmBPProgressDlg*>();
+        if (!dialog)
+        {
+            FShown << u"no dialog"_s;
+            return;
+        }
+        FShown << dialog->findChild<QLabel*>(u"lliProgress"_s)->text() + u'|' +
+                      dialog->findChild<QLabel*>(u"lliClientName"_s)->text();
+        if (FPosition == FClickAt)
+            QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(u"btnCancel"_s), "click", Qt::QueuedConnection);
+    }
+    bool Cancel() const override { return FDialog->Cancel(); }
+
+private:
+    std::unique_ptr<IBPRunProgress> FDialog;
+    QWidget& FOwner;
+    QStringList& FShown;
+    int FClickAt;
+    int FPosition = 0;
+};
+
+// The run shows the progress dialog: each participant's line and name; a
+// confirmed Cancel clicked while the second participant is worked on ends
+// the run after it, each file complete; the dialog is gone after the run.
+// Answering No goes on to the end; a preview shows no dialog.
+TEST_F(BatchProcessingWindow, TheProgressDialogShowsEachParticipantAndItsCancelStopsTheRun)
+{
+    for (const char* last : {"Able", "Bond", "Cole", "Dunn"})
+        AddParticipant(u"Pat"_s, QString::fromLatin1(last), Harbor);
+    TfrmChildBatchPaycheck& w = Open();
+    Find<QComboBox>(u"icbSortOrder"_s)->setCurrentIndex(1);
+    w.SetClientsPerFileMethod(bprocManyPerFile);
+    w.SetReportsPerFile(1);
+    int cancels = 0;
+    w.SetOnCancelPrint([&cancels](QObject*) { ++cancels; });
+    QStringList shown;
+    int clickAt = 2;
+    w.SetProgressFactory(
+        [&](QWidget* aOwner) { return std::make_unique<TAgentAtProgressDialog>(aOwner, shown, clickAt); });
+
+    FUi.Answers = {mrYes};
+    TWindowRecordingOutput output;
+    bool cancel = false;
+    w.RunBatch(output, false, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(cancels, 1);
+    ASSERT_EQ(shown.size(), 3) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(u"Calculating Paycheck 1 of 4|"_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(u"Able"_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(u"Calculating Paycheck 2 of 4|"_s)) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains(u"Bond"_s)) << shown[1].toStdString();
+    ASSERT_EQ(output.Titles.size(), 2) << output.Titles.join(u'|').toStdString();
+    EXPECT_TRUE(output.Titles[1].contains(u"Bond"_s)) << output.Titles[1].toStdString();
+    EXPECT_EQ(output.Files.size(), 2);
+    ASSERT_FALSE(FUi.Questions.empty());
+    EXPECT_EQ(FUi.Questions.back().Caption, u"Cancel Calculations?"_s);
+    EXPECT_EQ(w.findChild<TfrmBPProgressDlg*>(), nullptr);
+
+    FUi.Questions.clear();
+    FUi.Answers = {mrNo};
+    shown.clear();
+    clickAt = 1;
+    TWindowRecordingOutput kept;
+    cancel = false;
+    w.RunBatch(kept, false, cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(kept.Titles.size(), 4);
+    EXPECT_EQ(shown.size(), 4);
+    EXPECT_EQ(FUi.Questions.size(), 1u);
+
+    // Without a factory of its own the window shows the dialog too.
+    w.SetProgressFactory({});
+    TWindowRecordingOutput plain;
+    w.RunBatch(plain, false, cancel);
+    EXPECT_EQ(plain.Titles.size(), 4);
+    EXPECT_EQ(w.findChild<TfrmBPProgressDlg*>(), nullptr);
+    shown.clear();
+    w.SetProgressFactory(
+        [&](QWidget* aOwner) { return std::make_unique<TAgentAtProgressDialog>(aOwner, shown, clickAt); });
+    TWindowRecordingOutput preview;
+    w.RunBatch(preview, true, cancel);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(preview.Titles.size(), 1);
+}
+
+// The group set editor of the window opens on the chosen groups; the set
+// picked there becomes a grouped entry, is selected, and counts the
+// participants of its groups.
+TEST_F(BatchProcessingWindow, TheWindowsGroupSetEditorsSetIsSelectedAndYieldsItsGroupsParticipants)
+{
+    const int a = AddParticipant(u"Pat"_s, u"Able"_s, Harbor);
+    const int b = AddParticipant(u"Sam"_s, u"Bond"_s, Harbor);
+    const int c = AddParticipant(u"Lee"_s, u"Cole"_s, Harbor);
+    AddParticipant(u"Kim"_s, u"Dunn"_s, Harbor);
+    AddGroup(4, u"North"_s, {a});
+    AddGroup(7, u"South"_s, {b, c});
+    AddGroup(9, u"West"_s, {});
+    TfrmChildBatchPaycheck& w = Open();
+    Find<QRadioButton>(u"lrbSelectClientGroup"_s)->setChecked(true);
+    auto* groups = Find<QComboBox>(u"lcbGroup"_s);
+    groups->setCurrentIndex(groups->findData(u"4"_s));
+
+    QStringList openedOn;
+    // Once the editor shows (it is the window's child), the agent moves
+    // South across and clicks OK.
+    std::function<void(int)> pick = [&](int aTries) {
+        auto* editor = w.findChild<TfrmBatchGroupGroup*>();
+        if (!editor || !editor->isVisible())
+        {
+            if (aTries > 0)
+                QTimer::singleShot(0, &w, [&pick, aTries] { pick(aTries - 1); });
+            return;
+        }
+        for (const TBPGroupItem& g : editor->SelectedItems())
+            openedOn << g.Name;
+        auto* left = editor->findChild<QListView*>(u"lbxUnselected"_s);
+        for (int i = 0; i < int(editor->UnselectedItems().size()); ++i)
+            if (editor->UnselectedItems()[i].ID == 7)
+                left->selectionModel()->select(left->model()->index(i, 0), QItemSelectionModel::Select);
+        editor->MoveRight();
+        editor->findChild<QPushButton*>(u"btnOK"_s)->click();
+    };
+    QTimer::singleShot(0, &w, [&pick] { pick(1000); });
+    Find<QToolButton>(u"FlcbGroupEditBtn"_s)->click();
+    EXPECT_EQ(openedOn, QStringList{u"North"_s});
+    ASSERT_EQ(w.GroupSets().Items().size(), 1u);
+    EXPECT_EQ(w.GroupSets().Items()[0].GroupIds, (std::vector<int>{4, 7}));
+    EXPECT_EQ(groups->currentText(), u"North, South"_s);
+    EXPECT_EQ(w.GetSelectedGroupIDs(), (std::vector<int>{4, 7}));
+    EXPECT_EQ(w.PaycheckCount(), 3);
+
+    TWindowRecordingOutput output;
+    bool cancel = false;
+    w.SetProgressFactory([](QWidget*) -> std::unique_ptr<IBPRunProgress> { return nullptr; });
+    w.RunBatch(output, false, cancel);
+    ASSERT_EQ(output.Titles.size(), 3);
+    for (const char* last : {"Able", "Bond", "Cole"})
+        EXPECT_TRUE(output.Titles.join(u'|').contains(QString::fromLatin1(last))) << last;
+    EXPECT_FALSE(output.Titles.join(u'|').contains(u"Dunn"_s));
+}
+
+// The file-output controls start from the kept settings, go into the print
+// window's options group, decide the run's files there (two participants a
+// file gives files of two), are written back to the settings, and a new
+// print window gets them again with the last choice.
+TEST_F(BatchProcessingWindow, TheFileOutputControlsInThePrintOptionsDecideTheRunsFiles)
+{
+    for (const char* last : {"Able", "Bond", "Cole", "Dunn", "Eads"})
+        AddParticipant(u"Pat"_s, QString::fromLatin1(last), Harbor);
+    Settings().SetClientsPerFileMethod(bprocOnePerFile);
+    Settings().SetMaxClientsPerFile(40);
+    TfrmChildBatchPaycheck& w = Open();
+    w.SetProgressFactory([](QWidget*) -> std::unique_ptr<IBPRunProgress> { return nullptr; });
+    EXPECT_EQ(w.ClientsPerFileMethod(), bprocOnePerFile);
+    EXPECT_EQ(w.ReportsPerFile(), 40);
+    EXPECT_TRUE(w.GetPrintMultipleFiles());
+    {
+        auto print = std::make_unique<QWidget>();
+        auto* group = new TLayoutGroup(QString(), print.get());
+        w.ConfigPrintOptions(group);
+        TBatchProcPrintConfigEditor* config = w.PrintConfig();
+        ASSERT_NE(config, nullptr);
+        ASSERT_NE(group->findChild<QRadioButton*>(u"rbtnMultiplePerFile"_s), nullptr);
+        EXPECT_TRUE(group->findChild<QRadioButton*>(u"rbtnOnePerFile"_s)->isChecked());
+        // The agent chooses several clients a file, two to a file.
+        group->findChild<QRadioButton*>(u"rbtnMultiplePerFile"_s)->click();
+        group->findChild<TSpinEdit*>(u"spnMaxReportsPerFile"_s)->SetValue(2);
+        EXPECT_FALSE(w.GetPrintMultipleFiles());
+        EXPECT_EQ(w.ReportsPerFile(), 2);
+        Settings().SetAlwaysUseFileStream(true);
+        EXPECT_TRUE(w.GetUseFileStreamForCreatingReports());
+
+        TWindowRecordingOutput output;
+        bool cancel = false;
+        w.RunBatch(output, false, cancel);
+        EXPECT_EQ(output.Titles.size(), 5);
+        // Five participants two to a file: three files.
+        EXPECT_EQ(output.Files.size(), 3) << output.Files.join(u',').toStdString();
+        EXPECT_EQ(w.BatchPaycheck().ReportsPerFile(), 2);
+        EXPECT_EQ(w.BatchPaycheck().ClientsPerFileMethod(), bprocManyPerFile);
+    }
+    // The print window is gone with the controls; the choice stays.
+    EXPECT_EQ(w.ClientsPerFileMethod(), bprocManyPerFile);
+    EXPECT_EQ(w.ReportsPerFile(), 2);
+    w.SaveBatchSettings();
+    EXPECT_EQ(Settings().ClientsPerFileMethod(), bprocManyPerFile);
+    EXPECT_EQ(Settings().MaxClientsPerFile(), 2);
+
+    QWidget again;
+    auto* group = new TLayoutGroup(QString(), &again);
+    w.ConfigPrintOptions(group);
+    ASSERT_NE(group->findChild<QRadioButton*>(u"rbtnMultiplePerFile"_s), nullptr);
+    EXPECT_TRUE(group->findChild<QRadioButton*>(u"rbtnMultiplePerFile"_s)->isChecked());
+    EXPECT_EQ(group->findChild<TSpinEdit*>(u"spnMaxReportsPerFile"_s)->EditValue().toInt(), 2);
 }
 
 }   // namespace
