@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -789,6 +790,9 @@ public:
         }
         FShown << dialog->findChild<QLabel*>(u"lliProgress"_s)->text() + u'|' +
                       dialog->findChild<QLabel*>(u"lliClientName"_s)->text();
+        // A picture of the dialog during the run, where pictures are kept.
+        if (const QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR"); !folder.isEmpty() && FPosition == 2)
+            dialog->grab().save(QDir(folder).filePath(u"BatchProgressDialog.png"_s));
         if (FPosition == FClickAt)
             QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(u"btnCancel"_s), "click", Qt::QueuedConnection);
     }
@@ -945,6 +949,14 @@ TEST_F(BatchProcessingWindow, TheFileOutputControlsInThePrintOptionsDecideTheRun
         ASSERT_NE(config, nullptr);
         ASSERT_NE(group->findChild<QRadioButton*>(u"rbtnMultiplePerFile"_s), nullptr);
         EXPECT_TRUE(group->findChild<QRadioButton*>(u"rbtnOnePerFile"_s)->isChecked());
+        if (const QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR"); !folder.isEmpty())
+        {
+            print->resize(420, 260);
+            group->resize(420, 260);
+            print->show();
+            QCoreApplication::processEvents();
+            print->grab().save(QDir(folder).filePath(u"BatchPrintOptions.png"_s));
+        }
         // The agent chooses several clients a file, two to a file.
         group->findChild<QRadioButton*>(u"rbtnMultiplePerFile"_s)->click();
         group->findChild<TSpinEdit*>(u"spnMaxReportsPerFile"_s)->SetValue(2);
