@@ -1,6 +1,7 @@
 #include "app/Registrations.h"
 
 #include "batch/BPLayoutConfig.h"
+#include "batch/ui/BatchProcessing.h"
 #include "batch/ui/SetupBPDisclaimer.h"
 #include "batch/ui/SetupBPOutputDir.h"
 #include "calculators/MEAdm.h"
@@ -258,6 +259,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupCustomFields();
     RegisterSetupEmployer(aClientDatabase);
     RegisterDatabaseCalculator();
+    // Batch processing: the Batch Paycheck window.
+    RegisterBatchPaycheckCalculator();
     // Batch processing: its settings pages.
     RegisterSetupBPOutputDir();
     RegisterSetupBPDisclaimer();
@@ -281,6 +284,7 @@ void UnregisterModules()
     UnregisterRothConversionCalculator();
     UnregisterSocialSecurityCalculator();
     UnregisterDatabaseCalculator();
+    UnregisterBatchPaycheckCalculator();
     // The tax tables' store and the custom plans work on the run's client
     // database, which goes after this.
     SetRetireTaxTablesStore(nullptr);

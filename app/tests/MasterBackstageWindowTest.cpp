@@ -63,8 +63,9 @@ TEST_F(MasterWindowTest, BackstagePagesInOrderWithKeyTips)
                       auto* batch = window->findChild<QAction*>("dxbbBatchPrint", Qt::FindDirectChildrenOnly);
                       auto* exit = window->findChild<QAction*>("dxblbExit", Qt::FindDirectChildrenOnly);
                       ASSERT_TRUE(batch && exit);
-                      EXPECT_FALSE(batch->isVisible());
-                      EXPECT_TRUE(window->findChild<QToolButton*>("dxbbBatchPrint")->isHidden());
+                      // Shown with the batch calculator registered; it opens that calculator.
+                      EXPECT_TRUE(batch->isVisible());
+                      EXPECT_FALSE(window->findChild<QToolButton*>("dxbbBatchPrint")->isHidden());
                       EXPECT_EQ(batch->text(), "Batch Print...");
                       EXPECT_EQ(batch->toolTip(), "Print a set of reports for a group.");
                       EXPECT_EQ(batch->property("KeyTip").toString(), "B");
@@ -75,6 +76,29 @@ TEST_F(MasterWindowTest, BackstagePagesInOrderWithKeyTips)
                       EXPECT_EQ(update->text(), "Check for Update");
                       EXPECT_TRUE(window->findChild<QToolButton*>("dxblbCheckForUpdate"));
                       EXPECT_TRUE(window->findChild<QToolButton*>("btnConfigClientMgmt"));
+                  },
+                  ran),
+              0);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+}
+
+// "Batch Print..." opens the Batch Paycheck calculator, which then stands
+// alone (it is exclusive).
+TEST_F(MasterWindowTest, BatchPrintOpensTheBatchPaycheckCalculator)
+{
+    bool ran = false;
+    EXPECT_EQ(RunScript(
+                  {},
+                  [](TfrmMaster* window) {
+                      auto* batch = window->findChild<QAction*>("dxbbBatchPrint", Qt::FindDirectChildrenOnly);
+                      ASSERT_TRUE(batch);
+                      ASSERT_TRUE(batch->isEnabled());
+                      batch->trigger();
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return window->ActiveCalculator() != nullptr; }, 10000));
+                      EXPECT_EQ(window->ActiveCalculator()->CalcClass().ClassName, "TfrmChildBatchPaycheck");
+                      EXPECT_EQ(window->GetCalculatorList(false).size(), 1);
+                      window->CloseChildren();
                   },
                   ran),
               0);

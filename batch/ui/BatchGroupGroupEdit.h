@@ -13,6 +13,7 @@
 // The groups are read with one query in a short transaction of its own each
 // time a list is filled; database errors reach the caller. Closing the
 // window, with either result, rewrites Selected from the right-hand list.
+#include "batch/BatchProcDM.h"
 #include "core/TypedLists.h"
 #include "shell/forms/PELXBaseForm.h"
 
@@ -29,12 +30,8 @@ class TDBAccess;
 template <class Row>
 class TColumnModel;
 
-// A client group as the lists show it: its name, carrying its id.
-struct TBPGroupItem
-{
-    int ID = 0;
-    QString Name;
-};
+// The lists show a client group (batch/BatchProcDM.h) by its name and carry
+// its id.
 using TBPGroupItems = std::vector<TBPGroupItem>;
 
 // The editor's decisions, without widgets.

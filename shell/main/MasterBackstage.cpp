@@ -109,8 +109,19 @@ void TfrmMaster::CreateBackstagePages()
     dxbbBatchPrint = NewBarItem(QStringLiteral("dxbbBatchPrint"), QStringLiteral("Batch Print..."),
                                 QStringLiteral("Print a set of reports for a group."));
     dxbbBatchPrint->setProperty("KeyTip", QStringLiteral("B"));
-    // What it would start (the batch processing) has no place here yet.
     FFileMenu->AddButton(dxbbBatchPrint);
+    // It opens the batch calculator; shown once one is registered (the
+    // program list is built).
+    connect(dxbbBatchPrint, &QAction::triggered, this, [this] {
+        if (!DBConnected())
+            return;
+        for (const TCalculateFormClass* cls : *GetCalculateFormClasses())
+            if (cls->ClassCalcType() == tctBatchProc)
+            {
+                OpenProgram(cls);
+                return;
+            }
+    });
     SetBarItemVisible(dxbbBatchPrint, false);
 
     dxblbCheckForUpdate = NewBarItem(QStringLiteral("dxblbCheckForUpdate"), QStringLiteral("Check for Update"));

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // The settings the program list is built from.
@@ -143,6 +145,14 @@ void TfrmMaster::CreateProgramList(bool aEnable)
     UpdateProgramViewLevels();
     barClienPrograms->setVisible(HasVisibleButton(barClienPrograms));
     barGroupPrograms->setVisible(HasVisibleButton(barGroupPrograms));
+
+    // "Batch Print..." opens the batch calculator when there is one.
+    if (dxbbBatchPrint)
+    {
+        const auto batch = std::find_if(GetCalculateFormClasses()->begin(), GetCalculateFormClasses()->end(),
+                                        [](const TCalculateFormClass* c) { return c->ClassCalcType() == tctBatchProc; });
+        SetBarItemVisible(dxbbBatchPrint, batch != GetCalculateFormClasses()->end());
+    }
 }
 
 void TfrmMaster::UpdateProgramViewLevels()

@@ -8,6 +8,7 @@
 
 #include "platform/report/RTFPreparer.h"
 #include "platform/report/RtfReader.h"
+#include "platform/ui/Layout.h"
 
 #include <QAction>
 #include <QApplication>
