@@ -15,13 +15,21 @@ constexpr int VertLayoutBoxWidth = 120;
 
 }   // namespace
 
-TBaseGapPrintConfig::TBaseGapPrintConfig(QWidget* aOwner)
+TBaseGapPrintConfig::TBaseGapPrintConfig(QWidget* aOwner) : FOwner(aOwner)
 {
     FPensionConfig = GetConfigAs<TPensionConfig>(QStringLiteral("PENSION_CONFIG"));
     if (!FPensionConfig)
         throw EPELXException(QStringLiteral("The Gap Analysis settings (PENSION_CONFIG) are not available."));
+    EnsureBox();
+}
 
-    FicbRptVertLayout = new TImageComboBox(aOwner);
+void TBaseGapPrintConfig::EnsureBox()
+{
+    // The print window's options group owns the box once it is laid there,
+    // and frees it with the group: the next print window gets a new one.
+    if (FicbRptVertLayout)
+        return;
+    FicbRptVertLayout = new TImageComboBox(FOwner);
     FicbRptVertLayout->setObjectName(QStringLiteral("icbRptVertLayout"));
     FicbRptVertLayout->setFixedWidth(VertLayoutBoxWidth);
     QStringList texts;
@@ -29,7 +37,6 @@ TBaseGapPrintConfig::TBaseGapPrintConfig(QWidget* aOwner)
         texts << text;
     FillImageComboBoxItems(FicbRptVertLayout, texts, false, grvlNormal);
     SelectStoredLayout();
-
     TPensionConfig* config = FPensionConfig;
     TImageComboBox* box = FicbRptVertLayout;
     QObject::connect(box, &TImageComboBox::EditValueChanged, box, [config, box] {
@@ -51,6 +58,7 @@ void TBaseGapPrintConfig::SelectStoredLayout()
 
 void TQuickGapPrintConfig::PrepareLayout(TLayoutGroup* aParentGroup)
 {
+    EnsureBox();
     if (aParentGroup && FicbRptVertLayout)
     {
         auto* item = new TLayoutItem(QStringLiteral("Vertical Spacing"), FicbRptVertLayout, aParentGroup);

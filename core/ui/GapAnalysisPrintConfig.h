@@ -46,7 +46,10 @@ public:
 protected:
     // Selects the stored spacing in the box.
     void SelectStoredLayout();
+    // Makes the box when there is none (first use, or its group was freed).
+    void EnsureBox();
 
+    QWidget* FOwner = nullptr;
     QPointer<TImageComboBox> FicbRptVertLayout;
     TPensionConfig* FPensionConfig = nullptr;
 };

@@ -30,6 +30,8 @@
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/PELXPrintableForm.h"
 
+#include "platform/ui/Layout.h"
+
 #include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
@@ -286,6 +288,12 @@ void TfrmPELXPrint::BuildWindow()
         afterPdf->addWidget(radio);
     afterPdf->addStretch();
     column->addLayout(afterPdf);
+    // The calculators' own print options, one group each (filled by
+    // UpdateConfigOptions).
+    FAppConfig = new TLayoutGroup(QStringLiteral("Configuration Options"), FSettingsColumn);
+    FAppConfig->setObjectName(QStringLiteral("lgAppConfig"));
+    column->addWidget(FAppConfig);
+    FAppConfig->hide();
 
     // The tree and its buttons.
     auto* treeButtons = new QHBoxLayout;
@@ -700,6 +708,7 @@ void TfrmPELXPrint::PrepareDisplay()
     --FLoading;
     FCaption->setText(FReports.Count() == 1 ? FReports[0]->Description() : QStringLiteral("PELX Print"));
     FOutputs.ClearPdf();
+    UpdateConfigOptions();
     LoadReportImages();
     LoadReportsToDisplay();
     for (QRadioButton* radio : {FNoActionAfterPdf, FOpenPdfAfterPdf, FOpenFolderAfterPdf})
@@ -708,6 +717,31 @@ void TfrmPELXPrint::PrepareDisplay()
         FTreeView->setCurrentIndex(first);
     if (isHidden())
         show();
+}
+
+void TfrmPELXPrint::UpdateConfigOptions()
+{
+    // The last print's groups go with the options the calculators laid into
+    // them (each calculator makes its controls again when asked).
+    for (TLayoutGroup* group : FAppConfig->findChildren<TLayoutGroup*>(QString(), Qt::FindDirectChildrenOnly))
+        delete group;
+    bool any = false;
+    for (int i = 0; i < FReports.Count(); ++i)
+    {
+        TPELXCalculatorReport& list = *FReports[i];
+        TfrmPELXPrintable* calculator = list.Calculator();
+        if (!calculator || !calculator->HasPrintConfig())
+            continue;
+        auto* group = new TLayoutGroup(list.Description() + QStringLiteral(" Options"), FAppConfig);
+        group->setObjectName(QStringLiteral("lgAppConfig%1").arg(i));
+        FAppConfig->Add(group);
+        calculator->ConfigPrintOptions(group);
+        // A group the calculator left empty is not shown.
+        const bool filled = group->ContentLayout() && group->ContentLayout()->count() > 0;
+        group->setVisible(filled);
+        any = any || filled;
+    }
+    FAppConfig->setVisible(any);
 }
 
 void TfrmPELXPrint::LoadReportsToDisplay()

@@ -54,6 +54,7 @@ class TppDataPipeline;
 class TPrintCancelDialog;
 class TReportArchiveSetup;
 class TReportsSetup;
+class TLayoutGroup;
 class TfrmPELXPrintable;
 class TPrintWindowPrinters;
 class TfrmPrintFilesDir;
@@ -252,6 +253,9 @@ private:
 
     bool LoadReports();
     void LoadReportImages();
+    // One options group for each calculator that has print options, filled
+    // by the calculator; hidden while empty.
+    void UpdateConfigOptions();
     void BuildPrintItems(const std::vector<TPrintNode*>& aNodes, std::vector<TPrintItem>& aItems) const;
     TPrintItem MakePrintItem(const QString& aReportID, TPELXReportSource aSource, const QString& aCaption,
                              const TCalculatorReport* aReport) const;
@@ -320,6 +324,7 @@ private:
     QTimer* FPreviewIconTimer = nullptr;
     // Shown only with "/debug".
     QGroupBox* FDebugGroup = nullptr;
+    TLayoutGroup* FAppConfig = nullptr;
     QCheckBox* FFooterShowContinue = nullptr;
     QComboBox* FFooterContinueLocation = nullptr;
     QAction* FShowDebugWindow = nullptr;

@@ -22,6 +22,11 @@
 #include "reports/ui/ArchiveViewer.h"
 #include "reports/ui/PELXPrint.h"
 #include "reports/ui/PrinterSettings.h"
+#include "platform/ui/Layout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
 #include "reports/ui/ReportViewerFrame.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -386,4 +391,72 @@ TEST_F(PELXPrintTest, TheWindowNamesTheFirmsFieldsTheDisclaimerWouldPrintAsNA)
     FWindow->Print();
     EXPECT_EQ(FHost.FUi.Questions.size(), questions);
     EXPECT_TRUE(QFile::exists(FOut.filePath("printed.pdf")));
+}
+
+namespace {
+
+// A calculator with print options of its own: a box it makes again when the
+// print window has freed the last one with its group; or none at all.
+class TOptionsPrintable : public TTestPrintable
+{
+public:
+    using TTestPrintable::TTestPrintable;
+    bool GetHasPrintConfig() override { return HasConfig; }
+    void ConfigPrintOptions(TLayoutGroup* aGroup) override
+    {
+        ++Configured;
+        if (!Fills)
+            return;
+        if (!Box)
+            Box = new QCheckBox(QStringLiteral("Print the Details"));
+        Box->setObjectName(QStringLiteral("chkPrintDetails"));
+        aGroup->Add(Box);
+    }
+    bool HasConfig = true;
+    bool Fills = true;
+    int Configured = 0;
+    QPointer<QCheckBox> Box;
+};
+
+}   // namespace
+
+TEST_F(PELXPrintTest, ACalculatorsPrintOptionsAreItsOwnGroupEachTimeAndAnEmptyOneIsHidden)
+{
+    struct Case
+    {
+        const char* Name;
+        bool HasConfig;
+        bool Fills;
+        bool Shown;
+    };
+    for (const Case& c : {Case{"options", true, true, true}, Case{"none asked", false, true, false},
+                          Case{"asked, left empty", true, false, false}})
+    {
+        SCOPED_TRACE(c.Name);
+        TOptionsPrintable printable{"DAT", "Client Data"};
+        printable.HasConfig = c.HasConfig;
+        printable.Fills = c.Fills;
+        // Twice: the second print window's group is made anew, with the
+        // calculator's new box in it.
+        for (int round = 1; round <= 2; ++round)
+        {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(PrintReports(*FWindow, FHost, &printable));
+            QApplication::processEvents();
+            auto* options = FWindow->findChild<TLayoutGroup*>(QStringLiteral("lgAppConfig"));
+            ASSERT_NE(options, nullptr);
+            EXPECT_EQ(options->isVisibleTo(FWindow.get()), c.Shown);
+            EXPECT_EQ(printable.Configured, c.HasConfig ? round : 0);
+            const QList<TLayoutGroup*> groups = options->findChildren<TLayoutGroup*>();
+            EXPECT_EQ(groups.size(), c.HasConfig ? 1 : 0);
+            if (c.Shown)
+            {
+                ASSERT_EQ(groups.size(), 1);
+                EXPECT_EQ(groups[0]->Caption(), QStringLiteral("Client Data Options"));
+                ASSERT_FALSE(printable.Box.isNull());
+                EXPECT_EQ(printable.Box->parentWidget(), groups[0]);
+                EXPECT_TRUE(printable.Box->isVisibleTo(FWindow.get()));
+            }
+        }
+    }
 }
