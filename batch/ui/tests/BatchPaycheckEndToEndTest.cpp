@@ -9,6 +9,7 @@
 
 #include "PrintHostTestSupport.h"
 #include "platform/report/ReportFunctions.h"
+#include "platform/ui/Layout.h"
 #include "reports/PrintRAPassThrough.h"
 #include "reports/ui/PELXPrint.h"
 #include "tests/support/PdfText.h"
@@ -196,6 +197,16 @@ TEST_F(BatchPaycheckEndToEnd, ThePrintWindowsPdfCommandWritesOneFileAParticipant
     host.FUi.Answers = {mrYes};
     const std::unique_ptr<TfrmPELXPrint> window = OpenPrintWindow(host);
     TfrmPELXPrint& print = *window;
+    // The window's file-output controls are in the print window's options.
+    auto* separate = print.findChild<QRadioButton*>(u"rbtnOnePerFile"_s);
+    ASSERT_NE(separate, nullptr);
+    EXPECT_TRUE(separate->isVisibleTo(&print));
+    EXPECT_TRUE(separate->isChecked());
+    auto* options = print.findChild<TLayoutGroup*>(u"lgAppConfig"_s);
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isAncestorOf(separate));
+    if (const QByteArray folder = qgetenv("PELX_SCREENSHOT_DIR"); !folder.isEmpty())
+        print.grab().save(QString::fromLocal8Bit(folder) + u"/BatchPrintWindow.png"_s);
     print.PrintToPdf();
     EXPECT_TRUE(host.FUi.Errors.isEmpty()) << host.FUi.Errors.join(u'\n').toStdString();
     const QStringList files = QDir(out.path()).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
