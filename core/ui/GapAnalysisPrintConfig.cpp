@@ -27,7 +27,7 @@ void TBaseGapPrintConfig::EnsureBox()
 {
     // The print window's options group owns the box once it is laid there,
     // and frees it with the group: the next print window gets a new one.
-    if (FicbRptVertLayout)
+    if (FicbRptVertLayout || !FOwner)
         return;
     FicbRptVertLayout = new TImageComboBox(FOwner);
     FicbRptVertLayout->setObjectName(QStringLiteral("icbRptVertLayout"));

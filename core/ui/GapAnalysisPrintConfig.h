@@ -46,10 +46,11 @@ public:
 protected:
     // Selects the stored spacing in the box.
     void SelectStoredLayout();
-    // Makes the box when there is none (first use, or its group was freed).
+    // Makes the box when there is none (first use, or its group was freed)
+    // and the owner is still there.
     void EnsureBox();
 
-    QWidget* FOwner = nullptr;
+    QPointer<QWidget> FOwner;
     QPointer<TImageComboBox> FicbRptVertLayout;
     TPensionConfig* FPensionConfig = nullptr;
 };

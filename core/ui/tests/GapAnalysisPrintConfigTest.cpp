@@ -117,6 +117,23 @@ TEST_F(GapPrintConfigTest, BoxFreedWithItsOwner)
     EXPECT_EQ(config.ReportVerticalLayout(), grvlTight);
 }
 
+TEST_F(GapPrintConfigTest, ABoxFreedWithThePrintWindowsGroupIsMadeAgainForTheNext)
+{
+    LoadStored(QStringLiteral("ReportVertLayout=1"));
+    TQuickGapPrintConfig config(&FOwner);
+    {
+        TLayoutGroup printWindowGroup;
+        config.PrepareLayout(&printWindowGroup);
+        ASSERT_NE(config.icbRptVertLayout(), nullptr);
+        EXPECT_TRUE(printWindowGroup.isAncestorOf(config.icbRptVertLayout()));
+    }
+    EXPECT_EQ(config.icbRptVertLayout(), nullptr);
+    config.PrepareLayout(&FGroup);
+    ASSERT_NE(config.icbRptVertLayout(), nullptr);
+    EXPECT_TRUE(FGroup.isAncestorOf(config.icbRptVertLayout()));
+    EXPECT_EQ(config.icbRptVertLayout()->currentText(), "Tight");
+}
+
 TEST_F(GapPrintConfigTest, WithoutGapSettingsNothingIsMade)
 {
     FreeConfig();
