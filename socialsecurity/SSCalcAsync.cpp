@@ -267,12 +267,16 @@ void TSSGenScenariosAsync::CalculateAll()
         else
             Items(i)->Calculate();
     }
-    // Contiguous blocks, one per pool thread (a task per scenario costs the
-    // pool's queue about as much as the calculation), none smaller than
-    // kMinBlock scenarios.
+    // Contiguous blocks, a few per pool thread, taken by the threads in
+    // turn as they get free: on a shared machine a thread that is held up
+    // leaves its later blocks to the others (one block per thread let the
+    // slowest set the end). None smaller than kMinBlock scenarios (a task
+    // per scenario costs the pool's queue about as much as the
+    // calculation).
     constexpr std::size_t kMinBlock = 32;
+    constexpr std::size_t kBlocksPerThread = 4;
     const std::size_t threads = static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
-    const std::size_t blocks = std::clamp<std::size_t>(scenarios.size() / kMinBlock, 1, threads);
+    const std::size_t blocks = std::clamp<std::size_t>(scenarios.size() / kMinBlock, 1, threads * kBlocksPerThread);
     for (std::size_t b = 0; b < blocks && !scenarios.empty(); ++b)
     {
         const auto first = scenarios.begin() + static_cast<std::ptrdiff_t>(scenarios.size() * b / blocks);

@@ -1,7 +1,7 @@
 #pragma once
 // Scenario runs in the background, so that the calculator window stays
 // responsive: generation runs in one task, then the generated scenarios are
-// calculated in contiguous blocks, one task per pool thread, all on the
+// calculated in contiguous blocks, a few tasks per pool thread, all on the
 // process-wide thread pool.
 // The window polls Calculating() and CalculatingPercent() from a timer;
 // the first false answer of Calculating() finishes the run (scenarios with

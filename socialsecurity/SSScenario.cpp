@@ -690,12 +690,50 @@ bool TSSPersonScenario::HasErrors() const
 
 // ------------------------------------------------------- working persons
 
-TSSCalcPerson::TSSCalcPerson(TClientSpouse aCS)
-    : FData(aCS == csClient ? std::unique_ptr<TSSPerson>(std::make_unique<TSSClient>())
-                            : std::make_unique<TSSPerson>(csSpouse))
-{}
+namespace ssCalcPersonCopies {
 
-TSSCalcPerson::~TSSCalcPerson() = default;
+std::unique_ptr<TSSPerson> MakePerson(TClientSpouse aCS)
+{
+    if (aCS == csClient)
+        return std::make_unique<TSSClient>();
+    return std::make_unique<TSSPerson>(csSpouse);
+}
+
+// The calculating thread's working copies of the client and the spouse.
+struct TThreadCopies
+{
+    std::unique_ptr<TSSPerson> Persons[2];
+    bool Busy[2] = {false, false};
+};
+
+TThreadCopies& ThreadCopies()
+{
+    thread_local TThreadCopies copies;
+    return copies;
+}
+
+int SideIndex(TClientSpouse aCS)
+{
+    return aCS == csClient ? 0 : 1;
+}
+
+}   // namespace ssCalcPersonCopies
+
+TSSCalcPerson::TSSCalcPerson(TClientSpouse aCS) : FCS(aCS) {}
+
+TSSCalcPerson::~TSSCalcPerson()
+{
+    if (FBorrowed)
+        ssCalcPersonCopies::ThreadCopies().Busy[ssCalcPersonCopies::SideIndex(FCS)] = false;
+}
+
+TSSPerson& TSSCalcPerson::Blank()
+{
+    if (!FOwned)
+        FOwned = ssCalcPersonCopies::MakePerson(FCS);
+    FData = FOwned.get();
+    return *FData;
+}
 
 void TSSCalcPerson::Refigure()
 {
@@ -736,7 +774,24 @@ double TSSCalcPerson::AmountWithCOLAs(double aIncome, int aBase, int aYear, doub
 
 void TSSCalcPerson::AssignData(const TSSPerson& aPerson)
 {
-    auto* client = dynamic_cast<TSSClient*>(FData.get());
+    // Assign sets every field a calculation changes, so a copy used before
+    // calculates as a fresh one would.
+    if (!FData)
+    {
+        auto& copies = ssCalcPersonCopies::ThreadCopies();
+        const int side = ssCalcPersonCopies::SideIndex(FCS);
+        if (!copies.Busy[side])
+        {
+            if (!copies.Persons[side])
+                copies.Persons[side] = ssCalcPersonCopies::MakePerson(FCS);
+            copies.Busy[side] = true;
+            FBorrowed = true;
+            FData = copies.Persons[side].get();
+        }
+        else
+            Blank();
+    }
+    auto* client = dynamic_cast<TSSClient*>(FData);
     const auto* source = dynamic_cast<const TSSClient*>(&aPerson);
     if (client && source)
         client->Assign(*source);

@@ -433,7 +433,11 @@ private:
 
 // The working state of one person during a calculation: a copy of the
 // person (so that parallel calculations never write the shared data) and
-// the earnings test's running amounts.
+// the earnings test's running amounts. The copy is the calculating
+// thread's own, kept from one calculation to the next (a grid calculates
+// thousands of scenarios in a row, and making and freeing a person for
+// each had the threads queue in the allocator); a calculation that starts
+// while the thread's copy is in use gets one of its own.
 class TSSCalcPerson
 {
 public:
@@ -442,7 +446,8 @@ public:
     TSSCalcPerson(const TSSCalcPerson&) = delete;
     TSSCalcPerson& operator=(const TSSCalcPerson&) = delete;
 
-    TSSPerson& Data() { return *FData; }
+    // A blank person until AssignData.
+    TSSPerson& Data() { return FData ? *FData : Blank(); }
     // Copies aPerson (a TSSClient for the client).
     void AssignData(const TSSPerson& aPerson);
     // The actions of the scenario's side in force in the month being
@@ -495,7 +500,12 @@ public:
     double AmountWithCOLAs(double aIncome, int aBase, int aYear, double aAssumedPercent);
 
 private:
-    std::unique_ptr<TSSPerson> FData;
+    TSSPerson& Blank();
+    TClientSpouse FCS;
+    // The thread's copy while borrowed, else FOwned.
+    TSSPerson* FData = nullptr;
+    bool FBorrowed = false;
+    std::unique_ptr<TSSPerson> FOwned;
     std::unique_ptr<TSSActions> FInForce;
     // What SideHasErrors and SideHasRecomputation answer for a list of
     // FCount actions.

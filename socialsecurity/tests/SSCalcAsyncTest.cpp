@@ -8,6 +8,7 @@
 #include "core/types/Clock.h"
 #include "socialsecurity/SSCalcTimer.h"
 #include "socialsecurity/SSQuickSelect.h"
+#include "socialsecurity/SSYearlyValues.h"
 #include "socialsecurity/SocialSecurityData.h"
 #include "socialsecurity/tests/SSTestPerson.h"
 
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -105,7 +107,7 @@ TEST_F(AsyncFixture, MonthlyRunReportsStateAndPercentUntilDone)
     EXPECT_EQ(a.IndexOf(a.HighestIncome()), b.IndexOf(b.HighestIncome()));
 }
 
-// The pool calculates a run in contiguous blocks, one per thread: every
+// The pool calculates a run in contiguous blocks, a few per thread: every
 // scenario gets the very figures of the run on this thread, to the last
 // bit, with the same first amounts on its actions.
 TEST_F(AsyncFixture, TheParallelGridIsTheOneThreadGridScenarioByScenario)
@@ -160,6 +162,76 @@ TEST_F(AsyncFixture, TheParallelGridIsTheOneThreadGridScenarioByScenario)
         ASSERT_NE(a.HighestIncome(), nullptr);
         EXPECT_EQ(a.IndexOf(a.HighestIncome()), b.IndexOf(b.HighestIncome()));
     }
+}
+
+// A calculating thread keeps its working copies of the persons from one
+// scenario to the next, and from one household to the next: a household
+// calculated after another (one with an earnings test and an earnings
+// history after one with neither, and back) gets the very figures it gets
+// on a thread that has calculated nothing before.
+TEST_F(AsyncFixture, AThreadsEarlierHouseholdsLeaveNoTraceOnTheNext)
+{
+    TSocialSecurityData working;
+    working.SetCOLAMethod(ssimCustom);
+    working.SetCOLACustomValue(2.0);
+    working.SetIncludeSpouse(true);
+    working.SetScenarioFreq(sfSemiannual);
+    MakeSSPerson(working.Client(), EncodeDate(1962, 3, 10), 2900, 90);
+    MakeSSPerson(working.Spouse(), EncodeDate(1965, 11, 2), 1300, 86);
+    TSSPerson& c = working.Client();
+    c.SetRetireAge(67);
+    c.SetRetireMonth(6);
+    c.Income().SetPayPerYear(1);
+    c.Income().SetIncome(TSSEarningsTest::LoEarningsTest(2026) + Currency(9000));
+    TSSPerson& sp = working.Spouse();
+    sp.SetBenefitMethod(ssbmHistoricalIncome);
+    TSSAnnualEarnings& earnings = sp.Earnings();
+    earnings.SetStartYear(1985);
+    earnings.SetEndYear(2025);
+    for (int y = 1985; y <= 2025; ++y)
+        earnings.Add(y, Currency(26000 + 1700 * (y - 1985)));
+    working.CalcPersons();
+    ASSERT_TRUE(working.Client().EarningsTestActive());
+    Data.SetScenarioFreq(sfSemiannual);
+    Data.CalcPersons();
+    ASSERT_FALSE(Data.Client().EarningsTestActive());
+
+    // Each scenario's lifetime income, present value, span and first
+    // amounts, in order.
+    const auto figures = [](TSocialSecurityData& aData) {
+        TSocialSecurityCalcs calcs(&aData);
+        calcs.Calculate();
+        std::vector<std::vector<double>> rows;
+        TSSGenScenarios& list = calcs.GeneratedScenarios();
+        for (int i = 0; i < list.Count(); ++i)
+        {
+            TSSScenario& s = *list.Items(i);
+            std::vector<double> row{s.LifetimeIncome(), s.TimeValueOfMoney(), s.StartDate(), s.EndDate()};
+            for (const TClientSpouse cs : {csClient, csSpouse})
+                for (const TSSAction* a : s.GetPerson(cs).Actions())
+                    row.push_back(a->IncomeFV());
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    };
+    const auto onFreshThread = [&figures](TSocialSecurityData& aData) {
+        std::vector<std::vector<double>> rows;
+        std::thread([&] { rows = figures(aData); }).join();
+        return rows;
+    };
+    const auto freshWorking = onFreshThread(working);
+    const auto freshPlain = onFreshThread(Data);
+    ASSERT_GT(freshWorking.size(), 20u);
+    ASSERT_NE(freshWorking, freshPlain);
+
+    std::vector<std::vector<double>> plainAfterWorking, workingAfterPlain;
+    std::thread([&] {
+        figures(working);
+        plainAfterWorking = figures(Data);
+        workingAfterPlain = figures(working);
+    }).join();
+    EXPECT_EQ(plainAfterWorking, freshPlain);
+    EXPECT_EQ(workingAfterPlain, freshWorking);
 }
 
 TEST_F(AsyncFixture, EmptyListIsComplete)
