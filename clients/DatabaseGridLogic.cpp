@@ -251,8 +251,10 @@ void TClientGridModel::FillSortKey(TSortKeys& aKeys, int aColumn, int aRow) cons
     const auto row = static_cast<std::size_t>(aRow);
     if (field.Kind() == TFieldKind::String)
     {
+        // Only this column's text: the texts of the whole row, made for
+        // every row of a first sort, cost more than the sort itself.
         std::u32string& key = aKeys.Folded.at(row);
-        key = GridFoldedSortKey(RowTexts(aRow).at(aColumn));
+        key = GridFoldedSortKey(CellText(field, FRows[row]));
         if (aKeys.Ranks.empty())
             return;
         const auto place = std::lower_bound(aKeys.Distinct.begin(), aKeys.Distinct.end(), key);
@@ -282,6 +284,14 @@ int TClientGridModel::rowCount(const QModelIndex& aParent) const
 int TClientGridModel::columnCount(const QModelIndex& aParent) const
 {
     return aParent.isValid() ? 0 : static_cast<int>(FFields.size());
+}
+
+QModelIndex TClientGridModel::index(int aRow, int aColumn, const QModelIndex& aParent) const
+{
+    if (aParent.isValid() || aRow < 0 || aColumn < 0 || aRow >= static_cast<int>(FRows.size()) ||
+        aColumn >= static_cast<int>(FFields.size()))
+        return {};
+    return createIndex(aRow, aColumn);
 }
 
 QVariant TClientGridModel::data(const QModelIndex& aIndex, int aRole) const
@@ -345,6 +355,12 @@ TClientGridFilter::TClientGridFilter(QObject* aParent) : QSortFilterProxyModel(a
     setSortRole(Qt::EditRole);
 }
 
+void TClientGridFilter::setSourceModel(QAbstractItemModel* aModel)
+{
+    FGridModel = qobject_cast<const TClientGridModel*>(aModel);
+    QSortFilterProxyModel::setSourceModel(aModel);
+}
+
 void TClientGridFilter::SetClientIDs(const std::optional<QList<int>>& aIDs)
 {
     if (aIDs)
@@ -388,7 +404,7 @@ QList<int> TClientGridFilter::ShownClientIDs() const
 
 bool TClientGridFilter::filterAcceptsRow(int aSourceRow, const QModelIndex& aSourceParent) const
 {
-    const auto* model = qobject_cast<const TClientGridModel*>(sourceModel());
+    const TClientGridModel* model = GridModel();
     if (!model || aSourceParent.isValid())
         return true;
     if (FClientIDs && !FClientIDs->contains(model->ClientIDAt(aSourceRow)))
@@ -404,7 +420,7 @@ bool TClientGridFilter::lessThan(const QModelIndex& aLeft, const QModelIndex& aR
 {
     // 100,000 clients take some two million comparisons to sort: made as
     // values, they were most of the time a new filter took.
-    const auto* model = qobject_cast<const TClientGridModel*>(sourceModel());
+    const TClientGridModel* model = GridModel();
     if (model && sortRole() == Qt::EditRole && !isSortLocaleAware() && aLeft.column() == aRight.column())
         if (const std::optional<bool> before =
                 model->SortsBefore(aLeft.column(), aLeft.row(), aRight.row(), sortCaseSensitivity()))

@@ -82,6 +82,9 @@ public:
 
     int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
     int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
+    // The proxy's sort asks for two indexes for each comparison: checked
+    // here against the rows and fields, without the base's virtual calls.
+    QModelIndex index(int aRow, int aColumn, const QModelIndex& aParent = QModelIndex()) const override;
     QVariant data(const QModelIndex& aIndex, int aRole = Qt::DisplayRole) const override;
     QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& aIndex) const override;
@@ -126,6 +129,8 @@ class TClientGridFilter : public QSortFilterProxyModel
 public:
     explicit TClientGridFilter(QObject* aParent = nullptr);
 
+    void setSourceModel(QAbstractItemModel* aModel) override;
+
     // Only these clients; none: every client.
     void SetClientIDs(const std::optional<QList<int>>& aIDs);
     bool Filtered() const { return FClientIDs.has_value(); }
@@ -142,7 +147,15 @@ protected:
 
 private:
     void Refilter();
+    // The grid's model while it is the source; null for another model.
+    const TClientGridModel* GridModel() const
+    {
+        return FGridModel && sourceModel() == FGridModel ? FGridModel : nullptr;
+    }
 
+    // Kept when the source is set: a sort compares two million pairs, and
+    // looking the model's class up for each was a part of its time.
+    const TClientGridModel* FGridModel = nullptr;
     std::optional<QSet<int>> FClientIDs;
     QString FFindText;
 };

@@ -3,6 +3,7 @@
 #include "core/types/DateTime.h"
 #include "core/types/IniFiles.h"
 
+#include <QStandardItemModel>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -266,6 +267,76 @@ TEST(DatabaseGridSort, FilteredClientsAreAPlainFilterOfTheSortedClients)
         EXPECT_EQ(grid.ShownClientIDs(), expected) << step.Find.toStdString();
         EXPECT_EQ(grid.rowCount(), expected.size());
     }
+}
+
+// The proxy's sort and filter take their rows through these indexes.
+TEST_F(DatabaseGridLogic, IndexesStayWithinTheRowsAndColumns)
+{
+    struct Case
+    {
+        int Row;
+        int Column;
+        bool Valid;
+    };
+    const Case cases[] = {{0, 0, true}, {5, 2, true}, {6, 0, false}, {0, 3, false},
+                          {-1, 0, false}, {0, -1, false}, {5, 3, false}};
+    for (const Case& c : cases)
+    {
+        const QModelIndex index = FModel->index(c.Row, c.Column);
+        EXPECT_EQ(index.isValid(), c.Valid) << c.Row << "," << c.Column;
+        if (c.Valid)
+        {
+            EXPECT_EQ(index.row(), c.Row);
+            EXPECT_EQ(index.column(), c.Column);
+            EXPECT_EQ(index.model(), FModel.get());
+        }
+    }
+    // A table's cells have no children.
+    EXPECT_FALSE(FModel->index(0, 0, FModel->index(1, 1)).isValid());
+}
+
+// The filter keeps its source model at hand: a new source is sorted and
+// searched by its own rows, and a source of another class is shown whole,
+// as the plain proxy shows it.
+TEST(DatabaseGridSort, ANewSourceIsSortedAndSearchedByItsOwnRows)
+{
+    std::vector<TDatabaseClientRow> first{Client(1, u"Zeta"_s, u"Al"_s), Client(2, u"Abbott"_s, u"Bo"_s)};
+    std::vector<TDatabaseClientRow> second = MixedClients();
+    TClientGridModel firstModel(first);
+    TClientGridModel secondModel(second);
+    TClientGridFilter grid;
+    grid.setSourceModel(&firstModel);
+    grid.sort(firstModel.ColumnOf(u"LastName"_s), Qt::AscendingOrder);
+    EXPECT_EQ(grid.ShownClientIDs(), (QList<int>{2, 1}));
+
+    grid.setSourceModel(&secondModel);
+    QSortFilterProxyModel plain;
+    SetUpPlainSort(plain, secondModel);
+    const int last = secondModel.ColumnOf(u"LastName"_s);
+    grid.sort(last, Qt::DescendingOrder);
+    plain.sort(last, Qt::DescendingOrder);
+    EXPECT_EQ(SourceOrder(grid), SourceOrder(plain));
+    second[3].LastName = u"Aardvark"_s;
+    secondModel.RowChanged(3);
+    EXPECT_EQ(SourceOrder(grid), SourceOrder(plain));
+    // Down the names, the renamed row comes last of the rows with a name.
+    QList<int> named;
+    for (int row : SourceOrder(grid))
+        if (!second[static_cast<std::size_t>(row)].LastName.isEmpty())
+            named << row;
+    ASSERT_FALSE(named.isEmpty());
+    EXPECT_EQ(named.back(), 3);
+    grid.SetFindText(u"aardvark"_s);
+    EXPECT_EQ(grid.ShownClientIDs(), (QList<int>{second[3].Client_Id}));
+
+    QStandardItemModel other(3, 2);
+    for (int row = 0; row < 3; ++row)
+        other.setItem(row, 1, new QStandardItem(u"Name%1"_s.arg(2 - row)));
+    grid.setSourceModel(&other);
+    grid.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.index(0, 1).data().toString(), u"Name0"_s);
+    EXPECT_TRUE(grid.ShownClientIDs().isEmpty());
 }
 
 TEST_F(DatabaseGridLogic, ColumnsFollowTheFieldTableWithClientIDFirst)
