@@ -52,7 +52,7 @@ static void BM_PrepareBatchParticipant(benchmark::State& state)
     const std::unique_ptr<TBPReportLayout> layout = NewBuiltInLayout(rdtNormal, -20000);
     const TBPPaycheckLimits limits(Date());
     QStringList log;
-    TBPClientPreparation prep(db, employers, *layout, limits, log);
+    TBPClientPreparation prep(db, employers, *layout, limits, log, Date());
     TBPParticipant item;
     item.ClientID = client;
     item.PersonID = person;
