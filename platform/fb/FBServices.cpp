@@ -62,8 +62,13 @@ bool RunService(const TFBServices& aServices, const QByteArray& aStart, const TF
                        reinterpret_cast<const unsigned char*>(aStart.constData()));
             const unsigned char items[] = {isc_info_svc_line};
             std::vector<unsigned char> buf(16384);
+            // A started backup or restore cannot be stopped: after a cancel
+            // its output is still read, without delivering it, until it ends.
+            // Detaching earlier would leave it writing its file behind the
+            // caller's back and still running in the engine when the program
+            // shuts that down.
             bool done = false;
-            while (!done && !cancelled)
+            while (!done)
             {
                 svc->query(&st, 0, nullptr, sizeof(items), items, static_cast<unsigned>(buf.size()), buf.data());
                 const TFBServiceReply reply = ParseServiceReply(buf.data(), buf.size());
@@ -71,7 +76,7 @@ bool RunService(const TFBServices& aServices, const QByteArray& aStart, const TF
                 for (const QString& line : reply.Lines)
                     if (aOutput && !cancelled)
                         aOutput(line, cancelled);
-                if (reply.Waiting && !cancelled)
+                if (reply.Waiting)
                     QThread::msleep(10);
             }
             svc->detach(&st);

@@ -15,7 +15,7 @@ struct TFBServiceLogin
     QString Password;                              // sent when not empty
 };
 
-// Receives every line of verbose output; setting aCancel stops reading it.
+// Receives every line of verbose output; setting aCancel stops delivering it.
 using TFBServiceOutput = std::function<void(const QString& aLine, bool& aCancel)>;
 
 struct TFBRestoreOptions
@@ -35,8 +35,9 @@ public:
 
     // Backs up aDatabase into aBackupFile. With aOutput the service runs
     // verbose and each line is delivered. Returns false when the callback
-    // cancelled (the service is detached then; its output is no longer
-    // read), true when the backup finished. Failures raise EFBError.
+    // cancelled (no more lines are delivered then, and the call returns once
+    // the service has ended: a started service cannot be stopped), true when
+    // the backup finished. Failures raise EFBError.
     bool Backup(const QString& aDatabase, const QString& aBackupFile, const TFBServiceOutput& aOutput = {});
     // Restores aBackupFile into aDatabase; as Backup otherwise.
     bool Restore(const QString& aBackupFile, const QString& aDatabase, const TFBRestoreOptions& aOptions = {},

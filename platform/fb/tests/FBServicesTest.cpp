@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -73,16 +74,30 @@ TEST_F(FBServicesTest, FailuresOfTheServiceRaiseWithCodes)
     EXPECT_FALSE(r.Message().isEmpty());
 }
 
-TEST_F(FBServicesTest, CancelStopsReadingTheOutput)
+// A cancelled backup still runs to its end in the engine: the call returns
+// only then, so nothing is left writing the file behind the caller's back.
+TEST_F(FBServicesTest, CancelStopsDeliveringTheOutputAndReturnsWhenTheServiceEnded)
 {
     TFBServices services;
     int calls = 0;
-    const bool finished = services.Backup(FPath, FDir.filePath("c.fbk"), [&](const QString&, bool& aCancel) {
+    const QString backup = FDir.filePath("c.fbk");
+    const bool finished = services.Backup(FPath, backup, [&](const QString&, bool& aCancel) {
         ++calls;
         aCancel = true;
     });
     EXPECT_FALSE(finished);
     EXPECT_EQ(calls, 1);
+
+    const qint64 size = QFileInfo(backup).size();
+    const QString restored = FDir.filePath("c.fdb");
+    ASSERT_TRUE(services.Restore(backup, restored));
+    EXPECT_EQ(QFileInfo(backup).size(), size);
+    TFBConnection conn(restored);
+    conn.Connect();
+    TFBStatement q(conn, nullptr, "select count(*) from T");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Field(0).AsInteger(), 1);
 }
 
 // A run ends only on an empty answer that is not waiting: a busy engine
