@@ -8,12 +8,17 @@
 #include "core/FileUtils.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <cerrno>
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -123,10 +128,37 @@ protected:
         env.insert("PELX_KILL_DEST", aDest);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
+        // The child's database service program dies with it, but only a
+        // moment later: its engine may still hold the half-built file while
+        // the test goes on to the next run. As the subreaper this process
+        // inherits it and waits until it is gone, as it is long gone when the
+        // program is started again after a crash.
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=BackupWorkKilledChild.DISABLED_Run"});
         ASSERT_TRUE(child.waitForFinished(300000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+        ASSERT_TRUE(OrphansEnded(60000));
+    }
+
+    // Reaps the descendants left to this process until none is left.
+    static bool OrphansEnded(int aTimeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;)
+        {
+            int status = 0;
+            const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+            if (pid < 0 && errno == ECHILD)
+                return true;
+            if (pid == 0)
+            {
+                if (clock.elapsed() > aTimeoutMs)
+                    return false;
+                QThread::msleep(5);
+            }
+        }
     }
 
     // Where the work folder is expected: in the test's home folder.
