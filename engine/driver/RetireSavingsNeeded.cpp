@@ -347,8 +347,14 @@ public:
 
     bool Consistent() const { return !(FAnyFunded && FAnyUnfunded) || FLargestFunded < FSmallestUnfunded; }
 
+    // About how much more the case needs for each point the offset grows,
+    // while it is not funded: for the one-point guess.
+    void SetNeededPerPoint(double aValue) { FNeededPerPoint = aValue; }
+
     // Where the line through the savings needed at the two smallest
-    // unfunded offsets reaches zero, when they grow with the offset.
+    // unfunded offsets reaches zero, when they grow with the offset; with
+    // one unfunded offset, where a line of the slope SetNeededPerPoint
+    // gives through it does.
     std::optional<double> Guess() const
     {
         const TTrial* first = nullptr;
@@ -365,6 +371,8 @@ public:
             else if (t.Offset > first->Offset && (!second || t.Offset < second->Offset))
                 second = &t;
         }
+        if (first && !second && FNeededPerPoint > 0)
+            return first->Offset - first->Needed.ToDouble() / FNeededPerPoint;
         if (!first || !second || !(second->Needed > first->Needed))
             return std::nullopt;
         const double n1 = first->Needed.ToDouble();
@@ -386,7 +394,29 @@ private:
     bool FAnyUnfunded = false;
     double FLargestFunded = 0;
     double FSmallestUnfunded = 0;
+    double FNeededPerPoint = 0;
 };
+
+// About how much more a case short of money needs for each point of the
+// need's percent offset: once the savings are spent, every dollar more of
+// need is a dollar short, so the present value at retirement of the whole
+// need (aMonths, projected at aOffset) over 100 + aOffset points.
+double NeededPerOffsetPoint(const TRetireValuesMonthlyMonies& aMonths, double aRetireROR, double aOffset)
+{
+    if (100 + aOffset <= 0)
+        return 0;
+    const double yearly = 1 + aRetireROR / 100;
+    long double discount = 1;
+    long double value = 0;
+    for (int i = 1; i < aMonths.Count(); ++i)
+    {
+        const TRetireValuesTimePeriod* row = aMonths.Items(i);
+        if (row->Days() > 0)
+            discount *= std::pow(yearly, row->Days() / (row->LeapYear() ? 366.0 : 365.0));
+        value += row->TotalNeed().ToExtended() / discount;
+    }
+    return static_cast<double>(value / (100 + aOffset));
+}
 
 // The most guesses one pass of a search makes; each costs at most two
 // projections.
@@ -423,55 +453,71 @@ double SearchPercentFunded(TRetireSavingValues& aValues, TRetireNeedBase& aModel
     });
     trials.SetInfer(aValues.GuidedPercentFunded());
 
-    double lo = 0;
-    double hi = 0;
-    if (trials.Funded(aStart))
-    {
-        if (trials.Funded(200))
-            return -2;
-        lo = aStart;
-        hi = 200;
-    }
-    else
-    {
-        if (!trials.Funded(-90))
-            return -1;
-        lo = -90;
-        hi = aStart;
-    }
-
     const double tolerance = std::pow(10.0, -aDigits) * 0.9999999;
-    // One step at aMid between the funded aLo and the unfunded aHi. When
-    // its answer is not known yet, the search first tries the two offsets
-    // its bisection would end between were the guess right: if the guess
-    // was right they imply every step between.
+    // When a guess falls between the funded aLo and the unfunded aHi, the
+    // search tries the two offsets its bisection from there would end
+    // between were the guess right: if it was, they imply every step
+    // between.
     int guesses = 0;
+    auto tryGuess = [&](double aLo, double aHi) {
+        if (!trials.Infer() || guesses >= MaxFundingGuesses)
+            return;
+        const std::optional<double> guess = trials.Guess();
+        if (!guess || !(aLo < *guess && *guess < aHi))
+            return;
+        ++guesses;
+        const double at = *guess;
+        const auto [funded, unfunded] =
+            BisectOffset(aLo, aHi, tolerance, [at](double aPoint, double, double) { return aPoint < at; });
+        if (!trials.Known(funded))
+            trials.Funded(funded);
+        if (!trials.Known(unfunded))
+            trials.Funded(unfunded);
+    };
+    // A step's answer, from the projections run or a projection of its own.
     auto step = [&](double aMid, double aLo, double aHi) {
         if (const std::optional<bool> known = trials.Known(aMid))
             return *known;
-        if (trials.Infer() && guesses < MaxFundingGuesses)
-            if (const std::optional<double> guess = trials.Guess(); guess && aLo < *guess && *guess < aHi)
-            {
-                ++guesses;
-                const double at = *guess;
-                const auto [funded, unfunded] =
-                    BisectOffset(aLo, aHi, tolerance, [at](double aPoint, double, double) { return aPoint < at; });
-                if (!trials.Known(funded))
-                    trials.Funded(funded);
-                if (!trials.Known(unfunded))
-                    trials.Funded(unfunded);
-                if (const std::optional<bool> known = trials.Known(aMid))
-                    return *known;
-            }
+        tryGuess(aLo, aHi);
+        if (const std::optional<bool> known = trials.Known(aMid))
+            return *known;
         return trials.Funded(aMid);
     };
-    double answer = BisectOffset(lo, hi, tolerance, step).first;
+
+    // The search; run again, every step its own projection, when the
+    // projections turn out not to bear the inferences.
+    auto search = [&]() -> double {
+        double lo = 0;
+        double hi = 0;
+        if (trials.Funded(aStart))
+        {
+            if (trials.Funded(200))
+                return -2;
+            lo = aStart;
+            hi = 200;
+        }
+        else
+        {
+            // A guess that comes out funded tells that -90 is, too.
+            tryGuess(-90, aStart);
+            const std::optional<bool> low = trials.Known(-90);
+            if (!(low ? *low : trials.Funded(-90)))
+                return -1;
+            lo = -90;
+            hi = aStart;
+        }
+        return 100 + BisectOffset(lo, hi, tolerance, step).first;
+    };
+    trials.Funded(aStart);
+    if (trials.Infer())
+        trials.SetNeededPerPoint(NeededPerOffsetPoint(aValues.MonthlyValuesNoCalc(), aValues.RetireROR(), aStart));
+    double answer = search();
     if (trials.Infer() && !trials.Consistent())
     {
         trials.SetInfer(false);
-        answer = BisectOffset(lo, hi, tolerance, step).first;
+        answer = search();
     }
-    return 100 + answer;
+    return answer;
 }
 
 }   // namespace
