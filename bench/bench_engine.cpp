@@ -445,9 +445,11 @@ BENCHMARK(BM_Accumulate20YearsBiweekly)->Arg(0)->Arg(1);
 // The Gap Analysis household of the projection tests (Ann and Ben, twelve
 // accounts, to age 100): one whole projection after a change (every
 // account accumulated to retirement again, then about 450 months of the
-// withdrawal loop), the percent-funded search (some fifteen projections)
-// and the search for the fully funded retirement dates. The fixture comes
-// from the engine's tests (bench/CMakeLists.txt compiles it in).
+// withdrawal loop), the percent-funded search (four projections guided,
+// fifteen as a plain bisection, then the case projected again) and the
+// search for the fully funded retirement dates (the case as it stands,
+// then nine moved dates). The fixture comes from the engine's tests
+// (bench/CMakeLists.txt compiles it in).
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/driver/tests/HouseholdFixture.h"
 

@@ -191,6 +191,15 @@ public:
     Currency GetLumpSumSavingsNeeded(TRetireTaxSavingsMethod aTaxMethod, bool aAtRetire, int aYears);
     double GetPercentOfIncomeFunded(int aDigits);
     void FullyFundedRetireDate(TDateTime& aClientDate, TDateTime& aSpouseDate);
+    // The percent-funded search bisects on whether a projection is funded.
+    // Guided (the default), a step whose answer the projections already run
+    // imply is taken without another, and the projections are aimed at
+    // where the savings needed say the answer lies; off, every step runs
+    // its projection. Both give the same answer while a larger need is never
+    // funded where a smaller one is not (the tests compare them over many
+    // households).
+    bool GuidedPercentFunded() const { return FGuidedPercentFunded; }
+    void SetGuidedPercentFunded(bool aValue) { FGuidedPercentFunded = aValue; }
     // The household's current contributions per savings period; no
     // recalculation.
     Currency CurrRetireSavings();
@@ -263,5 +272,6 @@ private:
     // The growth-factor cache; made on first use by the savings-needed
     // code (shared_ptr: its deleter is bound where it is made).
     std::shared_ptr<TPreRetireRORs> FPreRetireRORs;
+    bool FGuidedPercentFunded = true;
     // ----------------------------------------- end of savings needed part
 };

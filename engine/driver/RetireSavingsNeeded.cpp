@@ -29,6 +29,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace RetireSavingsNeeded {
@@ -281,46 +284,240 @@ bool IsFunded(TRetireSavingValues& aValues)
     return aValues.RetireSavingsNeeded() <= Currency();
 }
 
-// The bisection over the need's percent offset; the caller puts the offset
+// What the projections of one percent-funded search have shown. The search
+// moves the need's percent offset and asks whether the case is then funded;
+// the larger the need, the more savings the case needs (the trials of many
+// households show the answer turning once, from funded to not, as the need
+// grows): one funded point says every smaller need is funded, one unfunded
+// point that every larger one is not, so a step of the bisection whose
+// answer is implied that way runs no projection. The savings an unfunded
+// projection needs shrink about linearly toward the need where the case
+// turns funded, so the two unfunded points nearest to it tell about where
+// it lies (Guess). Should the projections ever show a larger need funded
+// and a smaller one not (not Consistent), nothing is inferred and the
+// search runs again step by step, every step its own projection (Infer
+// off), with the projections already run remembered.
+//
+// The retirement-date search is not guided: moving the dates later does
+// not always fund a case that an earlier date leaves short (a lump sum or
+// a ten-year inherited account before or after the retirement), and its
+// plain bisection's answer depends on the steps it takes.
+class TFundingTrials
+{
+public:
+    // aNeeded runs the projection at an offset and gives the savings it
+    // needs.
+    explicit TFundingTrials(std::function<Currency(double)> aNeeded) : FNeeded(std::move(aNeeded)) {}
+
+    bool Infer() const { return FInfer; }
+    void SetInfer(bool aValue) { FInfer = aValue; }
+
+    // The offset's projection, run once.
+    bool Funded(double aOffset)
+    {
+        for (const TTrial& t : FTrials)
+            if (t.Offset == aOffset)
+                return t.Funded;
+        const Currency needed = FNeeded(aOffset);
+        const bool funded = needed <= Currency();
+        FTrials.push_back({aOffset, needed, funded});
+        if (funded)
+            FLargestFunded = FAnyFunded ? std::max(FLargestFunded, aOffset) : aOffset;
+        else
+            FSmallestUnfunded = FAnyUnfunded ? std::min(FSmallestUnfunded, aOffset) : aOffset;
+        FAnyFunded = FAnyFunded || funded;
+        FAnyUnfunded = FAnyUnfunded || !funded;
+        return funded;
+    }
+
+    // The answer at aOffset when a projection run gives or implies it.
+    std::optional<bool> Known(double aOffset) const
+    {
+        for (const TTrial& t : FTrials)
+            if (t.Offset == aOffset)
+                return t.Funded;
+        if (!FInfer || !Consistent())
+            return std::nullopt;
+        if (FAnyFunded && aOffset <= FLargestFunded)
+            return true;
+        if (FAnyUnfunded && aOffset >= FSmallestUnfunded)
+            return false;
+        return std::nullopt;
+    }
+
+    bool Consistent() const { return !(FAnyFunded && FAnyUnfunded) || FLargestFunded < FSmallestUnfunded; }
+
+    // About how much more the case needs for each point the offset grows,
+    // while it is not funded: for the one-point guess.
+    void SetNeededPerPoint(double aValue) { FNeededPerPoint = aValue; }
+
+    // Where the line through the savings needed at the two smallest
+    // unfunded offsets reaches zero, when they grow with the offset; with
+    // one unfunded offset, where a line of the slope SetNeededPerPoint
+    // gives through it does.
+    std::optional<double> Guess() const
+    {
+        const TTrial* first = nullptr;
+        const TTrial* second = nullptr;
+        for (const TTrial& t : FTrials)
+        {
+            if (t.Funded)
+                continue;
+            if (!first || t.Offset < first->Offset)
+            {
+                second = first;
+                first = &t;
+            }
+            else if (t.Offset > first->Offset && (!second || t.Offset < second->Offset))
+                second = &t;
+        }
+        if (first && !second && FNeededPerPoint > 0)
+            return first->Offset - first->Needed.ToDouble() / FNeededPerPoint;
+        if (!first || !second || !(second->Needed > first->Needed))
+            return std::nullopt;
+        const double n1 = first->Needed.ToDouble();
+        const double n2 = second->Needed.ToDouble();
+        return first->Offset - (second->Offset - first->Offset) * n1 / (n2 - n1);
+    }
+
+private:
+    struct TTrial
+    {
+        double Offset;
+        Currency Needed;
+        bool Funded;
+    };
+    std::function<Currency(double)> FNeeded;
+    std::vector<TTrial> FTrials;
+    bool FInfer = true;
+    bool FAnyFunded = false;
+    bool FAnyUnfunded = false;
+    double FLargestFunded = 0;
+    double FSmallestUnfunded = 0;
+    double FNeededPerPoint = 0;
+};
+
+// About how much more a case short of money needs for each point of the
+// need's percent offset: once the savings are spent, every dollar more of
+// need is a dollar short, so the present value at retirement of the whole
+// need (aMonths, projected at aOffset) over 100 + aOffset points.
+double NeededPerOffsetPoint(const TRetireValuesMonthlyMonies& aMonths, double aRetireROR, double aOffset)
+{
+    if (100 + aOffset <= 0)
+        return 0;
+    const double yearly = 1 + aRetireROR / 100;
+    long double discount = 1;
+    long double value = 0;
+    for (int i = 1; i < aMonths.Count(); ++i)
+    {
+        const TRetireValuesTimePeriod* row = aMonths.Items(i);
+        if (row->Days() > 0)
+            discount *= std::pow(yearly, row->Days() / (row->LeapYear() ? 366.0 : 365.0));
+        value += row->TotalNeed().ToExtended() / discount;
+    }
+    return static_cast<double>(value / (100 + aOffset));
+}
+
+// The most guesses one pass of a search makes; each costs at most two
+// projections.
+constexpr int MaxFundingGuesses = 3;
+
+// The bisection over the need's percent offset from the funded aLo to the
+// unfunded aHi; aFunded(mid, lo, hi) answers each step. Gives the last lo
+// and hi.
+template <class Answer>
+std::pair<double, double> BisectOffset(double aLo, double aHi, double aTolerance, const Answer& aFunded)
+{
+    while (aHi - aLo > aTolerance)
+    {
+        const double mid = (aLo + aHi) / 2;
+        // Asked for more digits than a double holds: stop where the
+        // interval cannot shrink any further.
+        if (!(mid > aLo && mid < aHi))
+            break;
+        if (aFunded(mid, aLo, aHi))
+            aLo = mid;
+        else
+            aHi = mid;
+    }
+    return {aLo, aHi};
+}
+
+// The search over the need's percent offset; the caller puts the offset
 // back.
 double SearchPercentFunded(TRetireSavingValues& aValues, TRetireNeedBase& aModel, double aStart, int aDigits)
 {
-    auto funded = [&](double aOffset) {
+    TFundingTrials trials([&](double aOffset) {
         aModel.SetPercentOffset(aOffset);
-        return IsFunded(aValues);
-    };
-
-    double lo = 0;
-    double hi = 0;
-    if (funded(aStart))
-    {
-        if (funded(200))
-            return -2;
-        lo = aStart;
-        hi = 200;
-    }
-    else
-    {
-        if (!funded(-90))
-            return -1;
-        lo = -90;
-        hi = aStart;
-    }
+        return aValues.RetireSavingsNeeded();
+    });
+    trials.SetInfer(aValues.GuidedPercentFunded());
 
     const double tolerance = std::pow(10.0, -aDigits) * 0.9999999;
-    while (hi - lo > tolerance)
-    {
-        const double mid = (lo + hi) / 2;
-        // Asked for more digits than a double holds: stop where the
-        // interval cannot shrink any further.
-        if (!(mid > lo && mid < hi))
-            break;
-        if (funded(mid))
-            lo = mid;
+    // When a guess falls between the funded aLo and the unfunded aHi, the
+    // search tries the two offsets its bisection from there would end
+    // between were the guess right: if it was, they imply every step
+    // between.
+    int guesses = 0;
+    auto tryGuess = [&](double aLo, double aHi) {
+        if (!trials.Infer() || guesses >= MaxFundingGuesses)
+            return;
+        const std::optional<double> guess = trials.Guess();
+        if (!guess || !(aLo < *guess && *guess < aHi))
+            return;
+        ++guesses;
+        const double at = *guess;
+        const auto [funded, unfunded] =
+            BisectOffset(aLo, aHi, tolerance, [at](double aPoint, double, double) { return aPoint < at; });
+        if (!trials.Known(funded))
+            trials.Funded(funded);
+        if (!trials.Known(unfunded))
+            trials.Funded(unfunded);
+    };
+    // A step's answer, from the projections run or a projection of its own.
+    auto step = [&](double aMid, double aLo, double aHi) {
+        if (const std::optional<bool> known = trials.Known(aMid))
+            return *known;
+        tryGuess(aLo, aHi);
+        if (const std::optional<bool> known = trials.Known(aMid))
+            return *known;
+        return trials.Funded(aMid);
+    };
+
+    // The search; run again, every step its own projection, when the
+    // projections turn out not to bear the inferences.
+    auto search = [&]() -> double {
+        double lo = 0;
+        double hi = 0;
+        if (trials.Funded(aStart))
+        {
+            if (trials.Funded(200))
+                return -2;
+            lo = aStart;
+            hi = 200;
+        }
         else
-            hi = mid;
+        {
+            // A guess that comes out funded tells that -90 is, too.
+            tryGuess(-90, aStart);
+            const std::optional<bool> low = trials.Known(-90);
+            if (!(low ? *low : trials.Funded(-90)))
+                return -1;
+            lo = -90;
+            hi = aStart;
+        }
+        return 100 + BisectOffset(lo, hi, tolerance, step).first;
+    };
+    trials.Funded(aStart);
+    if (trials.Infer())
+        trials.SetNeededPerPoint(NeededPerOffsetPoint(aValues.MonthlyValuesNoCalc(), aValues.RetireROR(), aStart));
+    double answer = search();
+    if (trials.Infer() && !trials.Consistent())
+    {
+        trials.SetInfer(false);
+        answer = search();
     }
-    return 100 + lo;
+    return answer;
 }
 
 }   // namespace
