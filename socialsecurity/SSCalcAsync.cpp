@@ -36,7 +36,7 @@ std::int64_t ReadWorkingSet()
 
 std::atomic<std::int64_t (*)()> gWorkingSetReader{&ReadWorkingSet};
 
-// The scenario tasks read the working set once for every so many of them
+// The calculations read the working set once for every so many of them
 // (a reading costs more than a short scenario); a run starts with a fresh
 // reading.
 constexpr int kScenariosPerMemoryCheck = 64;
@@ -164,6 +164,15 @@ bool TSSScenarioAsync::RanOutOfMemory() const
     return FRanOutOfMemory.load();
 }
 
+void TSSScenarioAsync::CalculateWhereBuilt()
+{
+    if (OverMemoryLimit())
+        FRanOutOfMemory.store(true);
+    else
+        Calculate();
+    FCalculatedWhereBuilt = true;
+}
+
 void TSSScenarioAsync::CalculateAsync()
 {
     CalculateAsync(std::vector<TSSScenarioAsync*>{this});
@@ -250,6 +259,8 @@ void TSSGenScenariosAsync::Clear()
         for (auto& task : tasks)
             task->Wait();
     }
+    FPending.clear();
+    FSeenFinished = 0;
     TSSGenScenarios::Clear();
 }
 
@@ -257,16 +268,22 @@ void TSSGenScenariosAsync::CalculateAll()
 {
     SSTrace(QStringLiteral("CalculateAll"));
     FFinished = false;
-    StartMemoryChecks();
-    std::vector<TSSScenarioAsync*> scenarios;
-    scenarios.reserve(static_cast<std::size_t>(Count()));
+    std::vector<TSSScenarioAsync*>& scenarios = FPending;
+    scenarios.clear();
+    FSeenFinished = 0;
     for (int i = 0; i < Count(); ++i)
     {
         if (TSSScenarioAsync* s = AsAsync(Items(i)))
-            scenarios.push_back(s);
+        {
+            if (!s->CalculatedWhereBuilt())
+                scenarios.push_back(s);
+        }
         else
             Items(i)->Calculate();
     }
+    if (scenarios.empty())
+        return;
+    StartMemoryChecks();
     // Contiguous blocks, a few per pool thread, taken by the threads in
     // turn as they get free: on a shared machine a thread that is held up
     // leaves its later blocks to the others (one block per thread let the
@@ -287,12 +304,18 @@ void TSSGenScenariosAsync::CalculateAll()
 
 bool TSSGenScenariosAsync::Calculating()
 {
-    for (int i = 0; i < Count(); ++i)
-        if (TSSScenarioAsync* s = AsAsync(Items(i)); s && !s->AsyncFinished())
-            return true;
+    // A scenario once finished stays so: the walk goes on from the first
+    // one not seen finished.
+    while (FSeenFinished < FPending.size() && FPending[FSeenFinished]->AsyncFinished())
+        ++FSeenFinished;
+    if (FSeenFinished < FPending.size())
+        return true;
     if (!FFinished)
     {
         FFinished = true;
+        // Every task has ended (and the ranking may drop scenarios).
+        FPending.clear();
+        FSeenFinished = 0;
         AfterCalculate();
         const TSSCalcTimer& timer = SSCalcTimer();
         SSTrace(QStringLiteral("New Method Count: %1").arg(timer.Calc1Count()));
@@ -307,20 +330,17 @@ int TSSGenScenariosAsync::CalculatingPercent() const
 {
     if (Count() == 0)
         return 100;
-    int finished = 0;
-    for (int i = 0; i < Count(); ++i)
-    {
-        const TSSScenarioAsync* s = AsAsync(Items(i));
-        finished += !s || s->AsyncFinished() ? 1 : 0;
-    }
+    // The scenarios without a task are finished.
+    int finished = Count();
+    for (std::size_t i = FSeenFinished; i < FPending.size(); ++i)
+        finished -= FPending[i]->AsyncFinished() ? 0 : 1;
     return static_cast<int>(RoundHalfEven(static_cast<long double>(finished) * 100 / Count()));
 }
 
 void TSSGenScenariosAsync::CancelCalcs()
 {
-    for (int i = 0; i < Count(); ++i)
-        if (TSSScenarioAsync* s = AsAsync(Items(i)))
-            s->AsyncCancel();
+    for (TSSScenarioAsync* s : FPending)
+        s->AsyncCancel();
 }
 
 void TSSGenScenariosAsync::WaitForCalcs()
@@ -331,9 +351,8 @@ void TSSGenScenariosAsync::WaitForCalcs()
 
 void TSSGenScenariosAsync::WaitForTasks()
 {
-    for (int i = 0; i < Count(); ++i)
-        if (TSSScenarioAsync* s = AsAsync(Items(i)))
-            s->AsyncWaitFor();
+    for (TSSScenarioAsync* s : FPending)
+        s->AsyncWaitFor();
 }
 
 // ---------------------------------------------------------------- calcs
@@ -370,7 +389,6 @@ void TSSCalcsAsync::Calculate()
     if (!Data() || Data()->GetHasErrors({}))
         return;
     StopCalculations();
-    GeneratedScenarios().Clear();
     GenerateScenariosAsync();
 }
 
@@ -380,6 +398,14 @@ void TSSCalcsAsync::GenerateScenariosAsync()
     SetCalcState(csGenerating);
     const bool quick = Data()->ScenarioFreq() == sfQuick;
     FAsyncGenerate = std::make_unique<TGenerateTask>([this, quick] {
+        // A run's pairs are calculated as they are built.
+        struct TAsBuilt
+        {
+            std::atomic<bool>& Flag;
+            ~TAsBuilt() { Flag.store(false); }
+        } asBuilt{FCalculateAsBuilt};
+        FCalculateAsBuilt.store(true);
+        StartMemoryChecks();
         if (quick)
             GenerateScenariosQuick();
         else
@@ -434,10 +460,11 @@ void TSSCalcsAsync::StopCalculations()
         FAsyncGenerate->Wait();
         SetStoppingCalculations(false);
     }
-    // Tasks not started are taken back; the scenarios wait for the running
-    // ones before they go.
+    // Tasks not started are taken back, the running ones waited for; the
+    // next generation frees the scenarios as it goes.
     GeneratedScenariosAsync().CancelCalcs();
-    GeneratedScenarios().Clear();
+    GeneratedScenariosAsync().WaitForTasks();
+    RetireGenerated();
     if (CalcState() != csNoCalculations)
         SetCalcState(csIdle);
 }
@@ -459,6 +486,14 @@ void TSSCalcsAsync::WaitForRun()
     Calculating();
 }
 
+void TSSCalcsAsync::PairBuilt(TSSScenario& aScenario)
+{
+    if (!FCalculateAsBuilt.load(std::memory_order_relaxed))
+        return;
+    if (TSSScenarioAsync* s = AsAsync(&aScenario))
+        s->CalculateWhereBuilt();
+}
+
 bool TSSCalcsAsync::RanOutOfMemory() const
 {
     auto& list = const_cast<TSSCalcsAsync*>(this)->GeneratedScenarios();
@@ -471,10 +506,10 @@ bool TSSCalcsAsync::RanOutOfMemory() const
 void TSSCalcsAsync::RunJobs(const std::vector<std::function<void()>>& aJobs,
                             const std::function<void(std::size_t)>& aDone)
 {
-    // One task per pool thread takes the jobs in order (a task per job costs
+    // Tasks on the pool take the jobs in order (a task per job costs
     // the pool's queue and a wake-up each); this thread takes each ended one
-    // in turn, and runs the next job itself when the one it waits for has
-    // not been taken, so that it never waits for a free pool thread.
+    // in turn, and runs jobs itself while any is left untaken, so that it
+    // never waits for a free pool thread nor idles while there is work.
     const std::size_t count = aJobs.size();
     std::vector<std::exception_ptr> errors(count);
     std::vector<std::atomic<bool>> ended(count);
@@ -498,8 +533,11 @@ void TSSCalcsAsync::RunJobs(const std::vector<std::function<void()>>& aJobs,
         ended[i].notify_all();
         return true;
     };
+    // This thread takes jobs too: one task fewer than the pool has threads,
+    // so that the threads at work are never more than the pool's (and
+    // none when the pool has one thread).
     const std::size_t workers = std::min<std::size_t>(
-        count, static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+        count, static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()) - 1));
     std::vector<std::unique_ptr<TSSPoolTask>> tasks;
     tasks.reserve(workers);
     for (std::size_t w = 0; w < workers; ++w)
@@ -526,8 +564,10 @@ void TSSCalcsAsync::RunJobs(const std::vector<std::function<void()>>& aJobs,
     bool failed = false;
     for (std::size_t i = 0; i < count; ++i)
     {
+        // While job i runs elsewhere this thread takes the next one not
+        // taken, and waits only when none is left.
         while (!ended[i].load(std::memory_order_acquire))
-            if (next.load(std::memory_order_relaxed) > i || !runNext())
+            if (!runNext())
                 ended[i].wait(false, std::memory_order_acquire);
         failed = failed || errors[i];
         if (!failed)
