@@ -233,32 +233,45 @@ TSSScenarioAsync* AsAsync(TSSScenario* aScenario)
     return dynamic_cast<TSSScenarioAsync*>(aScenario);
 }
 
+// aBody(block, first, last) over aCount items in contiguous blocks of at
+// least aMinBlock, at most one per pool thread; the first block runs here,
+// and so does any whose task has not started when it is waited for. All
+// have ended when this returns. The number of blocks.
+std::size_t InBlocks(std::size_t aCount, std::size_t aMinBlock,
+                     const std::function<void(std::size_t, std::size_t, std::size_t)>& aBody)
+{
+    const std::size_t threads = static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const std::size_t blocks = std::clamp<std::size_t>(aCount / aMinBlock, 1, threads);
+    std::vector<std::unique_ptr<TSSPoolTask>> tasks;
+    tasks.reserve(blocks - 1);
+    for (std::size_t b = 1; b < blocks; ++b)
+        tasks.push_back(std::make_unique<TSSPoolTask>(
+            [&aBody, b, first = aCount * b / blocks, last = aCount * (b + 1) / blocks] { aBody(b, first, last); }));
+    struct TWaitAll
+    {
+        std::vector<std::unique_ptr<TSSPoolTask>>& Tasks;
+        ~TWaitAll()
+        {
+            for (auto& task : Tasks)
+                task->Wait();
+        }
+    } waitAll{tasks};
+    for (auto& task : tasks)
+        task->Start();
+    aBody(0, 0, aCount / blocks);
+    return blocks;
+}
+
 }   // namespace
 
 void TSSGenScenariosAsync::Clear()
 {
     // A scenario takes some ten blocks of memory to free: a grid's worth on
     // the window thread would hold up the next run.
-    constexpr std::size_t kMinBlock = 512;
-    const std::size_t count = FItems.size();
-    const std::size_t threads = static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
-    const std::size_t blocks = std::min(count / kMinBlock, threads);
-    if (blocks > 1)
-    {
-        std::vector<std::unique_ptr<TSSPoolTask>> tasks;
-        tasks.reserve(blocks);
-        for (std::size_t b = 0; b < blocks; ++b)
-            tasks.push_back(std::make_unique<TSSPoolTask>([this, first = count * b / blocks,
-                                                           last = count * (b + 1) / blocks] {
-                for (std::size_t i = first; i < last; ++i)
-                    FItems[i].reset();
-            }));
-        for (auto& task : tasks)
-            task->Start();
-        // A task not started yet runs here.
-        for (auto& task : tasks)
-            task->Wait();
-    }
+    InBlocks(FItems.size(), 512, [this](std::size_t, std::size_t aFirst, std::size_t aLast) {
+        for (std::size_t i = aFirst; i < aLast; ++i)
+            FItems[i].reset();
+    });
     FPending.clear();
     FSeenFinished = 0;
     TSSGenScenarios::Clear();
@@ -268,19 +281,31 @@ void TSSGenScenariosAsync::CalculateAll()
 {
     SSTrace(QStringLiteral("CalculateAll"));
     FFinished = false;
+    // The scenarios a couple's run calculated where it built them need no
+    // task: a large list is sorted out on the pool, block by block, in
+    // order.
+    std::vector<std::vector<TSSScenario*>> parts(
+        static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    const std::size_t scanned =
+        InBlocks(FItems.size(), 2048, [this, &parts](std::size_t aBlock, std::size_t aFirst, std::size_t aLast) {
+            for (std::size_t i = aFirst; i < aLast; ++i)
+            {
+                const TSSScenarioAsync* s = AsAsync(FItems[i].get());
+                if (!s || !s->CalculatedWhereBuilt())
+                    parts[aBlock].push_back(FItems[i].get());
+            }
+        });
     std::vector<TSSScenarioAsync*>& scenarios = FPending;
     scenarios.clear();
     FSeenFinished = 0;
-    for (int i = 0; i < Count(); ++i)
-    {
-        if (TSSScenarioAsync* s = AsAsync(Items(i)))
+    for (std::size_t b = 0; b < scanned; ++b)
+        for (TSSScenario* item : parts[b])
         {
-            if (!s->CalculatedWhereBuilt())
+            if (TSSScenarioAsync* s = AsAsync(item))
                 scenarios.push_back(s);
+            else
+                item->Calculate();
         }
-        else
-            Items(i)->Calculate();
-    }
     if (scenarios.empty())
         return;
     StartMemoryChecks();
@@ -324,6 +349,38 @@ bool TSSGenScenariosAsync::Calculating()
         SSTrace(QStringLiteral("Old Method Time: %1").arg(timer.CalcTime2()));
     }
     return false;
+}
+
+void TSSGenScenariosAsync::AfterCalculate()
+{
+    // The figures that rank the scenarios are read on the pool, block by
+    // block, into one array; the ranking then walks the array as
+    // UpdateIncomeScenarios walks the list (the first of the highest).
+    const std::size_t count = FItems.size();
+    const bool presentValue = CompareIncomeMethod() != sscaNone;
+    std::vector<double> values(count);
+    std::atomic<bool> errors{false};
+    InBlocks(count, 2048, [&](std::size_t, std::size_t aFirst, std::size_t aLast) {
+        for (std::size_t i = aFirst; i < aLast; ++i)
+        {
+            TSSScenario& s = *FItems[i];
+            if (s.HasCalcErrors())
+                errors.store(true, std::memory_order_relaxed);
+            else
+                values[i] = presentValue ? s.TimeValueOfMoney() : s.LifetimeIncome();
+        }
+    });
+    // Scenarios to drop: the plain walk (their figures are kept).
+    if (errors.load())
+    {
+        TSSGenScenarios::AfterCalculate();
+        return;
+    }
+    std::size_t best = count;
+    for (std::size_t i = 0; i < count; ++i)
+        if (best == count || values[i] > values[best])
+            best = i;
+    SetHighestIncome(best == count ? nullptr : FItems[best].get());
 }
 
 int TSSGenScenariosAsync::CalculatingPercent() const

@@ -85,6 +85,8 @@ public:
     // Starts the blocks' tasks for the scenarios not calculated yet and
     // returns at once.
     void CalculateAll() override;
+    // As the list's own, the figures read on the pool.
+    void AfterCalculate() override;
     // True while a scenario task is unfinished; the first false answer
     // finishes the run (AfterCalculate).
     bool Calculating();

@@ -102,6 +102,9 @@ public:
     void UpdateIncomeScenarios();
     TSSScenario* GetEarliest() const;
 
+protected:
+    void SetHighestIncome(TSSScenario* aScenario) { FHighestIncomeScenario = aScenario; }
+
 private:
     TSSScenario* FHighestIncomeScenario = nullptr;
     TSSCompareIncomeMethod FCompareIncomeMethod = sscaNone;
