@@ -38,20 +38,32 @@ std::atomic<std::int64_t (*)()> gWorkingSetReader{&ReadWorkingSet};
 
 // The calculations read the working set once for every so many of them
 // (a reading costs more than a short scenario); a run starts with a fresh
-// reading.
+// reading. Each thread counts its own calculations of the run (one count
+// for all had every thread queue on its cache line for every scenario):
+// the run's number tells a thread that its count is of an earlier run.
 constexpr int kScenariosPerMemoryCheck = 64;
-std::atomic<std::int64_t> gWorkingSet{0};
-std::atomic<int> gScenariosSinceCheck{0};
+alignas(64) std::atomic<std::int64_t> gWorkingSet{0};
+alignas(64) std::atomic<std::uint64_t> gMemoryRun{0};
+struct TMemoryCount
+{
+    std::uint64_t Run = 0;
+    int Count = 0;
+};
+thread_local TMemoryCount tMemoryCount;
 
 void StartMemoryChecks()
 {
     gWorkingSet.store(SSProcessWorkingSet());
-    gScenariosSinceCheck.store(1);
+    gMemoryRun.fetch_add(1);
 }
 
 bool OverMemoryLimit()
 {
-    if (gScenariosSinceCheck.fetch_add(1) % kScenariosPerMemoryCheck == 0)
+    TMemoryCount& count = tMemoryCount;
+    const std::uint64_t run = gMemoryRun.load();
+    if (count.Run != run)
+        count = {run, 0};
+    if (++count.Count % kScenariosPerMemoryCheck == 0)
         gWorkingSet.store(SSProcessWorkingSet());
     return gWorkingSet.load() > SSMemoryLimit;
 }

@@ -478,17 +478,20 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
                 const std::size_t first = retired * k / jobCount;
                 const std::size_t last = retired * (k + 1) / jobCount;
                 std::size_t freed = first;
-                rows[k].reserve(endPair - firstPair);
+                // Built into a list of the job's own and handed over once:
+                // the jobs' lists sit side by side.
+                std::vector<TCandidate> built;
+                built.reserve(endPair - firstPair);
                 for (std::size_t q = firstPair; q < endPair; ++q)
                 {
                     for (const std::size_t upTo = first + (last - first) * (q + 1 - firstPair) / (endPair - firstPair);
                          freed < upTo; ++freed)
                         FRetired[freed].reset();
-                    MakeScenarioPairs(clientDates[q / spouseDates.size()], spouseDates[q % spouseDates.size()],
-                                      rows[k]);
+                    MakeScenarioPairs(clientDates[q / spouseDates.size()], spouseDates[q % spouseDates.size()], built);
                     if (StoppingCalculations())
-                        return;
+                        break;
                 }
+                rows[k] = std::move(built);
             });
         bool stopped = false;
         RunJobs(jobs, [&](std::size_t r) {
