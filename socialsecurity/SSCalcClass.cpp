@@ -460,13 +460,15 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
         // A job stops after its current pair when a stop is asked, as the
         // registration does after its current job.
         // The pairs in row order (one client start date with every spouse
-        // start date, then the next), in runs of about kPairsPerJob: a job
-        // per run, registered in turn. Job k frees its share of the
-        // previous run's scenarios, a part before each of its pairs (no two
-        // jobs touch the same one).
+        // start date, then the next), in runs of about kPairsPerJob (a
+        // small grid in kMinJobs runs, so that it still spreads over the
+        // threads): a job per run, registered in turn. Job k frees its
+        // share of the previous run's scenarios, a part before each of its
+        // pairs (no two jobs touch the same one).
         constexpr std::size_t kPairsPerJob = 48;
+        constexpr std::size_t kMinJobs = 32;
         const std::size_t pairs = clientDates.size() * spouseDates.size();
-        const std::size_t jobCount = std::max<std::size_t>(1, pairs / kPairsPerJob);
+        const std::size_t jobCount = std::max(pairs / kPairsPerJob, std::min(pairs, kMinJobs));
         std::vector<std::vector<TCandidate>> rows(jobCount);
         std::vector<std::function<void()>> jobs;
         jobs.reserve(jobCount);
