@@ -106,7 +106,9 @@ void BM_ClaimingGridCoupleMonthly(benchmark::State& state)
 }
 // CPU: the process's, all threads together (on a shared machine the wall
 // time waits for other work as well). Run on all cores for the scaling
-// against BM_ClaimingGridCoupleOneThread (the same couple and grid).
+// against BM_ClaimingGridCoupleOneThread (the same couple and grid); the
+// pool takes its size from the cores the process may run on, so that
+// `taskset -c 10`, `-c 10-11`, ... give the wall time by cores.
 BENCHMARK(BM_ClaimingGridCoupleMonthly)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -36,22 +36,34 @@ std::int64_t ReadWorkingSet()
 
 std::atomic<std::int64_t (*)()> gWorkingSetReader{&ReadWorkingSet};
 
-// The scenario tasks read the working set once for every so many of them
+// The calculations read the working set once for every so many of them
 // (a reading costs more than a short scenario); a run starts with a fresh
-// reading.
+// reading. Each thread counts its own calculations of the run (one count
+// for all had every thread queue on its cache line for every scenario):
+// the run's number tells a thread that its count is of an earlier run.
 constexpr int kScenariosPerMemoryCheck = 64;
-std::atomic<std::int64_t> gWorkingSet{0};
-std::atomic<int> gScenariosSinceCheck{0};
+alignas(64) std::atomic<std::int64_t> gWorkingSet{0};
+alignas(64) std::atomic<std::uint64_t> gMemoryRun{0};
+struct TMemoryCount
+{
+    std::uint64_t Run = 0;
+    int Count = 0;
+};
+thread_local TMemoryCount tMemoryCount;
 
 void StartMemoryChecks()
 {
     gWorkingSet.store(SSProcessWorkingSet());
-    gScenariosSinceCheck.store(1);
+    gMemoryRun.fetch_add(1);
 }
 
 bool OverMemoryLimit()
 {
-    if (gScenariosSinceCheck.fetch_add(1) % kScenariosPerMemoryCheck == 0)
+    TMemoryCount& count = tMemoryCount;
+    const std::uint64_t run = gMemoryRun.load();
+    if (count.Run != run)
+        count = {run, 0};
+    if (++count.Count % kScenariosPerMemoryCheck == 0)
         gWorkingSet.store(SSProcessWorkingSet());
     return gWorkingSet.load() > SSMemoryLimit;
 }
@@ -164,6 +176,15 @@ bool TSSScenarioAsync::RanOutOfMemory() const
     return FRanOutOfMemory.load();
 }
 
+void TSSScenarioAsync::CalculateWhereBuilt()
+{
+    if (OverMemoryLimit())
+        FRanOutOfMemory.store(true);
+    else
+        Calculate();
+    FCalculatedWhereBuilt = true;
+}
+
 void TSSScenarioAsync::CalculateAsync()
 {
     CalculateAsync(std::vector<TSSScenarioAsync*>{this});
@@ -224,32 +245,47 @@ TSSScenarioAsync* AsAsync(TSSScenario* aScenario)
     return dynamic_cast<TSSScenarioAsync*>(aScenario);
 }
 
+// aBody(block, first, last) over aCount items in contiguous blocks of at
+// least aMinBlock, at most one per pool thread; the first block runs here,
+// and so does any whose task has not started when it is waited for. All
+// have ended when this returns. The number of blocks.
+std::size_t InBlocks(std::size_t aCount, std::size_t aMinBlock,
+                     const std::function<void(std::size_t, std::size_t, std::size_t)>& aBody)
+{
+    const std::size_t threads = static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const std::size_t blocks = std::clamp<std::size_t>(aCount / aMinBlock, 1, threads);
+    std::vector<std::unique_ptr<TSSPoolTask>> tasks;
+    tasks.reserve(blocks - 1);
+    for (std::size_t b = 1; b < blocks; ++b)
+        tasks.push_back(std::make_unique<TSSPoolTask>(
+            [&aBody, b, first = aCount * b / blocks, last = aCount * (b + 1) / blocks] { aBody(b, first, last); }));
+    struct TWaitAll
+    {
+        std::vector<std::unique_ptr<TSSPoolTask>>& Tasks;
+        ~TWaitAll()
+        {
+            for (auto& task : Tasks)
+                task->Wait();
+        }
+    } waitAll{tasks};
+    for (auto& task : tasks)
+        task->Start();
+    aBody(0, 0, aCount / blocks);
+    return blocks;
+}
+
 }   // namespace
 
 void TSSGenScenariosAsync::Clear()
 {
     // A scenario takes some ten blocks of memory to free: a grid's worth on
     // the window thread would hold up the next run.
-    constexpr std::size_t kMinBlock = 512;
-    const std::size_t count = FItems.size();
-    const std::size_t threads = static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
-    const std::size_t blocks = std::min(count / kMinBlock, threads);
-    if (blocks > 1)
-    {
-        std::vector<std::unique_ptr<TSSPoolTask>> tasks;
-        tasks.reserve(blocks);
-        for (std::size_t b = 0; b < blocks; ++b)
-            tasks.push_back(std::make_unique<TSSPoolTask>([this, first = count * b / blocks,
-                                                           last = count * (b + 1) / blocks] {
-                for (std::size_t i = first; i < last; ++i)
-                    FItems[i].reset();
-            }));
-        for (auto& task : tasks)
-            task->Start();
-        // A task not started yet runs here.
-        for (auto& task : tasks)
-            task->Wait();
-    }
+    InBlocks(FItems.size(), 512, [this](std::size_t, std::size_t aFirst, std::size_t aLast) {
+        for (std::size_t i = aFirst; i < aLast; ++i)
+            FItems[i].reset();
+    });
+    FPending.clear();
+    FSeenFinished = 0;
     TSSGenScenarios::Clear();
 }
 
@@ -257,16 +293,34 @@ void TSSGenScenariosAsync::CalculateAll()
 {
     SSTrace(QStringLiteral("CalculateAll"));
     FFinished = false;
+    // The scenarios a couple's run calculated where it built them need no
+    // task: a large list is sorted out on the pool, block by block, in
+    // order.
+    std::vector<std::vector<TSSScenario*>> parts(
+        static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    const std::size_t scanned =
+        InBlocks(FItems.size(), 2048, [this, &parts](std::size_t aBlock, std::size_t aFirst, std::size_t aLast) {
+            for (std::size_t i = aFirst; i < aLast; ++i)
+            {
+                const TSSScenarioAsync* s = AsAsync(FItems[i].get());
+                if (!s || !s->CalculatedWhereBuilt())
+                    parts[aBlock].push_back(FItems[i].get());
+            }
+        });
+    std::vector<TSSScenarioAsync*>& scenarios = FPending;
+    scenarios.clear();
+    FSeenFinished = 0;
+    for (std::size_t b = 0; b < scanned; ++b)
+        for (TSSScenario* item : parts[b])
+        {
+            if (TSSScenarioAsync* s = AsAsync(item))
+                scenarios.push_back(s);
+            else
+                item->Calculate();
+        }
+    if (scenarios.empty())
+        return;
     StartMemoryChecks();
-    std::vector<TSSScenarioAsync*> scenarios;
-    scenarios.reserve(static_cast<std::size_t>(Count()));
-    for (int i = 0; i < Count(); ++i)
-    {
-        if (TSSScenarioAsync* s = AsAsync(Items(i)))
-            scenarios.push_back(s);
-        else
-            Items(i)->Calculate();
-    }
     // Contiguous blocks, a few per pool thread, taken by the threads in
     // turn as they get free: on a shared machine a thread that is held up
     // leaves its later blocks to the others (one block per thread let the
@@ -287,12 +341,18 @@ void TSSGenScenariosAsync::CalculateAll()
 
 bool TSSGenScenariosAsync::Calculating()
 {
-    for (int i = 0; i < Count(); ++i)
-        if (TSSScenarioAsync* s = AsAsync(Items(i)); s && !s->AsyncFinished())
-            return true;
+    // A scenario once finished stays so: the walk goes on from the first
+    // one not seen finished.
+    while (FSeenFinished < FPending.size() && FPending[FSeenFinished]->AsyncFinished())
+        ++FSeenFinished;
+    if (FSeenFinished < FPending.size())
+        return true;
     if (!FFinished)
     {
         FFinished = true;
+        // Every task has ended (and the ranking may drop scenarios).
+        FPending.clear();
+        FSeenFinished = 0;
         AfterCalculate();
         const TSSCalcTimer& timer = SSCalcTimer();
         SSTrace(QStringLiteral("New Method Count: %1").arg(timer.Calc1Count()));
@@ -303,24 +363,53 @@ bool TSSGenScenariosAsync::Calculating()
     return false;
 }
 
+void TSSGenScenariosAsync::AfterCalculate()
+{
+    // The figures that rank the scenarios are read on the pool, block by
+    // block, into one array; the ranking then walks the array as
+    // UpdateIncomeScenarios walks the list (the first of the highest).
+    const std::size_t count = FItems.size();
+    const bool presentValue = CompareIncomeMethod() != sscaNone;
+    std::vector<double> values(count);
+    std::atomic<bool> errors{false};
+    InBlocks(count, 2048, [&](std::size_t, std::size_t aFirst, std::size_t aLast) {
+        for (std::size_t i = aFirst; i < aLast; ++i)
+        {
+            TSSScenario& s = *FItems[i];
+            if (s.HasCalcErrors())
+                errors.store(true, std::memory_order_relaxed);
+            else
+                values[i] = presentValue ? s.TimeValueOfMoney() : s.LifetimeIncome();
+        }
+    });
+    // Scenarios to drop: the plain walk (their figures are kept).
+    if (errors.load())
+    {
+        TSSGenScenarios::AfterCalculate();
+        return;
+    }
+    std::size_t best = count;
+    for (std::size_t i = 0; i < count; ++i)
+        if (best == count || values[i] > values[best])
+            best = i;
+    SetHighestIncome(best == count ? nullptr : FItems[best].get());
+}
+
 int TSSGenScenariosAsync::CalculatingPercent() const
 {
     if (Count() == 0)
         return 100;
-    int finished = 0;
-    for (int i = 0; i < Count(); ++i)
-    {
-        const TSSScenarioAsync* s = AsAsync(Items(i));
-        finished += !s || s->AsyncFinished() ? 1 : 0;
-    }
+    // The scenarios without a task are finished.
+    int finished = Count();
+    for (std::size_t i = FSeenFinished; i < FPending.size(); ++i)
+        finished -= FPending[i]->AsyncFinished() ? 0 : 1;
     return static_cast<int>(RoundHalfEven(static_cast<long double>(finished) * 100 / Count()));
 }
 
 void TSSGenScenariosAsync::CancelCalcs()
 {
-    for (int i = 0; i < Count(); ++i)
-        if (TSSScenarioAsync* s = AsAsync(Items(i)))
-            s->AsyncCancel();
+    for (TSSScenarioAsync* s : FPending)
+        s->AsyncCancel();
 }
 
 void TSSGenScenariosAsync::WaitForCalcs()
@@ -331,9 +420,8 @@ void TSSGenScenariosAsync::WaitForCalcs()
 
 void TSSGenScenariosAsync::WaitForTasks()
 {
-    for (int i = 0; i < Count(); ++i)
-        if (TSSScenarioAsync* s = AsAsync(Items(i)))
-            s->AsyncWaitFor();
+    for (TSSScenarioAsync* s : FPending)
+        s->AsyncWaitFor();
 }
 
 // ---------------------------------------------------------------- calcs
@@ -370,7 +458,6 @@ void TSSCalcsAsync::Calculate()
     if (!Data() || Data()->GetHasErrors({}))
         return;
     StopCalculations();
-    GeneratedScenarios().Clear();
     GenerateScenariosAsync();
 }
 
@@ -380,6 +467,14 @@ void TSSCalcsAsync::GenerateScenariosAsync()
     SetCalcState(csGenerating);
     const bool quick = Data()->ScenarioFreq() == sfQuick;
     FAsyncGenerate = std::make_unique<TGenerateTask>([this, quick] {
+        // A run's pairs are calculated as they are built.
+        struct TAsBuilt
+        {
+            std::atomic<bool>& Flag;
+            ~TAsBuilt() { Flag.store(false); }
+        } asBuilt{FCalculateAsBuilt};
+        FCalculateAsBuilt.store(true);
+        StartMemoryChecks();
         if (quick)
             GenerateScenariosQuick();
         else
@@ -434,10 +529,11 @@ void TSSCalcsAsync::StopCalculations()
         FAsyncGenerate->Wait();
         SetStoppingCalculations(false);
     }
-    // Tasks not started are taken back; the scenarios wait for the running
-    // ones before they go.
+    // Tasks not started are taken back, the running ones waited for; the
+    // next generation frees the scenarios as it goes.
     GeneratedScenariosAsync().CancelCalcs();
-    GeneratedScenarios().Clear();
+    GeneratedScenariosAsync().WaitForTasks();
+    RetireGenerated();
     if (CalcState() != csNoCalculations)
         SetCalcState(csIdle);
 }
@@ -459,6 +555,14 @@ void TSSCalcsAsync::WaitForRun()
     Calculating();
 }
 
+void TSSCalcsAsync::PairBuilt(TSSScenario& aScenario)
+{
+    if (!FCalculateAsBuilt.load(std::memory_order_relaxed))
+        return;
+    if (TSSScenarioAsync* s = AsAsync(&aScenario))
+        s->CalculateWhereBuilt();
+}
+
 bool TSSCalcsAsync::RanOutOfMemory() const
 {
     auto& list = const_cast<TSSCalcsAsync*>(this)->GeneratedScenarios();
@@ -471,10 +575,10 @@ bool TSSCalcsAsync::RanOutOfMemory() const
 void TSSCalcsAsync::RunJobs(const std::vector<std::function<void()>>& aJobs,
                             const std::function<void(std::size_t)>& aDone)
 {
-    // One task per pool thread takes the jobs in order (a task per job costs
+    // Tasks on the pool take the jobs in order (a task per job costs
     // the pool's queue and a wake-up each); this thread takes each ended one
-    // in turn, and runs the next job itself when the one it waits for has
-    // not been taken, so that it never waits for a free pool thread.
+    // in turn, and runs jobs itself while any is left untaken, so that it
+    // never waits for a free pool thread nor idles while there is work.
     const std::size_t count = aJobs.size();
     std::vector<std::exception_ptr> errors(count);
     std::vector<std::atomic<bool>> ended(count);
@@ -498,8 +602,11 @@ void TSSCalcsAsync::RunJobs(const std::vector<std::function<void()>>& aJobs,
         ended[i].notify_all();
         return true;
     };
+    // This thread takes jobs too: one task fewer than the pool has threads,
+    // so that the threads at work are never more than the pool's (and
+    // none when the pool has one thread).
     const std::size_t workers = std::min<std::size_t>(
-        count, static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+        count, static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()) - 1));
     std::vector<std::unique_ptr<TSSPoolTask>> tasks;
     tasks.reserve(workers);
     for (std::size_t w = 0; w < workers; ++w)
@@ -526,8 +633,10 @@ void TSSCalcsAsync::RunJobs(const std::vector<std::function<void()>>& aJobs,
     bool failed = false;
     for (std::size_t i = 0; i < count; ++i)
     {
+        // While job i runs elsewhere this thread takes the next one not
+        // taken, and waits only when none is left.
         while (!ended[i].load(std::memory_order_acquire))
-            if (next.load(std::memory_order_relaxed) > i || !runNext())
+            if (!runNext())
                 ended[i].wait(false, std::memory_order_acquire);
         failed = failed || errors[i];
         if (!failed)

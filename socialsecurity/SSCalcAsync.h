@@ -1,8 +1,10 @@
 #pragma once
 // Scenario runs in the background, so that the calculator window stays
-// responsive: generation runs in one task, then the generated scenarios are
-// calculated in contiguous blocks, a few tasks per pool thread, all on the
-// process-wide thread pool.
+// responsive: generation runs in one task on the process-wide thread pool;
+// a couple's grid is built in runs of pairs on the pool threads, and each
+// pair is calculated by the thread that built it, right after building it.
+// What generation leaves uncalculated (a single person's scenarios) is
+// then calculated in contiguous blocks, a few tasks per pool thread.
 // The window polls Calculating() and CalculatingPercent() from a timer;
 // the first false answer of Calculating() finishes the run (scenarios with
 // errors dropped, the highest-income one chosen). With "Smart Select"
@@ -31,8 +33,9 @@
 
 // The process's resident memory in bytes (0 when it cannot be read).
 std::int64_t SSProcessWorkingSet();
-// Above this a scenario task does not calculate (2 GiB). A run reads the
-// working set as it starts and then once for every 64 scenario tasks.
+// Above this a scenario is left uncalculated (2 GiB). A run reads the
+// working set as it starts and then once for every 64 scenarios it comes
+// to calculate.
 inline constexpr std::int64_t SSMemoryLimit = 2147483648LL;
 
 class TSSScenarioAsync : public TSSScenario
@@ -43,6 +46,10 @@ public:
     ~TSSScenarioAsync() override;
 
     bool RanOutOfMemory() const;
+    // Calculates here and now, on the thread that built the scenario, under
+    // the memory guard as a task would; a run gives it no task then.
+    void CalculateWhereBuilt();
+    bool CalculatedWhereBuilt() const { return FCalculatedWhereBuilt; }
     // Starts the calculation on the thread pool.
     void CalculateAsync();
     // Starts one task on the pool that calculates aScenarios in turn (a
@@ -65,6 +72,8 @@ private:
     std::atomic<bool> FRanOutOfMemory{false};
     std::atomic<bool> FCalculated{false};
     std::atomic<bool> FCancelled{false};
+    // Written by the building thread before the scenario is registered.
+    bool FCalculatedWhereBuilt = false;
 };
 
 class TSSGenScenariosAsync : public TSSGenScenarios
@@ -73,13 +82,18 @@ public:
     // A large list's scenarios are freed in contiguous blocks on the pool
     // (each waits for its task first, as always); returns once all are.
     void Clear() override;
-    // Starts the blocks' tasks and returns at once.
+    // Starts the blocks' tasks for the scenarios not calculated yet and
+    // returns at once.
     void CalculateAll() override;
+    // As the list's own, the figures read on the pool.
+    void AfterCalculate() override;
     // True while a scenario task is unfinished; the first false answer
     // finishes the run (AfterCalculate).
     bool Calculating();
     // 100 for an empty list, else the finished share in whole percent.
     int CalculatingPercent() const;
+    // These cover the tasks CalculateAll started (the only tasks a list's
+    // scenarios get).
     void CancelCalcs();
     // Waits for every task, then ranks.
     void WaitForCalcs();
@@ -88,6 +102,11 @@ public:
 
 private:
     bool FFinished = true;
+    // The scenarios CalculateAll gave a task since the run was last
+    // finished or the list cleared, and how many of them have been seen
+    // finished (from the start): the checks need not walk the whole list.
+    std::vector<TSSScenarioAsync*> FPending;
+    std::size_t FSeenFinished = 0;
 };
 
 class TSSCalcsAsync : public TSocialSecurityCalcs
@@ -115,6 +134,7 @@ protected:
     // runs those not started yet itself).
     void RunJobs(const std::vector<std::function<void()>>& aJobs,
                  const std::function<void(std::size_t)>& aDone) override;
+    void PairBuilt(TSSScenario& aScenario) override;
 
 private:
     class TGenerateTask;
@@ -126,4 +146,7 @@ private:
     void StartCalculations();
 
     std::unique_ptr<TGenerateTask> FAsyncGenerate;
+    // Set while a run generates: its pairs are calculated where built (a
+    // generation asked for on its own only builds them).
+    std::atomic<bool> FCalculateAsBuilt{false};
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <mutex>
 
@@ -225,6 +226,14 @@ void TSSGenScenarios::Clear()
     FHighestIncomeScenario = nullptr;
 }
 
+std::vector<std::unique_ptr<TSSScenario>> TSSGenScenarios::TakeAll()
+{
+    std::vector<std::unique_ptr<TSSScenario>> items;
+    items.swap(FItems);
+    Clear();
+    return items;
+}
+
 void TSSGenScenarios::SetCompareIncomeMethod(TSSCompareIncomeMethod aValue)
 {
     if (aValue == FCompareIncomeMethod)
@@ -298,7 +307,7 @@ std::unique_ptr<TSSScenarios> TSocialSecurityCalcs::CreateScenarioList()
 void TSocialSecurityCalcs::Calculate()
 {
     SSTrace(u"Calculate"_s);
-    FGeneratedScenarios->Clear();
+    RetireGenerated();
     GenerateScenarios();
     ApplySavedScenarioIDs();
     SetCalcState(csCalculating);
@@ -338,9 +347,26 @@ void TSocialSecurityCalcs::GenerateScenarios()
         GenerateScenarios(c.EarliestStartDate(), c.Age70Date(), 0, 0);
 }
 
+void TSocialSecurityCalcs::RetireGenerated()
+{
+    std::vector<std::unique_ptr<TSSScenario>> items = FGeneratedScenarios->TakeAll();
+    if (FRetired.empty())
+        FRetired.swap(items);
+    else
+        std::move(items.begin(), items.end(), std::back_inserter(FRetired));
+}
+
+void TSocialSecurityCalcs::PairBuilt(TSSScenario&) {}
+
 void TSocialSecurityCalcs::GenerateScenarios(TDateTime aClientEarliest, TDateTime aClientLatest,
                                              TDateTime aSpouseEarliest, TDateTime aSpouseLatest)
 {
+    // Whatever of the previous run the rows have not freed goes now.
+    struct TFreeRetired
+    {
+        std::vector<std::unique_ptr<TSSScenario>>& Retired;
+        ~TFreeRetired() { Retired.clear(); }
+    } freeRetired{FRetired};
     TSSClient& client = FData->Client();
     TSSPerson& spouse = FData->Spouse();
     const bool couple = FData->IncludeSpouse();
@@ -417,8 +443,8 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
                 for (TDateTime d : *dates)
                     FileAction(cs, person, d);
         }
-        // A row that fails leaves the list as it was before the grid, as
-        // when the rows were registered only once all were built.
+        // A job that fails leaves the list as it was before the grid, as
+        // when the pairs were registered only once all were built.
         struct TUndoRows
         {
             TSSGenScenarios& List;
@@ -431,20 +457,43 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
                         List.Delete(List.Count() - 1);
             }
         } undo{*FGeneratedScenarios, FGeneratedScenarios->Count()};
-        // A row stops after its current pair when a stop is asked, as the
-        // registration does after its current row.
-        std::vector<std::vector<TCandidate>> rows(clientDates.size());
+        // A job stops after its current pair when a stop is asked, as the
+        // registration does after its current job.
+        // The pairs in row order (one client start date with every spouse
+        // start date, then the next), in runs of about kPairsPerJob (a
+        // small grid in kMinJobs runs, so that it still spreads over the
+        // threads): a job per run, registered in turn. Job k frees its
+        // share of the previous run's scenarios, a part before each of its
+        // pairs (no two jobs touch the same one).
+        constexpr std::size_t kPairsPerJob = 48;
+        constexpr std::size_t kMinJobs = 32;
+        const std::size_t pairs = clientDates.size() * spouseDates.size();
+        const std::size_t jobCount = std::max(pairs / kPairsPerJob, std::min(pairs, kMinJobs));
+        std::vector<std::vector<TCandidate>> rows(jobCount);
         std::vector<std::function<void()>> jobs;
-        jobs.reserve(clientDates.size());
-        for (std::size_t r = 0; r < clientDates.size(); ++r)
-            jobs.emplace_back([this, &rows, &clientDates, &spouseDates, r] {
-                rows[r].reserve(spouseDates.size());
-                for (TDateTime s : spouseDates)
+        jobs.reserve(jobCount);
+        const std::size_t retired = FRetired.size();
+        for (std::size_t k = 0; k < jobCount; ++k)
+            jobs.emplace_back([this, &rows, &clientDates, &spouseDates, k, jobCount, pairs, retired] {
+                const std::size_t firstPair = pairs * k / jobCount;
+                const std::size_t endPair = pairs * (k + 1) / jobCount;
+                const std::size_t first = retired * k / jobCount;
+                const std::size_t last = retired * (k + 1) / jobCount;
+                std::size_t freed = first;
+                // Built into a list of the job's own and handed over once:
+                // the jobs' lists sit side by side.
+                std::vector<TCandidate> built;
+                built.reserve(endPair - firstPair);
+                for (std::size_t q = firstPair; q < endPair; ++q)
                 {
-                    MakeScenarioPairs(clientDates[r], s, rows[r]);
+                    for (const std::size_t upTo = first + (last - first) * (q + 1 - firstPair) / (endPair - firstPair);
+                         freed < upTo; ++freed)
+                        FRetired[freed].reset();
+                    MakeScenarioPairs(clientDates[q / spouseDates.size()], spouseDates[q % spouseDates.size()], built);
                     if (StoppingCalculations())
-                        return;
+                        break;
                 }
+                rows[k] = std::move(built);
             });
         bool stopped = false;
         RunJobs(jobs, [&](std::size_t r) {
@@ -486,7 +535,10 @@ void TSocialSecurityCalcs::MakeScenarioPairs(TDateTime aClientDate, TDateTime aS
     // A run ranks its scenarios by their figures; the months of the one the
     // adviser opens are calculated then.
     scenario->SetSummaryOnly(true);
-    aInto.push_back(MakeCandidate(std::move(scenario)));
+    // The index's hashes come from the actions as built.
+    TCandidate candidate = MakeCandidate(std::move(scenario));
+    PairBuilt(*candidate.Scenario);
+    aInto.push_back(std::move(candidate));
 }
 
 TSocialSecurityCalcs::TCandidate TSocialSecurityCalcs::MakeCandidate(std::unique_ptr<TSSScenario> aScenario)

@@ -18,12 +18,18 @@
 //
 // Generation reads the data and its persons and never changes them; it
 // stops after the current pair of a couple when StopCalculations is asked
-// from another thread (RequestStop). A couple's pairs are built row by row
-// (one client start date with every spouse start date) as independent
-// jobs, which the background calculator runs in parallel; the rows are
-// registered in order, each as soon as it and the rows before it are
-// built (while the later ones are still being built), so that the list
-// and the duplicate rule are those of a walk pair after pair.
+// from another thread (RequestStop). A couple's pairs are built in row
+// order (one client start date with every spouse start date, then the
+// next) in runs of a few dozen pairs, as independent jobs, which the
+// background calculator runs in parallel; the runs are registered in
+// order, each as soon as it and the runs before it are built (while the
+// later ones are still being built), so that the list and the duplicate
+// rule are those of a walk pair after pair.
+//
+// A new run does not free the previous run's scenarios first: the jobs of
+// the next generation free them as they go, a share before each pair they
+// build, so that the allocator hands the freed blocks straight back to the
+// same thread instead of every thread queueing on the others' memory.
 #include "core/types/DateTime.h"
 #include "socialsecurity/SocialSecurityTypes.h"
 
@@ -84,6 +90,8 @@ class TSSGenScenarios : public TSSScenarios
 {
 public:
     void Clear() override;
+    // Empties the list and hands its scenarios over, unfreed.
+    std::vector<std::unique_ptr<TSSScenario>> TakeAll();
     TSSScenario* HighestIncome() const { return FHighestIncomeScenario; }
     TSSCompareIncomeMethod CompareIncomeMethod() const { return FCompareIncomeMethod; }
     void SetCompareIncomeMethod(TSSCompareIncomeMethod aValue);
@@ -93,6 +101,9 @@ public:
     virtual void AfterCalculate();
     void UpdateIncomeScenarios();
     TSSScenario* GetEarliest() const;
+
+protected:
+    void SetHighestIncome(TSSScenario* aScenario) { FHighestIncomeScenario = aScenario; }
 
 private:
     TSSScenario* FHighestIncomeScenario = nullptr;
@@ -150,6 +161,14 @@ protected:
     // a job failed, it runs for none.
     virtual void RunJobs(const std::vector<std::function<void()>>& aJobs,
                          const std::function<void(std::size_t)>& aDone);
+    // A pair of a couple's grid, built (for its summary) and not yet
+    // registered, on the thread that built it: the background calculator
+    // calculates it there, while it is still in that core's cache. Nothing
+    // here (the list is calculated once generated).
+    virtual void PairBuilt(TSSScenario& aScenario);
+    // Moves the generated scenarios aside for the next generation to free
+    // (see above); their calculations must have ended.
+    void RetireGenerated();
 
 private:
     // A scenario built (by a job) and waiting for registration, with the
@@ -226,6 +245,9 @@ private:
     std::atomic<bool> FStoppingCalculations{false};
     std::vector<TIndexSlot> FIndexSlots;
     std::size_t FIndexed = 0;
+    // The previous run's scenarios, freed by the next generation (what its
+    // jobs leave is freed as it ends).
+    std::vector<std::unique_ptr<TSSScenario>> FRetired;
     // The filings of a generation, made before its rows and looked up by
     // them (making a filing from an earnings history works on the person's
     // list, so it is made under the lock); spousal claims are made by each

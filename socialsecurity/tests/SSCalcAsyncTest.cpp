@@ -234,6 +234,71 @@ TEST_F(AsyncFixture, AThreadsEarlierHouseholdsLeaveNoTraceOnTheNext)
     EXPECT_EQ(workingAfterPlain, freshWorking);
 }
 
+// A run frees the previous run's scenarios while it builds its own, and
+// calculates a couple's pairs on the thread that builds them: run after run
+// on one calcs object (a smaller grid after a larger, a larger after a
+// smaller, a stop between two, a single person after a couple and back),
+// each run has the very list and figures of a fresh run on this thread, in
+// the background calculator and in the one on this thread alike.
+TEST_F(AsyncFixture, EachRunAfterAnotherIsAFreshRun)
+{
+    const struct
+    {
+        const char* Name;
+        bool Couple;
+        TScenarioFrequency Frequency;
+        bool StopFirst;
+    } runs[] = {
+        {"couple, monthly", true, sfMonthly, false},
+        {"couple, annual after monthly", true, sfAnnual, false},
+        {"couple, quarterly after annual", true, sfQuarterly, false},
+        {"couple, quarterly after a stop", true, sfQuarterly, true},
+        {"single, monthly after a couple", false, sfMonthly, false},
+        {"couple, semiannual after a single", true, sfSemiannual, false},
+    };
+    // Each scenario's pair, lifetime income, present value, span and first
+    // amounts, in order, and the best one's place.
+    const auto figures = [](TSSGenScenarios& aList) {
+        std::vector<std::vector<double>> rows;
+        for (int i = 0; i < aList.Count(); ++i)
+        {
+            TSSScenario& s = *aList.Items(i);
+            std::vector<double> row{s.OrigClientDate1(), s.OrigSpouseDate1(), s.LifetimeIncome(),
+                                    s.TimeValueOfMoney(),  s.StartDate(),       s.EndDate()};
+            for (const TClientSpouse cs : {csClient, csSpouse})
+                for (const TSSAction* a : s.GetPerson(cs).Actions())
+                    row.push_back(a->IncomeFV());
+            rows.push_back(std::move(row));
+        }
+        rows.push_back({static_cast<double>(aList.IndexOf(aList.HighestIncome()))});
+        return rows;
+    };
+    Data.SetCalcAnalysis(sscaTimeValueMoney);
+    TSSCalcsAsync parallel(&Data);
+    TSocialSecurityCalcs serial(&Data);
+    for (const auto& r : runs)
+    {
+        SCOPED_TRACE(r.Name);
+        Data.SetIncludeSpouse(r.Couple);
+        Data.SetScenarioFreq(r.Frequency);
+        Data.CalcPersons();
+        TSocialSecurityCalcs fresh(&Data);
+        fresh.Calculate();
+        const auto expected = figures(fresh.GeneratedScenarios());
+        ASSERT_GT(expected.size(), 10U);
+        if (r.StopFirst)
+            parallel.StopCalculations();
+        parallel.Calculate();
+        parallel.WaitForRun();
+        serial.Calculate();
+        EXPECT_EQ(parallel.CalcState(), csIdle);
+        EXPECT_EQ(parallel.CalculatingPercent(), 100);
+        EXPECT_FALSE(parallel.RanOutOfMemory());
+        EXPECT_EQ(figures(parallel.GeneratedScenarios()), expected);
+        EXPECT_EQ(figures(serial.GeneratedScenarios()), expected);
+    }
+}
+
 TEST_F(AsyncFixture, EmptyListIsComplete)
 {
     TSSGenScenariosAsync list;
