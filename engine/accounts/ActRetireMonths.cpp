@@ -34,7 +34,7 @@ using ActRetireMonths::WholeDate;
 
 TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance,
                                  Currency aInterest, double aMonthlyRate)
-    : FOwner(aOwner), FAge(aAge), FBalance(aBalance), FInterest(aInterest)
+    : FOwner(aOwner), FBalance(aBalance), FAge(aAge), FInterest(aInterest)
 {
     SetDate(aDate);
     SetMonthlyRate(aMonthlyRate);
@@ -705,3 +705,7 @@ const TFields<TRetireUpdatedBalance>& TRetireUpdatedBalance::Fields()
     };
     return fields;
 }
+
+// A record per account and month: a field that opens a hole costs every
+// projection of many accounts (the layout note at the fields).
+static_assert(sizeof(void*) != 8 || sizeof(TActRetireMonth) <= 176);

@@ -100,24 +100,27 @@ private:
     void SetDate(TDateTime aDate);
     void SetMonthlyRate(double aValue);
 
+    // An account writes one record per month of its retirement and the
+    // totals reread them all: the fields are laid out without holes, those
+    // the totals read (date, balance, distributions) first.
     TActRetireMonths* FOwner;
     TDateTime FDate = 0;
+    Currency FBalance;
+    std::array<Currency, RetireAccountRequestTypeCount> FDist{};
     int FDateInt = 0;
-    Word FYear = 0;
-    bool FLeapYear = false;
-    Word FMonth = 0;
     int FDays = 0;
+    int FIndex = -1;
+    Word FYear = 0;
+    Word FMonth = 0;
+    bool FLeapYear = false;
+    bool FHasMonthlyRate = false;
     double FAge = 0;
     double FMonthlyRate = 1;
     double FMonthlyRateInverse = 1;
-    bool FHasMonthlyRate = false;
-    std::array<Currency, RetireAccountRequestTypeCount> FDist{};
-    Currency FBalance;
     double FPercentTaxable = -1;
     Currency FFee;
     Currency FInterest;
     std::array<Currency, ReitreActDepositTypeCount> FDeposit{};
-    int FIndex = -1;
 };
 
 // The records live in the list's blocks (TRecordBlocks): a pointer to one
