@@ -1175,5 +1175,7 @@ void TRetireValuesMonthlyMonies::GeStartEndIndexes(int aYearBasis, int aStartYea
     aEndIdx = static_cast<int>(std::max<long long>(end, std::numeric_limits<int>::min()));
 }
 
-// A record per account and period, reread for every total: two cache lines.
-static_assert(sizeof(void*) != 8 || sizeof(TRetireAccountIncome) <= 128);
+// A record per account and period, reread for every total: two cache lines,
+// the first entry in the first.
+static_assert(sizeof(void*) != 8 || sizeof(TRetireAccountIncome) == 128);
+static_assert(sizeof(void*) != 8 || sizeof(TRetireActTaxInfo) + 24 <= 64);

@@ -82,8 +82,10 @@ public:
     Currency IncomeFromAct(const TRetireAccount* aAct) const;
 };
 
-// One account in one period.
-class TRetireAccountIncome
+// One account in one period. Aligned to a cache line, so that a record
+// is two lines: the tiers and the first request type's entry in the first,
+// the second entry, the account and the balance in the second.
+class alignas(64) TRetireAccountIncome
 {
 public:
     TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance);
@@ -145,11 +147,12 @@ private:
 
     // A projection writes one record per account and month and reads them
     // again for every total: the record is kept small (two cache lines),
-    // the rarely used tiers apart.
-    TRetireAccount* FAccount;   // not owned
-    Currency FBalance;
+    // the rarely used tiers apart. A total over one request type reads the
+    // first line alone.
     std::unique_ptr<TTaxBracketTiers> FTaxTiers;
     TRetireActTaxInfoSet FCashFlowTypes;
+    TRetireAccount* FAccount;   // not owned
+    Currency FBalance;
 };
 
 // The accounts of one period: at most one record per account, with the
