@@ -34,7 +34,7 @@ using ActRetireMonths::WholeDate;
 
 TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance,
                                  Currency aInterest, double aMonthlyRate)
-    : FOwner(aOwner), FAge(aAge), FBalance(aBalance), FInterest(aInterest)
+    : FOwner(aOwner), FBalance(aBalance), FAge(aAge), FInterest(aInterest)
 {
     SetDate(aDate);
     SetMonthlyRate(aMonthlyRate);
@@ -91,6 +91,7 @@ void TActRetireMonth::Assign(const TActRetireMonth& aItem)
     FMonthlyRateInverse = aItem.FMonthlyRateInverse;
     FHasMonthlyRate = aItem.FHasMonthlyRate;
     FDist = aItem.FDist;
+    FTotalDist = aItem.FTotalDist;
     FBalance = aItem.FBalance;
     FPercentTaxable = aItem.FPercentTaxable;
     FFee = aItem.FFee;
@@ -103,7 +104,7 @@ void TActRetireMonth::IncDist(TRetireAccountRequestType aRequestType, Currency a
 {
     // Only what the account holds counts as distributed, but the balance
     // drops by the whole request (never below 0).
-    FDist[aRequestType] += std::min(aValue, FBalance);
+    AddToDist(aRequestType, std::min(aValue, FBalance));
     if (!aAdjustBalance)
         return;
     FBalance = std::max(Currency(), FBalance - aValue);
@@ -113,7 +114,7 @@ void TActRetireMonth::IncDist(TRetireAccountRequestType aRequestType, Currency a
 
 void TActRetireMonth::SetDistNoBalanceAdj(TRetireAccountRequestType aRequestType, Currency aValue)
 {
-    FDist[aRequestType] = aValue;
+    AddToDist(aRequestType, aValue - FDist[aRequestType]);
 }
 
 void TActRetireMonth::DepositFunds(TReitreActDepositType aDepositType, Currency aValue)
@@ -125,7 +126,7 @@ void TActRetireMonth::DepositFunds(TReitreActDepositType aDepositType, Currency 
 void TActRetireMonth::AddDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues)
 {
     for (int i = 0; i < RetireAccountRequestTypeCount; ++i)
-        FDist[i] += aValues[i];
+        AddToDist(i, aValues[i]);
 }
 
 void TActRetireMonth::AddDeposits(const std::array<Currency, ReitreActDepositTypeCount>& aValues)
@@ -137,6 +138,9 @@ void TActRetireMonth::AddDeposits(const std::array<Currency, ReitreActDepositTyp
 void TActRetireMonth::SetDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues)
 {
     FDist = aValues;
+    FTotalDist = Currency();
+    for (int i = 0; i < rartGuaranteedAdj; ++i)
+        FTotalDist += FDist[static_cast<std::size_t>(i)];
 }
 
 void TActRetireMonth::ChangeBalance(Currency aChange)
@@ -705,3 +709,7 @@ const TFields<TRetireUpdatedBalance>& TRetireUpdatedBalance::Fields()
     };
     return fields;
 }
+
+// A record per account and month: a field that opens a hole costs every
+// projection of many accounts (the layout note at the fields).
+static_assert(sizeof(void*) != 8 || sizeof(TActRetireMonth) <= 184);

@@ -60,14 +60,10 @@ public:
     void AssessFee(double aPercent);
 
     // Dist[0] + ... + Dist[6]; the guaranteed adjustment is not counted.
-    // Inline: the withdrawal loops take it for every later month.
-    Currency TotalDist() const
-    {
-        Currency total;
-        for (int i = 0; i < rartGuaranteedAdj; ++i)
-            total += FDist[i];
-        return total;
-    }
+    // Kept up to date by every change of a distribution: the withdrawal
+    // loops take it for every later month, and the list's totals for every
+    // month.
+    Currency TotalDist() const { return FTotalDist; }
     Currency TotalDeposits() const { return FDeposit[0] + FDeposit[1]; }
     Currency DistsExcept(const TRetireAccountRequestTypeSet& aTypes) const;
 
@@ -100,24 +96,36 @@ private:
     void SetDate(TDateTime aDate);
     void SetMonthlyRate(double aValue);
 
+    // Adds aValue to the distribution of aType and to the total that counts it.
+    void AddToDist(int aType, Currency aValue)
+    {
+        FDist[static_cast<std::size_t>(aType)] += aValue;
+        if (aType < rartGuaranteedAdj)
+            FTotalDist += aValue;
+    }
+
+    // An account writes one record per month of its retirement and the
+    // totals reread them all: the fields are laid out without holes, those
+    // the totals read (date, balance, total distribution) together first.
     TActRetireMonths* FOwner;
     TDateTime FDate = 0;
+    Currency FBalance;
+    Currency FTotalDist;
+    std::array<Currency, RetireAccountRequestTypeCount> FDist{};
     int FDateInt = 0;
-    Word FYear = 0;
-    bool FLeapYear = false;
-    Word FMonth = 0;
     int FDays = 0;
+    int FIndex = -1;
+    Word FYear = 0;
+    Word FMonth = 0;
+    bool FLeapYear = false;
+    bool FHasMonthlyRate = false;
     double FAge = 0;
     double FMonthlyRate = 1;
     double FMonthlyRateInverse = 1;
-    bool FHasMonthlyRate = false;
-    std::array<Currency, RetireAccountRequestTypeCount> FDist{};
-    Currency FBalance;
     double FPercentTaxable = -1;
     Currency FFee;
     Currency FInterest;
     std::array<Currency, ReitreActDepositTypeCount> FDeposit{};
-    int FIndex = -1;
 };
 
 // The records live in the list's blocks (TRecordBlocks): a pointer to one

@@ -25,7 +25,7 @@ using PreRetireValues::WholeDays;
 
 // ---------------------------------------------------------- TPreRetireBalance
 
-TPreRetireBalance::TPreRetireBalance(TDateTime aDate) : FTxs(std::make_unique<TRetireActTxs>())
+TPreRetireBalance::TPreRetireBalance(TDateTime aDate)
 {
     SetDate(aDate);
 }
@@ -36,8 +36,7 @@ TPreRetireBalance::TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEC
                                      Currency aFee, Currency aRMD)
     : FROR(aROR), FEEContrib(aEEContrib), FEEInterest(aEEInterest), FEEBalance(aEEBalance), FERContrib(aERContrib),
       FERInterest(aERInterest), FERBalance(aERBalance), FLoanPayment(aLoanPayment), FInterest(aInterest),
-      FBalance(aBalance), FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD),
-      FTxs(std::make_unique<TRetireActTxs>())
+      FBalance(aBalance), FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD)
 {
     SetDate(aDate);
 }
@@ -47,12 +46,31 @@ TPreRetireBalance::TPreRetireBalance(const TPreRetireBalance& aItem)
       FEEInterest(aItem.FEEInterest), FEEBalance(aItem.FEEBalance), FERContrib(aItem.FERContrib),
       FERInterest(aItem.FERInterest), FERBalance(aItem.FERBalance), FLoanPayment(aItem.FLoanPayment),
       FInterest(aItem.FInterest), FBalance(aItem.FBalance), FTotalContrib(aItem.FTotalContrib), FFee(aItem.FFee),
-      FRMD(aItem.FRMD), FTxs(std::make_unique<TRetireActTxs>())
+      FRMD(aItem.FRMD)
 {
-    FTxs->AddCopies(*aItem.FTxs);
+    if (aItem.HasTxs())
+        Txs().AddCopies(*aItem.FTxs);
 }
 
 TPreRetireBalance::~TPreRetireBalance() = default;
+
+TRetireActTxs& TPreRetireBalance::Txs()
+{
+    if (!FTxs)
+        FTxs = std::make_unique<TRetireActTxs>();
+    return *FTxs;
+}
+
+const TRetireActTxs& TPreRetireBalance::Txs() const
+{
+    static const TRetireActTxs none;
+    return FTxs ? *FTxs : none;
+}
+
+bool TPreRetireBalance::HasTxs() const
+{
+    return FTxs && FTxs->Count() > 0;
+}
 
 void TPreRetireBalance::SetDate(TDateTime aValue)
 {
@@ -79,13 +97,17 @@ void TPreRetireBalance::AddValues(const TPreRetireBalance& aItem, bool aAddBalan
         FERBalance += aItem.FERBalance;
         FBalance += aItem.FBalance;
     }
-    FTxs->AddCopies(*aItem.FTxs);
+    if (aItem.HasTxs())
+        Txs().AddCopies(*aItem.FTxs);
 }
 
 void TPreRetireBalance::AssignDateValues(const TPreRetireBalance& aItem)
 {
     AssignClosingBalances(aItem);
-    FTxs->Assign(*aItem.FTxs);
+    if (aItem.HasTxs())
+        Txs().Assign(*aItem.FTxs);
+    else if (FTxs)
+        FTxs->Clear();
 }
 
 void TPreRetireBalance::AssignClosingBalances(const TPreRetireBalance& aItem)
@@ -239,7 +261,7 @@ Currency TPreRetireBalances::EEContribForYear(int aYear) const
 bool TPreRetireBalances::HasTxs() const
 {
     for (const TPreRetireBalance* entry : *this)
-        if (entry->Txs().Count() > 0)
+        if (entry->HasTxs())
             return true;
     return false;
 }

@@ -73,7 +73,12 @@ public:
     Currency RMD() const { return FRMD; }
     // Balance + ERBalance + EEBalance.
     Currency TotalBalance() const { return FBalance + FERBalance + FEEBalance; }
-    TRetireActTxs& Txs() const { return *FTxs; }
+    // The transfers of the period. Most periods have none, and those have
+    // no list until the first non-const call (the const one then sees an
+    // empty list): an account writes an entry per pay period.
+    TRetireActTxs& Txs();
+    const TRetireActTxs& Txs() const;
+    bool HasTxs() const;
 
 private:
     TDateTime FDate = 0;

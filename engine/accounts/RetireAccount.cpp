@@ -242,23 +242,27 @@ QString TRetireAccount::InternalName()
 
 Currency TRetireAccount::GetBalanceForDate(bool aRetireFirst, TDateTime aDate)
 {
+    // Each list is asked only when its answer counts: the withdrawal loop
+    // asks every account every month, and the list it does not need is
+    // cold by then.
     const TActRetireMonths& months = *FMonthlyValues;
-    const TPreRetireBalances& itemized = FPreRetireValues->ItemizedValues();
-    const bool monthsAnswer = months.Count() > 0 && months.First()->Date() <= aDate;
-    const bool itemizedAnswer =
-        itemized.Count() > 0 && itemized.First()->Date() <= aDate && aDate <= itemized.Last()->Date();
+    auto monthsAnswer = [&] { return months.Count() > 0 && months.First()->Date() <= aDate; };
+    auto itemizedAnswer = [&] {
+        const TPreRetireBalances& itemized = FPreRetireValues->ItemizedValues();
+        return itemized.Count() > 0 && itemized.First()->Date() <= aDate && aDate <= itemized.Last()->Date();
+    };
     if (aRetireFirst)
     {
-        if (monthsAnswer)
+        if (monthsAnswer())
             return months.BalanceForDate(aDate);
-        if (itemizedAnswer)
-            return itemized.BalanceForDate(aDate);
+        if (itemizedAnswer())
+            return FPreRetireValues->ItemizedValues().BalanceForDate(aDate);
     }
     else
     {
-        if (itemizedAnswer)
-            return itemized.BalanceForDate(aDate);
-        if (monthsAnswer)
+        if (itemizedAnswer())
+            return FPreRetireValues->ItemizedValues().BalanceForDate(aDate);
+        if (monthsAnswer())
             return months.BalanceForDate(aDate);
     }
     return Currency();

@@ -136,15 +136,28 @@ TRetireActTaxInfo& TRetireActTaxInfoSet::Add(TRetireAccountRequestType aRequestT
             item.AddIncomes(aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
             return item;
         }
-    // One entry per request type: there is always a free slot here.
-    return *::new (static_cast<void*>(&FSlots[static_cast<std::size_t>(FCount++)].Info))
+    // One entry per request type: with room for every type there is always
+    // a free slot.
+    MakeRoom(FCount + 1);
+    return *::new (static_cast<void*>(begin() + FCount++))
         TRetireActTaxInfo(aRequestType, aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
+}
+
+void TRetireActTaxInfoSet::MakeRoom(int aCount)
+{
+    if (aCount <= InlineCount || FSpill)
+        return;
+    auto spill = std::make_unique<TSlot[]>(RetireAccountRequestTypeCount);
+    std::copy(begin(), end(), &spill[0].Info);
+    FSpill = std::move(spill);
 }
 
 TRetireActTaxInfoSet& TRetireActTaxInfoSet::operator=(const TRetireActTaxInfoSet& aItems)
 {
     if (&aItems != this)
     {
+        FCount = 0;
+        MakeRoom(aItems.FCount);
         std::copy(aItems.begin(), aItems.end(), begin());
         FCount = aItems.FCount;
     }
@@ -153,13 +166,14 @@ TRetireActTaxInfoSet& TRetireActTaxInfoSet::operator=(const TRetireActTaxInfoSet
 
 bool TRetireActTaxInfoSet::MoveTypeTo(TRetireAccountRequestType aRequestType, int aIndex)
 {
+    TRetireActTaxInfo* items = begin();
     for (int i = std::max(aIndex, 0); i < FCount; ++i)
-        if (FSlots[static_cast<std::size_t>(i)].Info.RequestType() == aRequestType)
+        if (items[i].RequestType() == aRequestType)
         {
-            const TRetireActTaxInfo moved = FSlots[static_cast<std::size_t>(i)].Info;
+            const TRetireActTaxInfo moved = items[i];
             for (int j = i; j > aIndex; --j)
-                FSlots[static_cast<std::size_t>(j)].Info = FSlots[static_cast<std::size_t>(j - 1)].Info;
-            FSlots[static_cast<std::size_t>(aIndex)].Info = moved;
+                items[j] = items[j - 1];
+            items[aIndex] = moved;
             return true;
         }
     return false;

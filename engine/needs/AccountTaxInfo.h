@@ -15,6 +15,7 @@
 #include "engine/needs/RetireIncomeTypes.h"
 
 #include <array>
+#include <memory>
 #include <type_traits>
 
 class TRetireActTaxInfo
@@ -76,6 +77,13 @@ public:
 // record that owns it: a projection fills one per account and month, and
 // a list of heap entries for each would cost more than the sums in it. At
 // most one entry per request type, in the order the types were first added.
+//
+// Most records use one or two request types, so the first entries live in
+// the set itself and only a set that needs more moves all of its entries to
+// a heap block with room for every type. That keeps a month's record of an
+// account within two cache lines: a projection of many accounts writes and
+// rereads one per account and month, and their size, not the sums, set its
+// speed.
 class TRetireActTaxInfoSet
 {
 public:
@@ -84,10 +92,10 @@ public:
     TRetireActTaxInfoSet& operator=(const TRetireActTaxInfoSet& aItems);
 
     int Count() const { return FCount; }
-    const TRetireActTaxInfo* Items(int aIndex) const { return &FSlots[static_cast<std::size_t>(aIndex)].Info; }
-    const TRetireActTaxInfo* begin() const { return &FSlots[0].Info; }
+    const TRetireActTaxInfo* Items(int aIndex) const { return begin() + aIndex; }
+    const TRetireActTaxInfo* begin() const { return FSpill ? &FSpill[0].Info : &FInline[0].Info; }
     const TRetireActTaxInfo* end() const { return begin() + FCount; }
-    TRetireActTaxInfo* begin() { return &FSlots[0].Info; }
+    TRetireActTaxInfo* begin() { return FSpill ? &FSpill[0].Info : &FInline[0].Info; }
     TRetireActTaxInfo* end() { return begin() + FCount; }
 
     // Adds the amounts to the entry of that request type, or appends one.
@@ -95,6 +103,7 @@ public:
                            Currency aTaxableAfterTaxIncome, Currency aNonTaxableIncome);
     // Adds every entry of aItems by request type (aItems may be this set).
     void AddIncomes(const TRetireActTaxInfoSet& aItems);
+    // Empties the set; a heap block stays for the next entries.
     void Clear() { FCount = 0; }
     // Puts the entry of aRequestType at aIndex, the entries from aIndex up
     // to it moving back one; false (nothing moved) when no entry of that
@@ -105,9 +114,13 @@ public:
                             const TRetireAccountRequestTypeSet& aExcludeRequestTypes,
                             TRetireIncomeTaxType aIncomeType) const;
 
+    // Entries held in the set itself before it moves them to the heap.
+    static constexpr int InlineCount = 2;
+    // Whether the entries have moved to the heap block.
+    bool Spilled() const { return FSpill != nullptr; }
+
 private:
-    // Room for an entry, left unset until one is appended: a record is made
-    // for every account and month, and most use one or two request types.
+    // Room for an entry, left unset until one is appended.
     union TSlot
     {
         TSlot() {}
@@ -116,6 +129,11 @@ private:
     static_assert(std::is_trivially_destructible_v<TRetireActTaxInfo>);
     static_assert(std::is_trivially_copyable_v<TRetireActTaxInfo>);
 
-    std::array<TSlot, RetireAccountRequestTypeCount> FSlots;
+    // Room for aCount entries: past InlineCount the entries move to a heap
+    // block with room for every request type.
+    void MakeRoom(int aCount);
+
+    std::unique_ptr<TSlot[]> FSpill;
     int FCount = 0;
+    std::array<TSlot, InlineCount> FInline;
 };

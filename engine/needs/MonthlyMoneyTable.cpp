@@ -126,6 +126,19 @@ TRetireAccountIncome::TRetireAccountIncome(TRetireAccount* aAccount, Currency aB
 
 TRetireAccountIncome::~TRetireAccountIncome() = default;
 
+const TTaxBracketTiers& TRetireAccountIncome::NoTiers()
+{
+    static const TTaxBracketTiers none;
+    return none;
+}
+
+TTaxBracketTiers& TRetireAccountIncome::TaxTiers()
+{
+    if (!FTaxTiers)
+        FTaxTiers = std::make_unique<TTaxBracketTiers>();
+    return *FTaxTiers;
+}
+
 void TRetireAccountIncome::AddActValues(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
                                         Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome,
                                         Currency aBalance)
@@ -146,7 +159,8 @@ void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
         return;
     }
     FCashFlowTypes.AddIncomes(aAct.FCashFlowTypes);
-    FTaxTiers.AddTiers(aAct.FTaxTiers);
+    if (aAct.HasTiers())
+        TaxTiers().AddTiers(*aAct.FTaxTiers);
 }
 
 void TRetireAccountIncome::Assign(const TRetireAccountIncome& aAct)
@@ -155,7 +169,10 @@ void TRetireAccountIncome::Assign(const TRetireAccountIncome& aAct)
         return;
     FBalance = aAct.FBalance;
     FCashFlowTypes = aAct.FCashFlowTypes;
-    FTaxTiers.Assign(aAct.FTaxTiers);
+    if (aAct.HasTiers())
+        TaxTiers().Assign(*aAct.FTaxTiers);
+    else if (FTaxTiers)
+        FTaxTiers->Clear();
 }
 
 void TRetireAccountIncome::AddBalance(Currency aValue)
@@ -208,17 +225,17 @@ Currency TRetireAccountIncome::GetNonTaxableIncome(const TRetireAccountRequestTy
 
 Currency TRetireAccountIncome::AfterTaxIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const
 {
-    return FTaxTiers.AfterTaxIncomeByBrackets(aWithdrawalBracket, aTaxedBracket);
+    return TaxTiers().AfterTaxIncomeByBrackets(aWithdrawalBracket, aTaxedBracket);
 }
 
 Currency TRetireAccountIncome::TaxableIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const
 {
-    return FTaxTiers.TaxableIncomeByBrackets(aWithdrawalBracket, aTaxedBracket);
+    return TaxTiers().TaxableIncomeByBrackets(aWithdrawalBracket, aTaxedBracket);
 }
 
 Currency TRetireAccountIncome::TaxesPaidByBrackets(double aWithdrawalBracket, double aTaxedBracket) const
 {
-    return FTaxTiers.TaxesPaidByBrackets(aWithdrawalBracket, aTaxedBracket);
+    return TaxTiers().TaxesPaidByBrackets(aWithdrawalBracket, aTaxedBracket);
 }
 
 // --------------------------------------------------------- account incomes
@@ -248,7 +265,8 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TReti
     record->AddActValues(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome, aBalance);
     if (aTaxTiers)
     {
-        record->TaxTiers().AddTiers(*aTaxTiers);
+        if (aTaxTiers->Count() > 0)
+            record->TaxTiers().AddTiers(*aTaxTiers);
         FWithdrawalRates.BeginUpdate();
         FTaxRates.BeginUpdate();
         for (const TTaxBracketTier* tier : *aTaxTiers)
@@ -288,7 +306,7 @@ void TRetireAccountIncomes::ForgetAccountIndex() const
 {
     if (FIndexed == 0)
         return;
-    std::fill(FActSlots.begin(), FActSlots.end(), TActSlot{nullptr, -1});
+    std::fill(FActSlots.begin(), FActSlots.end(), NoSlot);
     FIndexed = 0;
 }
 
@@ -301,7 +319,7 @@ void TRetireAccountIncomes::IndexNewRecords() const
         std::size_t size = 64;
         while (size < static_cast<std::size_t>(2 * count))
             size *= 2;
-        FActSlots.assign(size, TActSlot{nullptr, -1});
+        FActSlots.assign(size, NoSlot);
         FIndexed = 0;
     }
     const std::size_t mask = FActSlots.size() - 1;
@@ -309,10 +327,10 @@ void TRetireAccountIncomes::IndexNewRecords() const
     {
         const TRetireAccount* act = FItems[static_cast<std::size_t>(FIndexed)]->Account();
         std::size_t at = AccountSlotHash(act, mask);
-        while (FActSlots[at].Account && FActSlots[at].Account != act)
+        while (FActSlots[at] != NoSlot && FItems[static_cast<std::size_t>(FActSlots[at])]->Account() != act)
             at = (at + 1) & mask;
-        if (!FActSlots[at].Account)   // a later record of the account keeps the first one's position
-            FActSlots[at] = {act, FIndexed};
+        if (FActSlots[at] == NoSlot)   // a later record of the account keeps the first one's position
+            FActSlots[at] = FIndexed;
     }
 }
 
@@ -325,17 +343,11 @@ int TRetireAccountIncomes::IndexedIndexOfAct(const TRetireAccount* aAct) const
     const std::size_t mask = FActSlots.size() - 1;
     for (std::size_t at = AccountSlotHash(aAct, mask);; at = (at + 1) & mask)
     {
-        const TActSlot& slot = FActSlots[at];
-        if (!slot.Account)
+        const int position = FActSlots[at];
+        if (position == NoSlot)
             return -1;
-        if (slot.Account == aAct)
-        {
-            if (FItems[static_cast<std::size_t>(slot.Position)]->Account() == aAct)
-                return slot.Position;
-            // Reordered behind the index's back: start it again.
-            ForgetAccountIndex();
-            return ScanForAct(aAct);
-        }
+        if (FItems[static_cast<std::size_t>(position)]->Account() == aAct)
+            return position;
     }
 }
 
@@ -495,14 +507,14 @@ Currency TRetireAccountIncomes::IncomeByAccountAndEffectiveBracket(const TRetire
                                                                    double aTaxBracket) const
 {
     const TRetireAccountIncome* record = ByAct(aAccount);
-    return record ? record->TaxTiers().IncomeByIncomeTaxBracket(aTaxBracket) : Currency();
+    return record ? std::as_const(*record).TaxTiers().IncomeByIncomeTaxBracket(aTaxBracket) : Currency();
 }
 
 Currency TRetireAccountIncomes::IncomeByAccountAndWithdrawalBracket(const TRetireAccount* aAccount,
                                                                     double aTaxBracket) const
 {
     const TRetireAccountIncome* record = ByAct(aAccount);
-    return record ? record->TaxTiers().IncomeByWithdrawalRate(aTaxBracket) : Currency();
+    return record ? std::as_const(*record).TaxTiers().IncomeByWithdrawalRate(aTaxBracket) : Currency();
 }
 
 Currency TRetireAccountIncomes::TaxesPaid() const
@@ -516,7 +528,8 @@ Currency TRetireAccountIncomes::TaxesPaid() const
 void TRetireAccountIncomes::AvgTaxes(double aMultiplier)
 {
     for (TRetireAccountIncome* record : *this)
-        record->TaxTiers().AvgTaxes(aMultiplier);
+        if (record->HasTiers())
+            record->TaxTiers().AvgTaxes(aMultiplier);
 }
 
 void TRetireAccountIncomes::SortForRetireYearsIncomeChart()
@@ -1161,3 +1174,8 @@ void TRetireValuesMonthlyMonies::GeStartEndIndexes(int aYearBasis, int aStartYea
     aStartIdx = static_cast<int>(std::max<long long>(start, std::numeric_limits<int>::min()));
     aEndIdx = static_cast<int>(std::max<long long>(end, std::numeric_limits<int>::min()));
 }
+
+// A record per account and period, reread for every total: two cache lines,
+// the first entry in the first.
+static_assert(sizeof(void*) != 8 || sizeof(TRetireAccountIncome) == 128);
+static_assert(sizeof(void*) != 8 || sizeof(TRetireActTaxInfo) + 24 <= 64);

@@ -41,6 +41,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TRetireAccount;
@@ -81,8 +82,10 @@ public:
     Currency IncomeFromAct(const TRetireAccount* aAct) const;
 };
 
-// One account in one period.
-class TRetireAccountIncome
+// One account in one period. Aligned to a cache line, so that a record
+// is two lines: the tiers and the first request type's entry in the first,
+// the second entry, the account and the balance in the second.
+class alignas(64) TRetireAccountIncome
 {
 public:
     TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance);
@@ -96,8 +99,11 @@ public:
     // The account's balance at the end of the period: the last one written.
     Currency Balance() const { return FBalance; }
     void SetBalance(Currency aValue) { FBalance = aValue; }
-    TTaxBracketTiers& TaxTiers() { return FTaxTiers; }
-    const TTaxBracketTiers& TaxTiers() const { return FTaxTiers; }
+    // The tiers; most records never get any, and those have no list until
+    // the first non-const call (the const one then sees an empty list).
+    TTaxBracketTiers& TaxTiers();
+    const TTaxBracketTiers& TaxTiers() const { return FTaxTiers ? *FTaxTiers : NoTiers(); }
+    bool HasTiers() const { return FTaxTiers && FTaxTiers->Count() > 0; }
     // The income records, one per request type (read-only view).
     const TRetireActTaxInfoSet& CashFlowTypes() const { return FCashFlowTypes; }
     TRetireActTaxInfoSet& CashFlowTypes() { return FCashFlowTypes; }
@@ -137,10 +143,16 @@ public:
     Currency TaxesPaidByBrackets(double aWithdrawalBracket, double aTaxedBracket) const;
 
 private:
+    static const TTaxBracketTiers& NoTiers();
+
+    // A projection writes one record per account and month and reads them
+    // again for every total: the record is kept small (two cache lines),
+    // the rarely used tiers apart. A total over one request type reads the
+    // first line alone.
+    std::unique_ptr<TTaxBracketTiers> FTaxTiers;
+    TRetireActTaxInfoSet FCashFlowTypes;
     TRetireAccount* FAccount;   // not owned
     Currency FBalance;
-    TRetireActTaxInfoSet FCashFlowTypes;
-    TTaxBracketTiers FTaxTiers;
 };
 
 // The accounts of one period: at most one record per account, with the
@@ -252,16 +264,15 @@ private:
     TDoubleList FTaxRates;
     TDoubleList FWithdrawalRates;
     TRetireActTxs FTransfers;
-    // Open addressing: the account and the position of its first record,
-    // for the records [0, FIndexed). Records are only appended between a
-    // Clear and a reorder, and both forget the index, so an account that
-    // is not in it has no record. Empty until the list is long.
-    struct TActSlot
-    {
-        const TRetireAccount* Account;
-        int Position;
-    };
-    mutable std::vector<TActSlot> FActSlots;
+    // Open addressing: the position of each account's first record, for
+    // the records [0, FIndexed); a slot's account is that of the record at
+    // its position. Records are only appended between a Clear and a
+    // reorder, and both forget the index, so an account that is not in it
+    // has no record. Empty until the list is long. A slot is a position
+    // alone: every month of a projection keeps an index, and its size is
+    // what the projection of many accounts pays for.
+    static constexpr int NoSlot = -1;
+    mutable std::vector<int> FActSlots;
     mutable int FIndexed = 0;
 };
 

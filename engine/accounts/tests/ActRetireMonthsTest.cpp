@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -113,6 +115,52 @@ TEST(ActRetireMonthTest, TotalsLeaveOutGuaranteedAdjustment)
     month.DepositFunds(radtTaxTransfer, Currency(5));
     EXPECT_EQ(month.TotalDeposits(), Currency(15));
     EXPECT_EQ(month.Balance(), Currency(1015));
+}
+
+// The total distribution is kept as the distributions change: after any
+// sequence of changes it is the plain sum of the distributions but the
+// guaranteed adjustment, in a record, its copy and a year record.
+TEST(ActRetireMonthTest, TheTotalDistributionFollowsEveryKindOfChange)
+{
+    auto plainTotal = [](const TActRetireMonth& aMonth) {
+        Currency total;
+        for (int t = 0; t < rartGuaranteedAdj; ++t)
+            total += aMonth.Dist(static_cast<TRetireAccountRequestType>(t));
+        return total;
+    };
+    std::array<Currency, RetireAccountRequestTypeCount> some{};
+    for (int t = 0; t < RetireAccountRequestTypeCount; ++t)
+        some[static_cast<std::size_t>(t)] = Cents(101 * (t + 1));
+    struct TStep
+    {
+        const char* Name;
+        std::function<void(TActRetireMonth&)> Apply;
+    };
+    const TStep steps[] = {
+        {"a request within the balance", [](TActRetireMonth& m) { m.IncDist(rartRequired, Cents(12345), true, false); }},
+        {"a request past the balance", [](TActRetireMonth& m) { m.IncDist(rartUnrestrictedNeed, Currency(5000), true, false); }},
+        {"the guaranteed adjustment", [](TActRetireMonth& m) { m.IncDist(rartGuaranteedAdj, Currency(7), false, false); }},
+        {"a distribution set higher", [](TActRetireMonth& m) { m.SetDistNoBalanceAdj(rartTransfer, Cents(999)); }},
+        {"a distribution set lower", [](TActRetireMonth& m) { m.SetDistNoBalanceAdj(rartRequired, Cents(45)); }},
+        {"the adjustment set", [](TActRetireMonth& m) { m.SetDistNoBalanceAdj(rartGuaranteedAdj, Currency(-3)); }},
+        {"distributions added", [&](TActRetireMonth& m) { m.AddDists(some); }},
+        {"distributions replaced", [&](TActRetireMonth& m) { m.SetDists(some); }},
+        {"a negative one added", [](TActRetireMonth& m) { m.IncDist(rartFinalDist, Currency(-20), false, false); }},
+    };
+    TActRetireMonth month(nullptr, EncodeDate(2031, 1, 31), 66, Currency(1000), Currency(), 1);
+    TActRetireMonth year(nullptr, EncodeDate(2031, 12, 31), 66, Currency(), Currency(), 1);
+    for (const TStep& step : steps)
+    {
+        step.Apply(month);
+        EXPECT_EQ(month.TotalDist(), plainTotal(month)) << step.Name;
+        const TActRetireMonth copy(nullptr, month);
+        EXPECT_EQ(copy.TotalDist(), plainTotal(month)) << step.Name << ", a copy";
+        std::array<Currency, RetireAccountRequestTypeCount> dists{};
+        for (int t = 0; t < RetireAccountRequestTypeCount; ++t)
+            dists[static_cast<std::size_t>(t)] = month.Dist(static_cast<TRetireAccountRequestType>(t));
+        year.AddDists(dists);
+        EXPECT_EQ(year.TotalDist(), plainTotal(year)) << step.Name << ", a year";
+    }
 }
 
 TEST(ActRetireMonthsTest, AddSetsDaysAndIndex)

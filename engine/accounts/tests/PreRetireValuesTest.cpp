@@ -69,6 +69,40 @@ TEST(PreRetireBalanceTest, AddValuesCompoundsRatesAndAddsFlows)
     EXPECT_EQ(row.EEContrib(), Currency(300));
 }
 
+// Most periods have no transfers and so no list of them; whichever side has
+// one, copies and merges hold the transfers a plain list would.
+TEST(PreRetireBalanceTest, TransfersFollowCopiesAndMergesWhetherEitherSideHasAny)
+{
+    TRetireAccount* none = nullptr;
+    TPreRetireBalance withTxs(EncodeDate(2027, 3, 31));
+    withTxs.Txs().AddDeposit(none, none, Currency(), Currency(40), withTxs.Date());
+    withTxs.Txs().AddWithdrawal(none, none, Currency(), Currency(15), withTxs.Date());
+    const TPreRetireBalance without(EncodeDate(2027, 4, 30));
+    EXPECT_FALSE(without.HasTxs());
+    EXPECT_EQ(without.Txs().Count(), 0);
+    EXPECT_TRUE(withTxs.HasTxs());
+
+    const TPreRetireBalance copy(withTxs);
+    ASSERT_EQ(copy.Txs().Count(), 2);
+    EXPECT_NE(copy.Txs().First(), withTxs.Txs().First());
+    EXPECT_EQ(copy.Txs().TotalFor(true, false), Currency(40));
+    const TPreRetireBalance emptyCopy(without);
+    EXPECT_FALSE(emptyCopy.HasTxs());
+
+    // Merged into itself, the transfers double; merging one without adds none.
+    TPreRetireBalance row(withTxs);
+    row.AddValues(row, false);
+    EXPECT_EQ(row.Txs().Count(), 4);
+    row.AddValues(without, false);
+    EXPECT_EQ(row.Txs().Count(), 4);
+    TPreRetireBalance fresh(EncodeDate(2027, 1, 1));
+    fresh.AddValues(without, false);
+    EXPECT_FALSE(fresh.HasTxs());
+    fresh.AssignDateValues(withTxs);
+    EXPECT_EQ(fresh.Txs().Count(), 2);
+    EXPECT_EQ(fresh.Txs().TotalFor(false, false), Currency(15));
+}
+
 TEST(PreRetireBalancesTest, SearchesByDate)
 {
     TPreRetireBalances list;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -127,4 +129,105 @@ TEST(AccountTaxInfo, AssignCopiesAndAddIncomesAddsAnotherRecord)
     EXPECT_EQ(target.TaxableIncome(), Money(9));
     EXPECT_EQ(target.TaxableAfterTaxIncome(), Money(8));
     EXPECT_EQ(target.NonTaxableIncome(), Money(1));
+}
+
+namespace {
+
+// The set's entries as the plain list would hold them: type and amounts in
+// order.
+void ExpectSameEntries(const TRetireActTaxInfoSet& aSet, const TRetireActTaxInfos& aList, const std::string& aWhere)
+{
+    ASSERT_EQ(aSet.Count(), aList.Count()) << aWhere;
+    for (int i = 0; i < aList.Count(); ++i)
+    {
+        const TRetireActTaxInfo& got = *aSet.Items(i);
+        const TRetireActTaxInfo& want = *aList.Items(i);
+        EXPECT_EQ(got.RequestType(), want.RequestType()) << aWhere << ", entry " << i;
+        EXPECT_EQ(got.PreTaxIncome(), want.PreTaxIncome()) << aWhere << ", entry " << i;
+        EXPECT_EQ(got.TaxableIncome(), want.TaxableIncome()) << aWhere << ", entry " << i;
+        EXPECT_EQ(got.TaxableAfterTaxIncome(), want.TaxableAfterTaxIncome()) << aWhere << ", entry " << i;
+        EXPECT_EQ(got.NonTaxableIncome(), want.NonTaxableIncome()) << aWhere << ", entry " << i;
+    }
+    EXPECT_EQ(aSet.end() - aSet.begin(), aList.Count()) << aWhere;
+    TRetireAccountRequestTypeSet transfers;
+    transfers.Include(rartTransfer);
+    EXPECT_EQ(aSet.GetTotalIncome({}, transfers, rittAfterTax), aList.GetTotalIncome({}, transfers, rittAfterTax))
+        << aWhere;
+}
+
+}   // namespace
+
+// The set keeps its first entries in itself and moves them all to the heap
+// when more types come; whichever holds them, it must hold what the plain
+// list holds, through adds, copies both ways, reorders and clears.
+TEST(AccountTaxInfo, TheInlineSetHoldsWhatThePlainListHoldsBeforeAndAfterItGrows)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<TRetireAccountRequestType> Types;   // added in this order, amounts from the position
+    };
+    const Case cases[] = {
+        {"one type", {rartRequired}},
+        {"one type again", {rartRequired, rartRequired, rartRequired}},
+        {"as many as held inline", {rartRequired, rartRestrictedNeed, rartRestrictedNeed}},
+        {"one past the inline room", {rartRequired, rartRestrictedNeed, rartRMDRequirements}},
+        {"grows, then adds to an early entry", {rartTransfer, rartRequired, rartEOYRMD, rartTransfer, rartRequired}},
+        {"every type",
+         {rartGuaranteedAdj, rartFinalDist, rartEOYRMD, rartTransfer, rartUnrestrictedNeed, rartRestrictedNeed,
+          rartRMDRequirements, rartRequired, rartFinalDist}},
+    };
+    for (const Case& c : cases)
+    {
+        TRetireActTaxInfoSet set;
+        TRetireActTaxInfos list;
+        for (std::size_t n = 0; n < c.Types.size(); ++n)
+        {
+            const double k = static_cast<double>(n + 1);
+            set.Add(c.Types[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
+            list.Add(c.Types[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
+            ExpectSameEntries(set, list, std::string(c.Name) + ", after add " + std::to_string(n));
+        }
+        EXPECT_EQ(set.Spilled(), list.Count() > TRetireActTaxInfoSet::InlineCount) << c.Name;
+
+        const TRetireActTaxInfoSet copy(set);
+        ExpectSameEntries(copy, list, std::string(c.Name) + ", a copy");
+
+        // A set that has grown takes a short one, and a short one a grown one.
+        TRetireActTaxInfoSet grown;
+        for (int t = rartRequired; t <= rartGuaranteedAdj; ++t)
+            grown.Add(static_cast<TRetireAccountRequestType>(t), Money(1), Money(1), Money(1), Money(1));
+        grown = set;
+        ExpectSameEntries(grown, list, std::string(c.Name) + ", assigned over a grown set");
+        TRetireActTaxInfoSet shortSet;
+        shortSet.Add(rartGuaranteedAdj, Money(7), Money(7), Money(7), Money(7));
+        shortSet = set;
+        ExpectSameEntries(shortSet, list, std::string(c.Name) + ", assigned over a short set");
+
+        // Added to itself, every entry doubles.
+        set.AddIncomes(set);
+        TRetireActTaxInfos doubled;
+        for (const TRetireActTaxInfo* info : list)
+            doubled.Add(info->RequestType(), info->PreTaxIncome() + info->PreTaxIncome(),
+                        info->TaxableIncome() + info->TaxableIncome(),
+                        info->TaxableAfterTaxIncome() + info->TaxableAfterTaxIncome(),
+                        info->NonTaxableIncome() + info->NonTaxableIncome());
+        ExpectSameEntries(set, doubled, std::string(c.Name) + ", added to itself");
+
+        // The last entry's type moved to the front; the others keep their order.
+        const TRetireAccountRequestType last = list.Last()->RequestType();
+        ASSERT_TRUE(shortSet.MoveTypeTo(last, 0)) << c.Name;
+        EXPECT_EQ(shortSet.Items(0)->RequestType(), last) << c.Name;
+        for (int i = 1; i < list.Count(); ++i)
+            EXPECT_EQ(shortSet.Items(i)->RequestType(), list.Items(i - 1)->RequestType()) << c.Name << ", moved " << i;
+
+        // Cleared, the set starts again from nothing.
+        shortSet.Clear();
+        EXPECT_EQ(shortSet.Count(), 0) << c.Name;
+        EXPECT_EQ(shortSet.GetTotalIncome({}, {}, rittPreTax), Currency()) << c.Name;
+        shortSet.Add(rartEOYRMD, Money(3), Money(2), Money(1), Money(1));
+        TRetireActTaxInfos one;
+        one.Add(rartEOYRMD, Money(3), Money(2), Money(1), Money(1));
+        ExpectSameEntries(shortSet, one, std::string(c.Name) + ", after clear");
+    }
 }

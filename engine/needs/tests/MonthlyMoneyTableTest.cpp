@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -177,6 +178,43 @@ TEST_F(MoneyTable, ARecordAddedToItselfDoublesAndACopyKeepsItsOwnIncome)
     EXPECT_EQ(copy.TotalIncomeByType(rittPreTax), Money(104));
     EXPECT_EQ(copy.TaxesPaidByBrackets(22, 12), Money(68));
     EXPECT_EQ(record->TotalIncomeByType(rittPreTax), Money(206));
+}
+
+// Most records never get tiers; whether a record has a tier list or not,
+// copying and merging must leave the tiers a plain copy would.
+TEST_F(MoneyTable, TiersFollowACopyOrAMergeWhetherEitherRecordHasAny)
+{
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+    TRetireAccountIncomes accounts;
+    TRetireAccountIncome* tiered =
+        accounts.Add(Savings.get(), rartRequired, Money(100), Money(80), Money(70), Money(20), Money(1000), &tiers);
+    TRetireAccountIncome* plain =
+        accounts.Add(Pension.get(), rartRequired, Money(50), Money(0), Money(50), Money(0), Money(0), nullptr);
+    ASSERT_EQ(tiered->TaxTiers().Count(), 1);
+    EXPECT_EQ(std::as_const(*plain).TaxTiers().Count(), 0);
+
+    // Merging a record without tiers leaves the tiers; one with tiers brings them.
+    tiered->AddActValues(*plain);
+    EXPECT_EQ(tiered->TaxesPaidByBrackets(22, 12), Money(68));
+    TRetireAccountIncome merged(Pension.get(), Currency());
+    merged.AddActValues(*tiered);
+    EXPECT_EQ(merged.TaxesPaidByBrackets(22, 12), Money(68));
+    EXPECT_EQ(merged.TotalIncomeByType(rittPreTax), Money(150));
+
+    // A copy of a record without tiers has none, even where it had some.
+    TRetireAccountIncome copy(Savings.get(), Currency());
+    copy.Assign(*tiered);
+    ASSERT_EQ(copy.TaxTiers().Count(), 1);
+    copy.Assign(*plain);
+    EXPECT_EQ(copy.TaxTiers().Count(), 0);
+    EXPECT_EQ(copy.TaxesPaidByBrackets(22, 12), Currency());
+    EXPECT_EQ(copy.TotalIncomeByType(rittPreTax), Money(50));
+
+    // Averaging halves the taxes of the tiered record only.
+    accounts.AvgTaxes(0.5);
+    EXPECT_EQ(accounts.TaxesPaid(), Money(34));
+    EXPECT_EQ(std::as_const(*plain).TaxTiers().Count(), 0);
 }
 
 TEST_F(MoneyTable, TaxTiersAreMergedAndTheirRatesNotedOnce)
