@@ -1063,11 +1063,28 @@ double TRetirePersonBase::RetireSpouseLifeExpectIRSTableValue()
 
 Currency TRetirePersonBase::GetRetireMonthlyIncomeForDate(TDateTime aDate)
 {
-    Currency result = RetireMonthlyProratedIncome();
+    const Currency base = RetireMonthlyProratedIncome();
     const int years = WholeYearsBetweenInclusive(RetireDate(), aDate);
-    for (int i = 0; i < years; ++i)
-        result = PersonRound2(result.ToExtended() * FRetireEffectiveCOLA);
-    return result;
+    if (years <= 0)
+        return base;
+    // Each year's income is the year before's raised by the COLA and rounded
+    // to the cent, so year n needs every year before it. A projection asks for
+    // every month of retirement: the years are kept, keyed by the two figures
+    // they follow from, and a change of either starts them again.
+    if (FIncomeByYear.empty() || FIncomeByYearBase != base || FIncomeByYearCOLA != FRetireEffectiveCOLA)
+    {
+        FIncomeByYear.assign(1, base);
+        FIncomeByYearBase = base;
+        FIncomeByYearCOLA = FRetireEffectiveCOLA;
+    }
+    const auto wanted = static_cast<std::size_t>(years) + 1;
+    if (FIncomeByYear.size() < wanted)
+    {
+        FIncomeByYear.reserve(wanted);
+        while (FIncomeByYear.size() < wanted)
+            FIncomeByYear.push_back(PersonRound2(FIncomeByYear.back().ToExtended() * FRetireEffectiveCOLA));
+    }
+    return FIncomeByYear[static_cast<std::size_t>(years)];
 }
 
 Currency TRetirePersonBase::AnnualIncome() const

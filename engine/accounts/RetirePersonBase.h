@@ -27,6 +27,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TAnnualContribInfo;
 class TDateTimeList;
@@ -373,6 +374,11 @@ private:
     double FPreRetireCOLA = 0;
     double FRetireCOLA = 0;
     double FRetireEffectiveCOLA = 1;
+    // The monthly retirement income by whole years since retirement, and the
+    // base income and COLA it was worked out from.
+    std::vector<Currency> FIncomeByYear;
+    Currency FIncomeByYearBase;
+    double FIncomeByYearCOLA = 1;
     double FRaises = 0;
     double FRaiseFactor = 1;
     double FRaiseFactorInverse = 1;

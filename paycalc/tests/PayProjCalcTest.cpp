@@ -9,6 +9,7 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "paycheck/PayContribChanges.h"
 #include "plans/accounts/DCRothAccount.h"
+#include "plans/contrib/DCERContrib.h"
 #include "engine/accounts/ActRetireMonths.h"
 
 #include <gtest/gtest.h>
@@ -462,6 +463,147 @@ TEST(PayProjCalc, NarrativeJoinsEveryChangedAccount)
         u"from $500 to $800 for the 403(b) account, $0 to $100 for the 403(b) Roth account, and $0 to $250 for "
         u"the 457(b) account?"))
         << f.Print().CTWDescrip().toStdString();
+}
+
+// What a cost-of-waiting row shows, from the case as it stands: the
+// employer plans' balances at retirement and every account's average
+// monthly payout over the retirement.
+struct TCTWFigures
+{
+    double Balance = 0;
+    double AvgPayout = 0;
+};
+
+TCTWFigures WholeProjectionFigures(TPayProjFixture& f)
+{
+    TRetireSavingValues& values = f.Calcs->RetireValues();
+    values.Invalidate();
+    values.RetireSavingsNeeded();
+    TCTWFigures figures;
+    const TRetireAccounts& acts = values.Accounts();
+    for (int i = 0; i < acts.Count(); ++i)
+    {
+        TRetireAccount* act = acts.Items(i);
+        if (auto* roth = dynamic_cast<TDCRothAccount*>(act))
+            figures.Balance += roth->RetireBalance().ToDouble();
+        else if (auto* dc = dynamic_cast<TDCAccount*>(act))
+            figures.Balance += dc->RetireActBalance().ToDouble();
+        figures.AvgPayout +=
+            values.Averages().IncomeByAccount(act, {}, {rartTransfer}, rittAfterTax, true).ToDouble();
+    }
+    return figures;
+}
+
+// The pools a case can change, each with the paycheck's values and the
+// planned change that stands for the same change made later.
+struct TCTWPool
+{
+    TPaycheckRetireAct Change;
+    std::function<Currency(TPaycheck&)> Get;
+    std::function<void(TPaycheck&, Currency)> Set;
+};
+
+std::vector<TCTWPool> CTWPools()
+{
+    return {
+        {praTSAPreTax, [](TPaycheck& p) { return p.TSADollar(); },
+         [](TPaycheck& p, Currency v) { p.SetTSADollar(v); }},
+        {praTSARoth, [](TPaycheck& p) { return p.RothTSADollar(); },
+         [](TPaycheck& p, Currency v) { p.SetRothTSADollar(v); }},
+        {pra457PreTax, [](TPaycheck& p) { return p.Four57Dollar(); },
+         [](TPaycheck& p, Currency v) { p.SetFour57Dollar(v); }},
+        {pra457Roth, [](TPaycheck& p) { return p.Roth457Dollar(); },
+         [](TPaycheck& p, Currency v) { p.SetRoth457Dollar(v); }},
+    };
+}
+
+TEST(PayProjCalc, EachWaitShowsTheWholeProjectionOfThatWait)
+{
+    // Row 0 is the proposal as the window shows it; a wait of w years is an
+    // employee who keeps the current paycheck's contributions and changes
+    // to the proposal's w years from today: here projected on a case of its
+    // own, from scratch, as a proposal with that planned change.
+    struct TCase
+    {
+        const char* Name;
+        TDateTime Today;
+        bool EmployerMatches;
+        std::function<void(TPayProjFixture&)> Setup;
+    };
+    const TCase cases[] = {
+        {"no contribution today", EncodeDate(2026, 1, 15), false,
+         [](TPayProjFixture& f) {
+             f.Employer.HiddenFields().SetHide457(true);
+             f.Employer.HiddenFields().SetHideTSARoth(true);
+             f.Pay(pitCurrent).SetTSADollar(Currency());
+         }},
+        {"a contribution the employer matches", EncodeDate(2026, 1, 15), true,
+         [](TPayProjFixture& f) {
+             f.Employer.HiddenFields().SetHide457(true);
+             f.Employer.HiddenFields().SetHideTSARoth(true);
+             TDCERContrib& er = f.TSA().DCPlan()->ERContrib();
+             er.SetTierMethod(etmPercentMatching);
+             er.AddPercentMatchingTier(0.05, 0.5);
+             f.Pay(pitCurrent).SetTSADollar(Currency(150));
+         }},
+        {"a Roth part and a 457", EncodeDate(2026, 1, 15), false,
+         [](TPayProjFixture& f) {
+             f.Employer.HiddenFields().SetHide457Roth(true);
+             f.Pay(pitProposed1).SetFour57Dollar(Currency(250));
+         }},
+        {"waits that reach past the retirement", EncodeDate(2043, 2, 20), false,
+         [](TPayProjFixture& f) { f.Employer.HiddenFields().SetHide457(true); }},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture f(c.Today);
+        c.Setup(f);
+        f.Assign(pitProposed1);
+        f.Print().SetOnAssignScenario([&f](TdmPayProjPrint*, TPayProjScenario) { f.Assign(pitProposed1); });
+        f.Print().UpdateCTW(pitProposed1);
+        const TPayPrjoCTWYears& rows = f.Print().CTWYears();
+        ASSERT_GE(rows.Count(), 2);
+        if (c.Today == EncodeDate(2043, 2, 20))
+            EXPECT_EQ(rows.Count(), 7) << "no wait past the retirement";
+        else
+            EXPECT_EQ(rows.Count(), 11);
+        // The case is the proposal again afterwards.
+        EXPECT_EQ(WholeProjectionFigures(f).Balance, rows.First()->ActBalance());
+
+        for (int r = 0; r < rows.Count(); ++r)
+        {
+            const double wait = 0.5 * r;
+            TPayProjFixture whole(c.Today);
+            c.Setup(whole);
+            TPaycheck& current = whole.Pay(pitCurrent);
+            TPaycheck& selected = whole.Pay(pitProposed1);
+            TPaycheck& later = whole.Pay(pitProposed2);
+            later.Assign(r == 0 ? selected : current);
+            if (r > 0)
+                for (const TCTWPool& pool : CTWPools())
+                    if (pool.Get(current) != pool.Get(selected))
+                    {
+                        TPayActContribChange& change = *later.ContribChanges().GetChanges(pool.Change);
+                        change.SetChangeContrib(true);
+                        change.SetFutureContribMethod(radmDollar);
+                        change.SetFutureContribDollar(pool.Get(selected).ToDouble());
+                        change.SetChangeContribYears(wait);
+                    }
+            whole.Assign(pitProposed2);
+            const TCTWFigures expected = WholeProjectionFigures(whole);
+            const TPayPrjoCTWYear& row = *rows.Items(r);
+            EXPECT_EQ(row.YearsToWait(), wait);
+            EXPECT_EQ(row.ActBalance(), expected.Balance) << "wait " << wait;
+            EXPECT_EQ(row.AvgPayout(), expected.AvgPayout) << "wait " << wait;
+        }
+        // A wait costs money: the balance falls wait by wait.
+        for (int r = 1; r < rows.Count(); ++r)
+            EXPECT_LT(rows.Items(r)->ActBalance(), rows.Items(r - 1)->ActBalance()) << r;
+        f.Print().UpdateAccumValues();
+        ASSERT_GT(f.Print().AccumYears().Count(), 2);
+        EXPECT_EQ(f.Print().AccumYears().Items(2)->TSA().ERDeposit() > 0, c.EmployerMatches);
+    }
 }
 
 // --------------------------------------------------------------- bad input

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -469,6 +470,73 @@ TEST_F(PersonFixture, IncomeOfTheLastYearsBeforeRetirement)
     EXPECT_EQ(Client.GetRetireMonthlyIncomeForDate(D(2029, 6, 28)), Currency(1074.16));
     EXPECT_EQ(Client.GetRetireMonthlyIncomeForDate(D(2029, 6, 29)), Currency(1095.64));
     EXPECT_EQ(Client.GetRetireMonthlyIncomeForDate(D(2030, 7, 31)), Currency(1117.55));
+}
+
+namespace {
+
+struct RetireIncomeChange
+{
+    const char* Name;
+    void (*Apply)(TRetirePersonBase&);
+};
+
+void SetUpRetireIncome(TRetirePersonBase& aPerson)
+{
+    aPerson.SetDOB(D(1963, 3, 1));
+    aPerson.SetRetireAgeInt(65);
+    aPerson.SetRetireMonth(6);
+    aPerson.SetPayrollIncome(Currency(1000));
+    aPerson.SetRaises(3);
+    aPerson.SetRaiseCheckNo(1);
+    aPerson.SetRetireCOLA(2);
+}
+
+}   // namespace
+
+// A person asked for every month of a long retirement keeps the years it has
+// worked out; after any change of what the income follows it must answer as
+// a person set up with the changed figures from the start.
+TEST_F(PersonFixture, RetirementIncomeOfEachYearFollowsEveryChangeOfItsInputs)
+{
+    const RetireIncomeChange changes[] = {
+        {"retirement COLA", [](TRetirePersonBase& p) { p.SetRetireCOLA(3.5); }},
+        {"no retirement COLA", [](TRetirePersonBase& p) { p.SetRetireCOLA(0); }},
+        {"payroll income", [](TRetirePersonBase& p) { p.SetPayrollIncome(Currency(1500.37)); }},
+        {"raises", [](TRetirePersonBase& p) { p.SetRaises(5); }},
+        {"retirement age", [](TRetirePersonBase& p) { p.SetRetireAgeInt(67); }},
+        {"retirement month", [](TRetirePersonBase& p) { p.SetRetireMonth(2); }},
+        {"date of birth", [](TRetirePersonBase& p) { p.SetDOB(D(1964, 9, 15)); }},
+    };
+    std::vector<TDateTime> dates;
+    for (int m = 0; m < 12 * 35; ++m)
+        dates.push_back(LastDayOfMonthDate(IncMonth(D(2028, 1, 1), m)));
+
+    for (const RetireIncomeChange& change : changes)
+    {
+        SCOPED_TRACE(change.Name);
+        TRetireActMgr mgr;
+        TTestPerson person{&mgr, csClient, &Life};
+        SetUpRetireIncome(person);
+        std::vector<Currency> before;
+        for (TDateTime date : dates)
+            before.push_back(person.GetRetireMonthlyIncomeForDate(date));
+        change.Apply(person);
+
+        TRetireActMgr freshMgr;
+        TTestPerson fresh{&freshMgr, csClient, &Life};
+        SetUpRetireIncome(fresh);
+        change.Apply(fresh);
+
+        bool changed = false;
+        // Latest first, so that the kept years are asked out of order too.
+        for (std::size_t i = dates.size(); i-- > 0;)
+        {
+            const Currency income = person.GetRetireMonthlyIncomeForDate(dates[i]);
+            EXPECT_EQ(income, fresh.GetRetireMonthlyIncomeForDate(dates[i])) << DateToStr(dates[i]).toStdString();
+            changed = changed || income != before[i];
+        }
+        EXPECT_TRUE(changed) << "the change should move the income";
+    }
 }
 
 TEST_F(PersonFixture, IncomeWithoutRaises)
