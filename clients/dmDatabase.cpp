@@ -366,7 +366,7 @@ std::vector<TDatabaseClientRow> TdmDatabase::ReadClientRows(const QStringList& a
         ++count;
     };
     if (aWhere.isEmpty())
-        FDBAccess.ForEachRow(select, {}, read);
+        ForEachTableRow(FDBAccess.IBConn(), u"ClientInfo"_s, aColumns, read);
     else
     {
         TGivenOrOwnTransaction tx(FDBAccess.IBConn(), nullptr, true);
