@@ -15,6 +15,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -347,25 +348,41 @@ std::vector<TDatabaseClientRow> TdmDatabase::ReadClientRows(const QStringList& a
     for (const QString& column : aColumns)
         CheckSQLName(column);
     const QString select = u"select "_s + aColumns.join(u',') + u" from ClientInfo"_s;
-    std::vector<TDatabaseClientRow> rows;
-    // A reload reads about as many rows as the last load.
-    rows.reserve(aWhere.isEmpty() ? FClients.size() : static_cast<std::size_t>(aIDs.size()));
+    // The rows go into blocks of a fixed size and, once all are read, into
+    // one vector of the right size: a vector grown row by row moves its
+    // rows (some 700 bytes each) on every growth and touches about twice
+    // the memory of its last size.
+    constexpr std::size_t blockRows = 4096;
+    std::vector<std::vector<TDatabaseClientRow>> blocks;
+    std::size_t count = 0;
     const TDateTime today = Date();
+    TDBRecordReader reader(fields, TNullValues::AsZero);
     auto read = [&](const TDBRow& aRow) {
-        TDatabaseClientRow row;
-        ReadRecord(aRow, row, fields, TNullValues::AsZero);
+        if (blocks.empty() || blocks.back().size() == blockRows)
+            blocks.emplace_back().reserve(blockRows);
+        TDatabaseClientRow& row = blocks.back().emplace_back();
+        reader.Read(aRow, row);
         FillComputed(row, today, aRetireValues);
-        rows.push_back(std::move(row));
+        ++count;
     };
     if (aWhere.isEmpty())
+        ForEachTableRow(FDBAccess.IBConn(), u"ClientInfo"_s, aColumns, read);
+    else
     {
-        FDBAccess.ForEachRow(select, {}, read);
-        return rows;
+        TGivenOrOwnTransaction tx(FDBAccess.IBConn(), nullptr, true);
+        for (const TDBIdList& chunk : TDBIdList(aIDs).Chunks())
+            ForEachRow(FDBAccess.IBConn(), select + u' ' + aWhere, {{u"IDs"_s, chunk}}, read, tx.Tx());
+        tx.Done();
     }
-    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), nullptr, true);
-    for (const TDBIdList& chunk : TDBIdList(aIDs).Chunks())
-        ForEachRow(FDBAccess.IBConn(), select + u' ' + aWhere, {{u"IDs"_s, chunk}}, read, tx.Tx());
-    tx.Done();
+    if (blocks.size() == 1)
+        return std::move(blocks.front());
+    std::vector<TDatabaseClientRow> rows;
+    rows.reserve(count);
+    for (std::vector<TDatabaseClientRow>& block : blocks)
+    {
+        std::move(block.begin(), block.end(), std::back_inserter(rows));
+        block = {};
+    }
     return rows;
 }
 

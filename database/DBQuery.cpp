@@ -169,17 +169,26 @@ TDBExpandedSQL ExpandDBParams(const QString& aSQL, const TDBParams& aParams)
 
 int TDBRow::Count() const
 {
-    return FStatement.FieldCount();
+    return FFields ? static_cast<int>(FFields->size()) : FStatement->FieldCount();
 }
 
 const TFBField& TDBRow::Field(int aIndex) const
 {
-    return FStatement.Field(aIndex);
+    if (!FFields)
+        return FStatement->Field(aIndex);
+    if (aIndex < 0 || aIndex >= static_cast<int>(FFields->size()))
+        throw EFBError(QStringLiteral("Field index %1 out of range.").arg(aIndex), 0, {});
+    return (*FFields)[static_cast<std::size_t>(aIndex)];
 }
 
 const TFBField& TDBRow::Field(const QString& aName) const
 {
-    return FStatement.FieldByName(aName);
+    if (!FFields)
+        return FStatement->FieldByName(aName);
+    for (const TFBField& field : *FFields)
+        if (field.Name().compare(aName, Qt::CaseInsensitive) == 0)
+            return field;
+    throw EFBError(QStringLiteral("Field '%1' not found.").arg(aName), 0, {});
 }
 
 bool TDBRow::IsNull(int aIndex) const
@@ -345,6 +354,125 @@ void ForEachRowUntil(TFBConnection& aConnection, const QString& aSQL, const TDBP
         for (q.Open(); !q->Eof(); q->Next())
             if (!aFn(row))
                 break;
+    }
+    tx.Done();
+}
+
+namespace {
+// The most rows of a table one batch carries, and the most bytes of their
+// columns: the engine's messages stay well under their 64 KB limit.
+constexpr int TableBatchRows = 16;
+constexpr int TableBatchBytes = 24000;
+
+// "if (n < m) then <lower half> else <upper half>" down to one slot: the
+// row goes into slot n after log2(rows) tests, not n of them.
+QString BatchSlotTree(int aFirst, int aEnd, int aColumns)
+{
+    if (aEnd - aFirst == 1)
+    {
+        QString assign = QStringLiteral("begin ");
+        for (int c = 0; c < aColumns; ++c)
+            assign += QStringLiteral("V%1_%2 = T%1; ").arg(c).arg(aFirst);
+        return assign + QStringLiteral("end");
+    }
+    const int middle = (aFirst + aEnd) / 2;
+    return QStringLiteral("if (BATCH_I < %1) then ").arg(middle) + BatchSlotTree(aFirst, middle, aColumns) +
+           QStringLiteral(" else ") + BatchSlotTree(middle, aEnd, aColumns);
+}
+}   // namespace
+
+QString TableRowsBatchSQL(const QString& aTable, const QStringList& aColumns, int aRows)
+{
+    CheckSQLName(aTable);
+    for (const QString& column : aColumns)
+        CheckSQLName(column);
+    if (aRows < 2 || aColumns.isEmpty())
+        return QString();
+    const int columns = static_cast<int>(aColumns.size());
+    // Each output and variable takes its column's own type ("type of
+    // column"): the same type, length, character set and NULL as the select.
+    QStringList outputs{QStringLiteral("BATCH_N integer")};
+    for (int r = 0; r < aRows; ++r)
+        for (int c = 0; c < columns; ++c)
+            outputs << QStringLiteral("V%1_%2 type of column %3.%4").arg(c).arg(r).arg(aTable, aColumns[c]);
+    QString declares = QStringLiteral("declare BATCH_I integer = 0; ");
+    QStringList into;
+    for (int c = 0; c < columns; ++c)
+    {
+        declares += QStringLiteral("declare T%1 type of column %2.%3; ").arg(c).arg(aTable, aColumns[c]);
+        into << QStringLiteral(":T%1").arg(c);
+    }
+    return QStringLiteral("execute block returns (") + outputs.join(u',') + QStringLiteral(") as ") + declares +
+           QStringLiteral("begin for select ") + aColumns.join(u',') + QStringLiteral(" from ") + aTable +
+           QStringLiteral(" into ") + into.join(u',') + QStringLiteral(" do begin ") +
+           BatchSlotTree(0, aRows, columns) +
+           QStringLiteral(" BATCH_I = BATCH_I + 1; if (BATCH_I = %1) then begin BATCH_N = BATCH_I; suspend; "
+                          "BATCH_I = 0; end end if (BATCH_I > 0) then begin BATCH_N = BATCH_I; suspend; end end")
+               .arg(aRows);
+}
+
+void ForEachTableRow(TFBConnection& aConnection, const QString& aTable, const QStringList& aColumns,
+                     const std::function<void(const TDBRow& aRow)>& aFn, TFBTransaction* aTx)
+{
+    CheckSQLName(aTable);
+    for (const QString& column : aColumns)
+        CheckSQLName(column);
+    const QString select = QStringLiteral("select ") + aColumns.join(u',') + QStringLiteral(" from ") + aTable;
+    TGivenOrOwnTransaction tx(aConnection, aTx, true);
+    {
+        // The plain select's columns: what each row's columns are, and how
+        // many rows of them a batch can carry.
+        TQuery plain(aConnection, tx.Tx(), select, {});
+        TFBCachedStatement& q = plain.Statement();
+        std::vector<TFBField> row;
+        int bytes = 0;
+        for (int c = 0; c < q->FieldCount(); ++c)
+        {
+            row.emplace_back(q->Field(c).Column());
+            bytes += q->Field(c).Size() + 4;
+        }
+        const int rows = std::min(TableBatchRows, TableBatchBytes / std::max(bytes, 1));
+        const QString batchSQL = TableRowsBatchSQL(aTable, aColumns, rows);
+        if (batchSQL.isEmpty() || static_cast<int>(row.size()) != aColumns.size())
+        {
+            const TDBRow plainRow(*q);
+            for (q.Open(); !q->Eof(); q->Next())
+                aFn(plainRow);
+        }
+        else
+        {
+            TQuery batch(aConnection, tx.Tx(), batchSQL, {});
+            TFBCachedStatement& b = batch.Statement();
+            const int columns = static_cast<int>(row.size());
+            // The batch's columns must read as the select's; else the
+            // plain select is read.
+            bool same = b->FieldCount() == 1 + rows * columns;
+            for (int c = 0; same && c < columns; ++c)
+            {
+                const TFBColumn& mine = b->Field(1 + c).Column();
+                const TFBColumn& theirs = row[static_cast<std::size_t>(c)].Column();
+                same = mine.Type == theirs.Type && mine.Scale == theirs.Scale && mine.SubType == theirs.SubType &&
+                       mine.Utf8 == theirs.Utf8;
+            }
+            const TDBRow batchRow(row);
+            if (!same)
+            {
+                const TDBRow plainRow(*q);
+                for (q.Open(); !q->Eof(); q->Next())
+                    aFn(plainRow);
+            }
+            else
+                for (b.Open(); !b->Eof(); b->Next())
+                {
+                    const int count = b->Field(0).AsInteger();
+                    for (int r = 0; r < count && r < rows; ++r)
+                    {
+                        for (int c = 0; c < columns; ++c)
+                            row[static_cast<std::size_t>(c)].SetValue(b->Field(1 + r * columns + c).Value());
+                        aFn(batchRow);
+                    }
+                }
+        }
     }
     tx.Done();
 }

@@ -53,6 +53,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
@@ -130,7 +131,9 @@ TDBExpandedSQL ExpandDBParams(const QString& aSQL, const TDBParams& aParams);
 class TDBRow
 {
 public:
-    explicit TDBRow(const TFBStatement& aStatement) : FStatement(aStatement) {}
+    explicit TDBRow(const TFBStatement& aStatement) : FStatement(&aStatement) {}
+    // A row made of these columns (a part of a statement's row).
+    explicit TDBRow(const std::vector<TFBField>& aFields) : FFields(&aFields) {}
 
     int Count() const;
     // The column itself, for the conversions of TFBField (platform/fb/FBField.h).
@@ -155,7 +158,8 @@ public:
     TDateTime Date(const QString& aName) const;
 
 private:
-    const TFBStatement& FStatement;
+    const TFBStatement* FStatement = nullptr;
+    const std::vector<TFBField>* FFields = nullptr;
 };
 
 // --- the helpers, on any connection ---------------------------------------------
@@ -169,6 +173,16 @@ std::optional<QVariantList> SelectRow(TFBConnection& aConnection, const QString&
 // Calls aFn for every row, in the order of the query.
 void ForEachRow(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams,
                 const std::function<void(const TDBRow& aRow)>& aFn, TFBTransaction* aTx = nullptr);
+// Calls aFn for every row of "select <aColumns> from <aTable>", in the
+// order of that select, with the same columns and values: the engine hands
+// the rows over several at a time, since handing them over one by one was
+// most of the time a read of every client took. A row too wide for a batch
+// is read as the plain select. Table and columns go through CheckSQLName.
+void ForEachTableRow(TFBConnection& aConnection, const QString& aTable, const QStringList& aColumns,
+                     const std::function<void(const TDBRow& aRow)>& aFn, TFBTransaction* aTx = nullptr);
+// The statement ForEachTableRow runs: aRows rows of the select in each row
+// of its result, after their count; empty for fewer than two rows.
+QString TableRowsBatchSQL(const QString& aTable, const QStringList& aColumns, int aRows);
 // Calls aFn for every row until it answers false.
 void ForEachRowUntil(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams,
                      const std::function<bool(const TDBRow& aRow)>& aFn, TFBTransaction* aTx = nullptr);

@@ -125,37 +125,60 @@ QString RecordColumns(const TFieldList& aFields)
     return columns.join(u',');
 }
 
-void ReadRecord(const TDBRow& aRow, void* aObject, const TFieldList& aFields, TNullValues aNulls,
-                const QString& aRowName)
+TDBRecordReader::TDBRecordReader(const TFieldList& aFields, TNullValues aNulls, QString aRowName)
+    : FFields(aFields), FNulls(aNulls), FRowName(std::move(aRowName))
+{}
+
+void TDBRecordReader::MapColumns(const TDBRow& aRow)
 {
     // A select built from RecordColumns lists the stored fields in the
     // table's order: the field after the last one found is tried before a
     // search, which would compare every column with every field.
+    FColumnFields.assign(static_cast<std::size_t>(aRow.Count()), nullptr);
     int next = 0;
     for (int i = 0; i < aRow.Count(); ++i)
     {
         const TFBField& column = aRow.Field(i);
-        while (next < aFields.Count() && !aFields[next].Stored())
+        while (next < FFields.Count() && !FFields[next].Stored())
             ++next;
         const TFieldDef* field = nullptr;
-        if (next < aFields.Count() && aFields[next].Column().compare(column.Name(), Qt::CaseInsensitive) == 0)
-            field = &aFields[next];
+        if (next < FFields.Count() && FFields[next].Column().compare(column.Name(), Qt::CaseInsensitive) == 0)
+            field = &FFields[next];
         else
-            field = aFields.FindColumn(column.Name());
+            field = FFields.FindColumn(column.Name());
         if (field)
-            next = static_cast<int>(field - &aFields[0]) + 1;
-        if (!field || (column.IsNull() && aNulls == TNullValues::KeepDefault))
+            next = static_cast<int>(field - &FFields[0]) + 1;
+        FColumnFields[static_cast<std::size_t>(i)] = field;
+    }
+    FMapped = true;
+}
+
+void TDBRecordReader::Read(const TDBRow& aRow, void* aObject)
+{
+    if (!FMapped || static_cast<int>(FColumnFields.size()) != aRow.Count())
+        MapColumns(aRow);
+    for (int i = 0; i < aRow.Count(); ++i)
+    {
+        const TFieldDef* field = FColumnFields[static_cast<std::size_t>(i)];
+        const TFBField& column = aRow.Field(i);
+        if (!field || (column.IsNull() && FNulls == TNullValues::KeepDefault))
             continue;
         // A NULL column reads as zero through the field's own conversion.
         const TFieldValue value = ValueOf(column, field->Kind());
         if (!field->Set(aObject, value) && !field->ReadOnly() && TracingOn)
         {
             const QString row =
-                !aRowName.isEmpty() ? aRowName : column.RelationName() + u' ' + aRow.Field(0).AsTrimmedString();
+                !FRowName.isEmpty() ? FRowName : column.RelationName() + u' ' + aRow.Field(0).AsTrimmedString();
             TTrace::Instance().Send(QStringLiteral("%1: %2 %3 is out of range; the default is kept")
                                         .arg(row, field->Column(), value.ToString()));
         }
     }
+}
+
+void ReadRecord(const TDBRow& aRow, void* aObject, const TFieldList& aFields, TNullValues aNulls,
+                const QString& aRowName)
+{
+    TDBRecordReader(aFields, aNulls, aRowName).Read(aRow, aObject);
 }
 
 qint64 InsertRecord(TFBConnection& aConnection, const QString& aTable, const void* aObject, const TFieldList& aFields,

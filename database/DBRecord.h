@@ -78,6 +78,34 @@ QString RecordColumns(const TFieldList& aFields);
 // The untyped adapters; aObject is an object of the table's class.
 void ReadRecord(const TDBRow& aRow, void* aObject, const TFieldList& aFields,
                 TNullValues aNulls = TNullValues::KeepDefault, const QString& aRowName = QString());
+// ReadRecord for the many rows of one statement: which field each column
+// sets is worked out on the first row (again only when a row has another
+// number of columns), not for every row. aFields must outlive the reader.
+//
+//   TDBRecordReader reader(TDatabaseClientRow::Fields(), TNullValues::AsZero);
+//   ForEachRow(conn, sql, {}, [&](const TDBRow& aRow) { reader.Read(aRow, row); ... });
+class TDBRecordReader
+{
+public:
+    explicit TDBRecordReader(const TFieldList& aFields, TNullValues aNulls = TNullValues::KeepDefault,
+                             QString aRowName = QString());
+    void Read(const TDBRow& aRow, void* aObject);
+    template <class T>
+    void Read(const TDBRow& aRow, T& aObject)
+    {
+        Read(aRow, static_cast<void*>(&aObject));
+    }
+
+private:
+    void MapColumns(const TDBRow& aRow);
+
+    const TFieldList& FFields;
+    TNullValues FNulls;
+    QString FRowName;
+    bool FMapped = false;
+    // The field of each column of the row; null: a column no field names.
+    std::vector<const TFieldDef*> FColumnFields;
+};
 qint64 InsertRecord(TFBConnection& aConnection, const QString& aTable, const void* aObject, const TFieldList& aFields,
                     const TDBDefaults& aDefaults, const TDBParams& aKeys, TFBTransaction* aTx = nullptr);
 qint64 UpdateRecord(TFBConnection& aConnection, const QString& aTable, const void* aObject, const TFieldList& aFields,

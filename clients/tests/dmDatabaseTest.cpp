@@ -234,6 +234,41 @@ TEST_F(dmDatabaseTest, TheGridReadsOnlyTheColumnsOfTheFieldsShown)
     EXPECT_TRUE(Row(id).SSN.isEmpty());
 }
 
+// Thousands of clients (the rows are read in blocks, then joined): every
+// client once, in the order the database gives them, each with its own
+// names, a NULL name as an empty text; and a load again gives the same rows.
+TEST_F(dmDatabaseTest, ManyClientsLoadInTheDatabasesOrderEachWithItsOwnValues)
+{
+    Exec(u"execute block as declare i integer = 1; begin while (i <= 8195) do begin "
+         u"insert into ClientInfo (Client_Id, FirstName, LastName, Address, Encrypted) values "
+         u"(100000 - :i * 7, 'First' || :i, iif(mod(:i, 3) = 0, null, 'Last' || mod(:i, 11)), 'No. ' || :i, 'F'); "
+         u"i = i + 1; end end"_s);
+    QList<int> ids;
+    QStringList names;
+    FDB->ForEachRow(u"select Client_Id, FirstName, LastName, Address from ClientInfo"_s, {}, [&](const TDBRow& aRow) {
+        ids << aRow.Int(0);
+        names << aRow.Trimmed(1) + u'|' + aRow.Trimmed(2) + u'|' + aRow.Trimmed(3);
+    });
+    ASSERT_EQ(ids.size(), 8195);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        FModule->LoadClients({u"LastName"_s, u"FirstName"_s, u"Address"_s});
+        const std::vector<TDatabaseClientRow>& rows = FModule->Clients();
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(ids.size()));
+        int mismatches = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+        {
+            const TDatabaseClientRow& row = rows[i];
+            const QString text = row.FirstName + u'|' + row.LastName + u'|' + row.Address;
+            if (row.Client_Id != ids[static_cast<qsizetype>(i)] || text != names[static_cast<qsizetype>(i)])
+                ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_EQ(FModule->IndexOfClient(ids.last()), ids.size() - 1);
+    }
+}
+
 TEST_F(dmDatabaseTest, RetirementColumnsComeFromTheCache)
 {
     TFixedClock clock(EncodeDate(2026, 3, 15));

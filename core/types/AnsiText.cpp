@@ -12,15 +12,21 @@ const char16_t kHigh[32] = {
 
 QString AnsiToString(const QByteArray& aBytes)
 {
-    QString s;
-    s.reserve(aBytes.size());
+    // An empty text stays an empty (not a null) string.
+    if (aBytes.isEmpty())
+    {
+        QString s;
+        s.reserve(0);
+        return s;
+    }
+    // Written in place: a client grid decodes some half a million texts,
+    // and appending them a character at a time was most of that work.
+    QString s(aBytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
     for (char ch : aBytes)
     {
         auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0)
-            s += QChar(kHigh[b - 0x80]);
-        else
-            s += QChar(static_cast<char16_t>(b));
+        *out++ = b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0 ? kHigh[b - 0x80] : static_cast<char16_t>(b);
     }
     return s;
 }

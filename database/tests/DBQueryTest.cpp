@@ -292,3 +292,61 @@ TEST_F(DBQueryTest, TheSameQueryNestedInItsOwnLoopWorks)
     });
     EXPECT_EQ(pairs, QStringList({"11", "12", "21", "22", "31", "32"}));
 }
+
+// Every row of a table read in batches is the plain select's row: the same
+// count and order, the same columns under the same names, each value of
+// every type (NULLs included) as the select gives it; at each batch's edge
+// (a table of 0, 1, 15, 16, 17 and 40 rows) and for rows too wide for a
+// batch, which are read as the plain select.
+TEST_F(DBQueryTest, ATableReadInBatchesGivesThePlainSelectsRows)
+{
+    Exec("create table WIDE (ID integer not null, NAME varchar(200), CODE char(6), BORN date, RATE double precision, "
+         "AMOUNT numeric(9,2), NOTE varchar(8000), NOTE2 varchar(8000))");
+    const QStringList narrow{"NAME", "ID", "CODE", "BORN", "RATE", "AMOUNT"};
+    const QStringList wide{"ID", "NOTE", "NOTE2"};
+    auto rowsOf = [](const TDBRow& aRow) {
+        QStringList cells;
+        for (int i = 0; i < aRow.Count(); ++i)
+        {
+            const TFBField& field = aRow.Field(i);
+            cells << field.Name() + u'=' + (field.IsNull() ? QStringLiteral("<null>") : field.AsString()) + u'/' +
+                         QString::fromLatin1(field.AsVariant().typeName() ? field.AsVariant().typeName() : "none");
+        }
+        // By name as by position.
+        cells << aRow.Value(aRow.Field(aRow.Count() - 1).Name()).toString();
+        return cells.join(u'|');
+    };
+    int inserted = 0;
+    for (const int count : {0, 1, 15, 16, 17, 40})
+    {
+        SCOPED_TRACE(count);
+        for (; inserted < count; ++inserted)
+        {
+            const int id = 1000 - inserted * 13;
+            Exec(QStringLiteral("insert into WIDE values (%1, %2, %3, %4, %5, %6, '%7', null)")
+                     .arg(id)
+                     .arg(inserted % 4 == 0 ? QStringLiteral("null") : QStringLiteral("'Name %1'").arg(id))
+                     .arg(inserted % 3 == 0 ? QStringLiteral("null") : QStringLiteral("'C%1'").arg(inserted))
+                     .arg(inserted % 5 == 0 ? QStringLiteral("null") : QStringLiteral("'2020-01-%1'").arg(1 + inserted % 28))
+                     .arg(inserted % 2 == 0 ? QStringLiteral("null") : QString::number(inserted / 3.0, 'g', 17))
+                     .arg(inserted % 6 == 0 ? QStringLiteral("null") : QStringLiteral("%1.25").arg(-inserted))
+                     .arg(QString(inserted * 7, u'x')));
+        }
+        for (const QStringList& columns : {narrow, wide})
+        {
+            QStringList plain;
+            FDB->ForEachRow("select " + columns.join(',') + " from WIDE", {},
+                            [&](const TDBRow& aRow) { plain << rowsOf(aRow); });
+            QStringList batched;
+            ForEachTableRow(FDB->IBConn(), "WIDE", columns, [&](const TDBRow& aRow) { batched << rowsOf(aRow); });
+            EXPECT_EQ(plain.size(), count);
+            EXPECT_EQ(batched, plain) << columns.join(',').toStdString();
+        }
+    }
+    // A batch carries 16 rows of the narrow columns; the wide ones do not
+    // fit two to a batch.
+    EXPECT_TRUE(TableRowsBatchSQL("WIDE", narrow, 1).isEmpty());
+    EXPECT_TRUE(TableRowsBatchSQL("WIDE", narrow, 16).contains("V5_15 type of column WIDE.AMOUNT"));
+    EXPECT_THROW(ForEachTableRow(FDB->IBConn(), "WIDE; drop table QT", narrow, [](const TDBRow&) {}), Exception);
+    EXPECT_THROW(ForEachTableRow(FDB->IBConn(), "WIDE", {"ID", "NAME from QT --"}, [](const TDBRow&) {}), Exception);
+}

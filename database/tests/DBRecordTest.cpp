@@ -179,6 +179,58 @@ TEST_F(DBRecordTest, ColumnsInAnyOrderReadIntoTheirOwnFields)
     }
 }
 
+// A reader kept over many rows reads each row as ReadRecord does: its
+// columns in any order, a NULL as the kind's zero with AsZero (not the
+// value of the row before), and rows of a select with other columns mapped
+// afresh.
+TEST_F(DBRecordTest, AReaderOverManyRowsReadsEachAsReadRecordDoes)
+{
+    ASSERT_EQ(InsertRecord(Conn(), u"FIELDKINDS"_s, Sample(0), TRecord::Fields(), {}, {{u"ID"_s, 1}}), 1);
+    Exec(u"insert into FIELDKINDS (ID, I, E, S) values (2, null, 1, null)"_s);
+    ASSERT_EQ(InsertRecord(Conn(), u"FIELDKINDS"_s, Sample(1), TRecord::Fields(), {}, {{u"ID"_s, 3}}), 1);
+    for (const QString& columns : {u"S, ID, E, I, M, B, D, MD, DT"_s, u"e, s, b, dt, md, m, d, i"_s})
+        for (const TNullValues nulls : {TNullValues::AsZero, TNullValues::KeepDefault})
+        {
+            SCOPED_TRACE(columns.toStdString());
+            const QString sql = u"select "_s + columns + u" from FIELDKINDS order by ID"_s;
+            TDBRecordReader reader(TRecord::Fields(), nulls);
+            QStringList byReader;
+            QStringList byRecord;
+            ForEachRow(Conn(), sql, {}, [&](const TDBRow& aRow) {
+                TRecord one;
+                reader.Read(aRow, one);
+                byReader << Text(one);
+                TRecord other;
+                ReadRecord(aRow, other, TRecord::Fields(), nulls);
+                byRecord << Text(other);
+            });
+            ASSERT_EQ(byReader.size(), 3);
+            EXPECT_EQ(byReader, byRecord);
+            EXPECT_EQ(byReader[0], Text(Sample(0)));
+            EXPECT_EQ(byReader[2], Text(Sample(1)));
+            // The row of NULLs: zeroes or the new object's values; B has
+            // its column's default 'T' and E its ordinal 1.
+            TRecord second;
+            if (nulls == TNullValues::AsZero)
+            {
+                second.Count = 0;
+                second.Rate = 0;
+                second.Exact = Currency();
+                second.Dollars = Currency();
+                second.When = 0;
+                second.Name.clear();
+            }
+            second.Flag = true;
+            second.Colour = rcGreen;
+            EXPECT_EQ(byReader[1], Text(second));
+            // The same reader on a select of fewer columns maps them again.
+            TRecord names;
+            ForEachRow(Conn(), u"select S, ID from FIELDKINDS where ID = 3"_s, {},
+                       [&](const TDBRow& aRow) { reader.Read(aRow, names); });
+            EXPECT_EQ(names.Name, u"x"_s);
+        }
+}
+
 // A default fills a column that no field stores (EXTRA); a field's column
 // is written from the object although the defaults name it too (S, B).
 TEST_F(DBRecordTest, DefaultsFillOnlyTheColumnsNoFieldStores)

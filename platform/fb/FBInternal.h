@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <list>
+#include <optional>
 #include <vector>
 
 namespace fbi {
@@ -217,6 +218,9 @@ struct TFBStatement::TImpl
     std::vector<std::unique_ptr<TFBField>> Fields;
     std::vector<unsigned char> OutBuffer;
     std::vector<TFBValue> RowStorage;   // current row, one value per field
+    // The status of the fetches, made on the first: a status object per row
+    // was a part of reading many rows. Each call clears it before it runs.
+    std::optional<fbi::TStatus> FetchStatus;
     bool Eof = true;
     bool HasRow = false;
     qint64 RowsAffected = 0;

@@ -284,6 +284,24 @@ void TFBStatement::TImpl::DescribeOutput()
     });
 }
 
+namespace {
+// The bytes of a text value into aTo, in its own buffer when that is large
+// enough and no one else holds it: a fetch of many rows then allocates no
+// buffer per text. A value still shared (a caller kept the bytes of an
+// earlier row) is left to its holder and a new buffer is made.
+void StoreBytes(QByteArray& aTo, const unsigned char* aFrom, qsizetype aSize)
+{
+    const auto* from = reinterpret_cast<const char*>(aFrom);
+    if (aSize > 0 && aTo.isDetached() && aTo.capacity() >= aSize)
+    {
+        aTo.resize(aSize);
+        std::memcpy(aTo.data(), from, static_cast<std::size_t>(aSize));
+    }
+    else
+        aTo = QByteArray(from, aSize);
+}
+}   // namespace
+
 void TFBStatement::TImpl::ReadRow(Firebird::ITransaction* aTra)
 {
     Firebird::IAttachment* att = Conn->Impl().Attachment();
@@ -291,13 +309,25 @@ void TFBStatement::TImpl::ReadRow(Firebird::ITransaction* aTra)
     for (unsigned i = 0; i < Fields.size(); ++i)
     {
         TFBValue& v = RowStorage[i];
-        v = TFBValue();
-        if (Load<ISC_SHORT>(buf + OutNullOffsets[i]) != 0)
+        const TFBColumn& c = Fields[i]->Column();
+        const auto type = static_cast<unsigned>(c.SqlType);
+        const bool text = type == SQL_TEXT || type == SQL_VARYING;
+        const bool null = Load<ISC_SHORT>(buf + OutNullOffsets[i]) != 0;
+        // A text column keeps its buffer from row to row (see StoreBytes);
+        // every other value starts afresh.
+        if (text && !null)
+        {
+            v.Null = true;
+            v.Int = 0;
+            v.Float = 0;
+        }
+        else
+            v = TFBValue();
+        if (null)
             continue;
         v.Null = false;
         const unsigned char* at = buf + OutOffsets[i];
-        const TFBColumn& c = Fields[i]->Column();
-        switch (static_cast<unsigned>(c.SqlType))
+        switch (type)
         {
         case SQL_SHORT: v.Int = Load<ISC_SHORT>(at); break;
         case SQL_LONG: v.Int = Load<ISC_LONG>(at); break;
@@ -313,12 +343,8 @@ void TFBStatement::TImpl::ReadRow(Firebird::ITransaction* aTra)
         }
         case SQL_TYPE_DATE: v.Float = FromIscTimestamp(Load<ISC_DATE>(at), 0); break;
         case SQL_TYPE_TIME: v.Float = static_cast<double>(Load<ISC_TIME>(at)) / 864000000.0; break;
-        case SQL_TEXT: v.Bytes = QByteArray(reinterpret_cast<const char*>(at), c.Size); break;
-        case SQL_VARYING: {
-            const auto len = Load<ISC_USHORT>(at);
-            v.Bytes = QByteArray(reinterpret_cast<const char*>(at + 2), len);
-            break;
-        }
+        case SQL_TEXT: StoreBytes(v.Bytes, at, c.Size); break;
+        case SQL_VARYING: StoreBytes(v.Bytes, at + 2, Load<ISC_USHORT>(at)); break;
         case SQL_BLOB: v.Bytes = ReadBlob(att, aTra, Load<ISC_QUAD>(at)); break;
         case SQL_NULL: v.Null = true; break;
         default: break;   // arrays and unknown types: present but not read
@@ -742,7 +768,9 @@ void TFBStatement::Next()
         return;
     }
     TFBTransaction& tx = Transaction();
-    TStatus st;
+    if (!FImpl->FetchStatus)
+        FImpl->FetchStatus.emplace();
+    TStatus& st = *FImpl->FetchStatus;
     // A cursor that failed to fetch is closed.
     auto close = qScopeGuard([this] { FImpl->CloseCursor(); });
     Call([&] {

@@ -133,3 +133,29 @@ TEST(AnsiText, MapsTheWindowsCodePage)
     EXPECT_EQ(AnsiToString(QByteArray("\x80\x93\xe9", 3)), QString::fromUtf8("\u20ac\u201c\u00e9"));
     EXPECT_EQ(StringToAnsi(QString::fromUtf8("\u20ac\u201c\u00e9\u4e2d")), QByteArray("\x80\x93\xe9?", 4));
 }
+
+// Every byte of the code page: the controls, ASCII, the 0x80-0x9F block
+// (with its five unassigned bytes kept as the same-numbered controls) and
+// Latin-1 above it; and the empty text, which is empty but not null.
+TEST(AnsiText, EveryByteDecodesToItsCodePoint)
+{
+    const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QByteArray all;
+    QString expected;
+    for (int b = 0; b < 256; ++b)
+    {
+        all.append(static_cast<char>(b));
+        expected.append(QChar(b >= 0x80 && b <= 0x9F ? high[b - 0x80] : static_cast<char16_t>(b)));
+    }
+    EXPECT_EQ(AnsiToString(all), expected);
+    EXPECT_EQ(StringToAnsi(AnsiToString(all)), all);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(AnsiToString(all.mid(b, 1)), expected.mid(b, 1)) << "byte " << b;
+    const QString empty = AnsiToString(QByteArray());
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_FALSE(AnsiToString(QByteArray("")).isNull());
+}

@@ -3,6 +3,9 @@
 #include "core/types/DateTime.h"
 #include "platform/fb/FBInternal.h"
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 class FBStatementTest : public FBDatabaseTest
@@ -458,6 +461,63 @@ TEST_F(FBStatementTest, CommitAndRollbackStatementsEndTheTransaction)
 }
 
 // Dialect 3 databases have DATE and TIME types of their own.
+// A text column's bytes are kept in one buffer from row to row: rows whose
+// texts grow, shrink, empty and go NULL each read as themselves, and bytes
+// a caller kept from an earlier row stay as they were while later rows are
+// read into the buffer.
+TEST_F(FBStatementTest, EachRowsTextReadsAsItselfAndKeptBytesStay)
+{
+    struct TCase
+    {
+        std::optional<QString> VC;
+        std::optional<QString> CH;
+    };
+    const std::vector<TCase> cases{
+        {QString("a longer text of the first row"), QString("ten chars!")},
+        {QString("short"), QString("x")},
+        {QString(""), QString("")},
+        {std::nullopt, std::nullopt},
+        {QString("grown again past the first row's length"), QString("0123456789")},
+        {QString::fromUtf8("caf\u00e9 \u20ac"), std::nullopt},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        InsertRow(static_cast<int>(i), [&](TFBStatement& s) {
+            if (cases[i].VC)
+                s.ParamByName("VC").SetString(*cases[i].VC);
+            else
+                s.ParamByName("VC").SetNull();
+            if (cases[i].CH)
+                s.ParamByName("CH").SetString(*cases[i].CH);
+            else
+                s.ParamByName("CH").SetNull();
+        });
+    TFBStatement q(FConn, nullptr, "select VC, CH from ALLTYPES order by ID");
+    std::vector<QByteArray> kept;
+    std::size_t row = 0;
+    for (q.Open(); !q.Eof(); q.Next(), ++row)
+    {
+        ASSERT_LT(row, cases.size());
+        const TCase& c = cases[row];
+        EXPECT_EQ(q.Field(0).IsNull(), !c.VC) << "row " << row;
+        EXPECT_EQ(q.Field(1).IsNull(), !c.CH) << "row " << row;
+        if (c.VC)
+        {
+            EXPECT_EQ(q.Field(0).AsString(), *c.VC) << "row " << row;
+            EXPECT_FALSE(q.Field(0).AsString().isNull()) << "row " << row;
+        }
+        else
+            EXPECT_TRUE(q.Field(0).AsBlob().isNull()) << "row " << row;
+        // CHAR(10) comes padded to its width.
+        if (c.CH)
+            EXPECT_EQ(q.Field(1).AsString(), c.CH->leftJustified(10)) << "row " << row;
+        kept.push_back(q.Field(0).AsBlob());
+    }
+    EXPECT_EQ(row, cases.size());
+    const bool utf8 = q.FieldByName("VC").Column().Utf8;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(kept[i], cases[i].VC ? FBEncodeText(*cases[i].VC, utf8) : QByteArray()) << "row " << i;
+}
+
 TEST(FBDialect3, DateAndTimeTypesDecode)
 {
     QTemporaryDir dir;
