@@ -62,7 +62,15 @@ TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TR
         dep->AddDeposit(aDeposit);
         return dep;
     }
-    auto* dep = new TSideFundActDep(aDate, aAct, aRequestType, aDeposit);
+    TSideFundActDep* dep = nullptr;
+    if (FSpare.empty())
+        dep = new TSideFundActDep(aDate, aAct, aRequestType, aDeposit);
+    else
+    {
+        dep = FSpare.back().release();
+        FSpare.pop_back();
+        *dep = TSideFundActDep(aDate, aAct, aRequestType, aDeposit);
+    }
     FSorted = false;
     if (!IsEmpty() && SideFundWholeDay(aDate) < SideFundWholeDay(FItems.back()->Date()))
         FDayOrder = false;
@@ -79,7 +87,10 @@ void TSideFundActDeps::Insert(int aIndex, TSideFundActDep* aItem)
 
 void TSideFundActDeps::Clear()
 {
-    TObjectList<TSideFundActDep>::Clear();
+    FSpare.reserve(FSpare.size() + FItems.size());
+    for (std::unique_ptr<TSideFundActDep>& item : FItems)
+        FSpare.push_back(std::move(item));
+    FItems.clear();
     FUniqueKeys = true;
     FDayOrder = true;
 }
@@ -204,7 +215,15 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
                 dep->SetDepositOnDate(dep->DepositOnDate() + aDeposit);
                 return dep;
             }
-    auto* dep = new TSideFundCurrYearActDeposit(aDate, aAct, aRequestType, aDeposit);
+    TSideFundCurrYearActDeposit* dep = nullptr;
+    if (FSpare.empty())
+        dep = new TSideFundCurrYearActDeposit(aDate, aAct, aRequestType, aDeposit);
+    else
+    {
+        dep = FSpare.back().release();
+        FSpare.pop_back();
+        *dep = TSideFundCurrYearActDeposit(aDate, aAct, aRequestType, aDeposit);
+    }
     AddInDayOrder(dep);
     return dep;
 }
@@ -237,7 +256,10 @@ void TSideFundCurrYearActDeposits::Sort(
 
 void TSideFundCurrYearActDeposits::Clear()
 {
-    TObjectList<TSideFundCurrYearActDeposit>::Clear();
+    FSpare.reserve(FSpare.size() + FItems.size());
+    for (std::unique_ptr<TSideFundCurrYearActDeposit>& item : FItems)
+        FSpare.push_back(std::move(item));
+    FItems.clear();
     FDayOrder = true;
     FUniqueKeys = true;
 }
@@ -251,7 +273,10 @@ void TSideFundCurrYearActDeposits::ClearLowBalances()
 {
     for (int i = Count() - 1; i >= 0; --i)
         if (Items(i)->DepositOnDate() < kLowBalance)
-            Delete(i);
+        {
+            FSpare.push_back(std::move(FItems[static_cast<std::size_t>(i)]));
+            FItems.erase(FItems.begin() + i);
+        }
 }
 
 Currency TSideFundCurrYearActDeposits::TotalDeposits() const
