@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace RetireSideFund {
 
@@ -46,6 +48,23 @@ TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireA
     DecodeDate(aDate, FYear, FMonth, day);
 }
 
+namespace {
+
+// A new entry built from aArgs, in the room of a spare one when there is
+// one; the caller's list takes it over.
+template <typename T, typename... TArgs>
+T* SideFundNewEntry(std::vector<std::unique_ptr<T>>& aSpare, TArgs&&... aArgs)
+{
+    if (aSpare.empty())
+        return new T(std::forward<TArgs>(aArgs)...);
+    T* entry = aSpare.back().release();
+    aSpare.pop_back();
+    *entry = T(std::forward<TArgs>(aArgs)...);
+    return entry;
+}
+
+}   // namespace
+
 int TSideFundActDeps::Add(TSideFundActDep* aItem)
 {
     FSorted = false;
@@ -62,15 +81,7 @@ TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TR
         dep->AddDeposit(aDeposit);
         return dep;
     }
-    TSideFundActDep* dep = nullptr;
-    if (FSpare.empty())
-        dep = new TSideFundActDep(aDate, aAct, aRequestType, aDeposit);
-    else
-    {
-        dep = FSpare.back().release();
-        FSpare.pop_back();
-        *dep = TSideFundActDep(aDate, aAct, aRequestType, aDeposit);
-    }
+    TSideFundActDep* dep = SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
     FSorted = false;
     if (!IsEmpty() && SideFundWholeDay(aDate) < SideFundWholeDay(FItems.back()->Date()))
         FDayOrder = false;
@@ -215,15 +226,7 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
                 dep->SetDepositOnDate(dep->DepositOnDate() + aDeposit);
                 return dep;
             }
-    TSideFundCurrYearActDeposit* dep = nullptr;
-    if (FSpare.empty())
-        dep = new TSideFundCurrYearActDeposit(aDate, aAct, aRequestType, aDeposit);
-    else
-    {
-        dep = FSpare.back().release();
-        FSpare.pop_back();
-        *dep = TSideFundCurrYearActDeposit(aDate, aAct, aRequestType, aDeposit);
-    }
+    TSideFundCurrYearActDeposit* dep = SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
     AddInDayOrder(dep);
     return dep;
 }
