@@ -131,17 +131,13 @@ TPreRetireBalance* TPreRetireBalances::AddEntry(TDateTime aDate, double aROR, Cu
                                                 Currency aERBalance, Currency aLoanPayment, Currency aInterest,
                                                 Currency aBalance, Currency aFee, Currency aRMD)
 {
-    auto* entry = new TPreRetireBalance(aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest,
-                                        aERBalance, aLoanPayment, aInterest, aBalance, aFee, aRMD);
-    Add(entry);
-    return entry;
+    return Emplace(aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest, aERBalance, aLoanPayment,
+                   aInterest, aBalance, aFee, aRMD);
 }
 
 TPreRetireBalance* TPreRetireBalances::AddDate(TDateTime aDate)
 {
-    auto* entry = new TPreRetireBalance(aDate);
-    Add(entry);
-    return entry;
+    return Emplace(aDate);
 }
 
 TPreRetireBalance* TPreRetireBalances::Add(TDateTime aDate, Currency aBalance)
@@ -276,7 +272,7 @@ void TPreRetireBalances::AddAllValues(const TPreRetireBalances& aPreRetireValues
         if (index >= 0)
             Items(index)->AddValues(*other, true);
         else
-            TObjectList<TPreRetireBalance>::Add(new TPreRetireBalance(*other));
+            Emplace(*other);
     }
 }
 

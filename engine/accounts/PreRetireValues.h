@@ -15,6 +15,7 @@
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "core/types/ObjectList.h"
+#include "engine/accounts/RecordBlocks.h"
 
 #include <QString>
 #include <memory>
@@ -100,11 +101,12 @@ private:
     std::unique_ptr<TRetireActTxs> FTxs;
 };
 
-// Entries in ascending date order.
-class TPreRetireBalances : public TObjectList<TPreRetireBalance>
+// Entries in ascending date order. An account writes one per pay period:
+// they are held inline (TRecordBlocks), and a list cleared for the next
+// accumulation writes its entries where the last one had them.
+class TPreRetireBalances : public TRecordBlocks<TPreRetireBalance, 16>
 {
 public:
-    using TObjectList<TPreRetireBalance>::Add;
     TPreRetireBalance* AddEntry(TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest,
                                 Currency aEEBalance, Currency aERContrib, Currency aERInterest, Currency aERBalance,
                                 Currency aLoanPayment, Currency aInterest, Currency aBalance, Currency aFee,

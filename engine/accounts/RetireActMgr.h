@@ -56,6 +56,10 @@ public:
     // Takes the account out without freeing it.
     void Extract(const T* aAccount);
     void Clear();
+    // The list's own accounts in another order: aCount pointers, each
+    // account of the list once (a sort's result). Nothing is freed or
+    // looked up.
+    void SetOrder(T* const* aAccounts, int aCount) { FItems.assign(aAccounts, aAccounts + aCount); }
 
     int IndexOfActID(int aActID) const;
     // The account's Changed, then its removal; the index or -1.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace RetireSideFund {
 
@@ -46,6 +48,23 @@ TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireA
     DecodeDate(aDate, FYear, FMonth, day);
 }
 
+namespace {
+
+// A new entry built from aArgs, in the room of a spare one when there is
+// one; the caller's list takes it over.
+template <typename T, typename... TArgs>
+T* SideFundNewEntry(std::vector<std::unique_ptr<T>>& aSpare, TArgs&&... aArgs)
+{
+    if (aSpare.empty())
+        return new T(std::forward<TArgs>(aArgs)...);
+    T* entry = aSpare.back().release();
+    aSpare.pop_back();
+    *entry = T(std::forward<TArgs>(aArgs)...);
+    return entry;
+}
+
+}   // namespace
+
 int TSideFundActDeps::Add(TSideFundActDep* aItem)
 {
     FSorted = false;
@@ -62,7 +81,7 @@ TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TR
         dep->AddDeposit(aDeposit);
         return dep;
     }
-    auto* dep = new TSideFundActDep(aDate, aAct, aRequestType, aDeposit);
+    TSideFundActDep* dep = SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
     FSorted = false;
     if (!IsEmpty() && SideFundWholeDay(aDate) < SideFundWholeDay(FItems.back()->Date()))
         FDayOrder = false;
@@ -79,7 +98,10 @@ void TSideFundActDeps::Insert(int aIndex, TSideFundActDep* aItem)
 
 void TSideFundActDeps::Clear()
 {
-    TObjectList<TSideFundActDep>::Clear();
+    FSpare.reserve(FSpare.size() + FItems.size());
+    for (std::unique_ptr<TSideFundActDep>& item : FItems)
+        FSpare.push_back(std::move(item));
+    FItems.clear();
     FUniqueKeys = true;
     FDayOrder = true;
 }
@@ -204,7 +226,7 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
                 dep->SetDepositOnDate(dep->DepositOnDate() + aDeposit);
                 return dep;
             }
-    auto* dep = new TSideFundCurrYearActDeposit(aDate, aAct, aRequestType, aDeposit);
+    TSideFundCurrYearActDeposit* dep = SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
     AddInDayOrder(dep);
     return dep;
 }
@@ -237,7 +259,10 @@ void TSideFundCurrYearActDeposits::Sort(
 
 void TSideFundCurrYearActDeposits::Clear()
 {
-    TObjectList<TSideFundCurrYearActDeposit>::Clear();
+    FSpare.reserve(FSpare.size() + FItems.size());
+    for (std::unique_ptr<TSideFundCurrYearActDeposit>& item : FItems)
+        FSpare.push_back(std::move(item));
+    FItems.clear();
     FDayOrder = true;
     FUniqueKeys = true;
 }
@@ -251,7 +276,10 @@ void TSideFundCurrYearActDeposits::ClearLowBalances()
 {
     for (int i = Count() - 1; i >= 0; --i)
         if (Items(i)->DepositOnDate() < kLowBalance)
-            Delete(i);
+        {
+            FSpare.push_back(std::move(FItems[static_cast<std::size_t>(i)]));
+            FItems.erase(FItems.begin() + i);
+        }
 }
 
 Currency TSideFundCurrYearActDeposits::TotalDeposits() const

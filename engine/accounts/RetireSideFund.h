@@ -89,6 +89,9 @@ private:
     // Every entry came in date order (whole days never going back), so
     // the entries of a day stand together at the end of the days up to it.
     bool FDayOrder = true;
+    // Entries of earlier runs, freed by Clear but kept for the next run's
+    // deposits: a projection of many accounts deposits every month.
+    std::vector<std::unique_ptr<TSideFundActDep>> FSpare;
 };
 
 // One deposit of the current calendar year with the part not yet used.
@@ -145,6 +148,9 @@ private:
     // Every entry came through Add by date and account, so no two share
     // those.
     bool FUniqueKeys = true;
+    // Entries taken out by Clear and ClearLowBalances, kept for the next
+    // deposits: a projection of many accounts deposits every month.
+    std::vector<std::unique_ptr<TSideFundCurrYearActDeposit>> FSpare;
 };
 
 // What one depositing account gets back at year end.

@@ -75,9 +75,7 @@ TActIgnoredIncome* TActIgnoredIncomes::Add(TRetireAccount* aAct, Currency aIgnor
             return item;
         }
     }
-    auto* item = new TActIgnoredIncome(aAct, aIgnoredIncome);
-    TObjectList<TActIgnoredIncome>::Add(item);
-    return item;
+    return Emplace(aAct, aIgnoredIncome);
 }
 
 void TActIgnoredIncomes::AddActs(const TActIgnoredIncomes& aActs)

@@ -66,11 +66,11 @@ private:
     TRetireAccount* FAct;   // not owned
 };
 
-// At most one entry per account.
-class TActIgnoredIncomes : public TObjectList<TActIgnoredIncome>
+// At most one entry per account. A projection may drop income of several
+// accounts in every month: the entries are held inline (TRecordBlocks).
+class TActIgnoredIncomes : public TRecordBlocks<TActIgnoredIncome, 8>
 {
 public:
-    using TObjectList<TActIgnoredIncome>::Add;
     // Adds to aAct's entry (searched from the last backwards) or appends
     // one; returns the entry.
     TActIgnoredIncome* Add(TRetireAccount* aAct, Currency aIgnoredIncome);

@@ -204,6 +204,59 @@ TEST(PreRetireBalancesTest, AddAllValuesMergesByDate)
     EXPECT_NE(mine.Items(2), other.Items(1));
 }
 
+// An accumulation writes more entries than fit in one block and is run
+// again after a Clear: entries keep their addresses while the list grows,
+// and the second run's entries start empty where the first run's stood
+// (no transfers, balances or merges carried over).
+TEST(PreRetireBalancesTest, EntriesStayPutAndAListRefilledAfterClearStartsFresh)
+{
+    TRetireAccount* none = nullptr;
+    TPreRetireBalances list;
+    std::vector<TPreRetireBalance*> firstRun;
+    for (int i = 0; i < 40; ++i)
+    {
+        TPreRetireBalance* entry = AddPay(list, EncodeDate(2027, 1, 1) + 14 * i, 100, 50, i, 1000 + 10 * i);
+        if (i % 3 == 0)
+            entry->Txs().AddDeposit(none, none, Currency(), Currency(5 + i), entry->Date());
+        firstRun.push_back(entry);
+    }
+    ASSERT_EQ(list.Count(), 40);
+    for (int i = 0; i < 40; ++i)
+    {
+        ASSERT_EQ(list.Items(i), firstRun[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(list.Items(i)->Balance(), Currency(1000 + 10 * i));
+        EXPECT_EQ(list.Items(i)->HasTxs(), i % 3 == 0);
+    }
+    EXPECT_EQ(list.IndexOfDate(EncodeDate(2027, 1, 1) + 14 * 33), 33);
+    EXPECT_TRUE(list.HasTxs());
+
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    for (int i = 0; i < 35; ++i)
+    {
+        TPreRetireBalance* entry = i % 2 ? list.AddDate(EncodeDate(2030, 1, 1) + 7 * i)
+                                         : list.Add(EncodeDate(2030, 1, 1) + 7 * i, Currency(20 * i));
+        EXPECT_FALSE(entry->HasTxs());
+        EXPECT_EQ(entry->EEContrib(), Currency());
+        EXPECT_EQ(entry->Interest(), Currency());
+        EXPECT_EQ(entry->Balance(), i % 2 ? Currency() : Currency(20 * i));
+    }
+    EXPECT_FALSE(list.HasTxs());
+    EXPECT_EQ(list.EOYBalance(2030), Currency(20 * 34));
+    EXPECT_EQ(list.ContribsForYear(2030), Currency());
+
+    // Merged into another list, the entries are copies with their own
+    // transfers.
+    list.Items(4)->Txs().AddDeposit(none, none, Currency(), Currency(9), list.Items(4)->Date());
+    TPreRetireBalances merged;
+    merged.AddAllValues(list);
+    ASSERT_EQ(merged.Count(), 35);
+    EXPECT_NE(merged.Items(4), list.Items(4));
+    ASSERT_EQ(merged.Items(4)->Txs().Count(), 1);
+    EXPECT_NE(merged.Items(4)->Txs().First(), list.Items(4)->Txs().First());
+    EXPECT_EQ(merged.Items(34)->Balance(), Currency(20 * 34));
+}
+
 TEST(PreRetireValuesTest, FlagsAndSummaries)
 {
     TRetireActMgr mgr;

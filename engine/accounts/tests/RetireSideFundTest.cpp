@@ -535,6 +535,62 @@ TEST_F(SideFund, ClearLowBalancesKeepsFiveCentsAndMore)
     EXPECT_EQ(list.TotalDeposits(), Money(12.11));
 }
 
+// Entries taken out (Clear, ClearLowBalances) come back for later
+// deposits: each later deposit holds its own date, account, type and amount
+// alone, nothing of the entry it reuses.
+TEST_F(SideFund, DepositListsReusedAfterAClearHoldOnlyTheNewDeposits)
+{
+    TSideFundCurrYearActDeposits year;
+    TSideFundActDeps run;
+    for (int i = 0; i < 10; ++i)
+    {
+        TRetireAccount* act = i % 2 ? static_cast<TRetireAccount*>(&savings) : &pension;
+        year.Add(EncodeDate(2030, 1, 1 + i), act, rartUnrestrictedNeed, Money(i % 3 ? 100.0 + i : 0.01));
+        run.Add(EncodeDate(2030, 1, 1 + i), act, rartRequired, Money(200.0 + i));
+    }
+    year.ClearLowBalances();
+    ASSERT_EQ(year.Count(), 6);
+    // Two new entries (reusing the low ones) and one that merges.
+    year.Add(EncodeDate(2030, 2, 1), &savings, rartRequired, Money(7));
+    year.Add(EncodeDate(2030, 2, 1), &pension, rartUnrestrictedNeed, Money(8));
+    year.Add(EncodeDate(2030, 2, 1), &savings, rartUnrestrictedNeed, Money(1));
+    ASSERT_EQ(year.Count(), 8);
+    EXPECT_EQ(year.Items(6)->Act(), &savings);
+    EXPECT_EQ(year.Items(6)->DepositOnDate(), Money(8));
+    EXPECT_EQ(year.Items(6)->RequestType(), rartRequired);
+    EXPECT_EQ(year.Items(7)->Act(), &pension);
+    EXPECT_EQ(year.Items(7)->DepositOnDate(), Money(8));
+    EXPECT_EQ(year.Items(7)->Date(), EncodeDate(2030, 2, 1));
+
+    year.Clear();
+    run.Clear();
+    EXPECT_EQ(year.Count(), 0);
+    EXPECT_EQ(run.Count(), 0);
+    EXPECT_EQ(run.GetIndexOf(EncodeDate(2030, 1, 2), &savings, rartRequired), nullptr);
+    for (int i = 0; i < 12; ++i)
+    {
+        year.Add(EncodeDate(2031, 3, 1 + i), &savings, rartUnrestrictedNeed, Money(10.0 * (i + 1)));
+        run.Add(EncodeDate(2031, 3, 1 + i), &pension, rartUnrestrictedNeed, Money(i + 1.0));
+    }
+    ASSERT_EQ(year.Count(), 12);
+    ASSERT_EQ(run.Count(), 12);
+    for (int i = 0; i < 12; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(year.Items(i)->Date(), EncodeDate(2031, 3, 1 + i));
+        EXPECT_EQ(year.Items(i)->Act(), &savings);
+        EXPECT_EQ(year.Items(i)->DepositOnDate(), Money(10.0 * (i + 1)));
+        EXPECT_EQ(run.Items(i)->Date(), EncodeDate(2031, 3, 1 + i));
+        EXPECT_EQ(run.Items(i)->Year(), 2031);
+        EXPECT_EQ(run.Items(i)->Month(), 3);
+        EXPECT_EQ(run.Items(i)->Act(), &pension);
+        EXPECT_EQ(run.Items(i)->RequestType(), rartUnrestrictedNeed);
+        EXPECT_EQ(run.Items(i)->Deposit(), Money(i + 1.0));
+    }
+    EXPECT_EQ(year.TotalDeposits(), Money(780));
+    EXPECT_EQ(run.DepositByDate(EncodeDate(2031, 3, 5)), Money(5));
+}
+
 TEST_F(SideFund, AdjustedBalancesAddUpPerAccount)
 {
     TSideFundActAdjBalances list;

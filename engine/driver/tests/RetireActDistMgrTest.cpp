@@ -23,6 +23,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <memory>
 #include <vector>
@@ -327,6 +328,88 @@ TEST_F(DistOrderFixture, TheOrderInForceEachYear)
     EXPECT_FALSE(Mgr.TaxNeutral().GetHasPostRetirementSortOrder(2035));
     EXPECT_TRUE(Mgr.HasCustomizationForYear(2030));
     EXPECT_FALSE(Mgr.HasCustomizationForYear(2033));
+}
+
+// A household of many accounts, some alike in everything (their start
+// order must be kept), sorted from several start orders with and without a
+// custom order: the same order as a stable sort by the order's place, then
+// the default comparison.
+TEST_F(DistOrderFixture, ManyAccountsSortAsAStableSortByPlaceThenDefault)
+{
+    struct TKind
+    {
+        const char16_t* ClassName;
+        TRetireAccountType Type;
+        TTestCategory Category;
+        TRetirePayoutMethod Method;
+    };
+    const TKind kinds[] = {
+        {u"TSavingsAct", ratSavings, tcNone, rpmAsNeeded},
+        {u"TDCRothAccount", ratRolloverTSP, tcDCRoth, rpmInterest},
+        {u"TDBBaseCashAccount", ratRolloverTSP, tcDBCash, rpmOnlyRMD},
+        {u"TDCAccount", ratRolloverTSP, tcDC, rpmMarketResponsive},
+    };
+    std::vector<std::unique_ptr<TDistTestAct>> made;
+    for (int i = 0; i < 45; ++i)
+    {
+        const TKind& kind = kinds[i % 4];
+        // Every fifth account repeats its predecessor's id, balance and
+        // rate, and some of those its sort order too: exact ties.
+        const int id = i % 5 == 4 ? 100 + i - 4 : 100 + i;
+        const double ror = 3 + (i % 5 == 4 ? (i - 4) % 3 : i % 3);
+        const Currency balance(1000.0 * (i % 5 == 4 ? (i - 4) % 7 : i % 7) + 50000);
+        made.push_back(Cash(QStringLiteral("Act%1").arg(i), QString::fromUtf16(kind.ClassName), id, kind.Type,
+                            kind.Category, ror, balance, kind.Method));
+        made.back()->SetSortOrder(i % 10 == 9 ? 0 : i % 3);
+    }
+    std::vector<TRetireAccount*> acts;
+    for (const auto& act : made)
+        acts.push_back(act.get());
+    acts.push_back(SideFund.get());
+    acts.push_back(Pension.get());
+
+    const QStringList order2040 = InternalNames({acts[30], acts[3], acts[17], acts[44], SideFund.get()});
+    Mgr.TaxNeutral().SetOrder(2040, &order2040);
+
+    auto expected = [&](std::vector<TRetireAccount*> aStart, int aYear) {
+        const TRetireDateActPriorty* entry = Mgr.TaxNeutral().Years().EntryForYear(aYear);
+        auto place = [&](TRetireAccount* aAct) { return entry ? entry->IndexOfAct(aAct->InternalName()) : -1; };
+        std::stable_sort(aStart.begin(), aStart.end(), [&](TRetireAccount* a, TRetireAccount* b) {
+            if (a == b)
+                return false;
+            if (place(a) != place(b))
+                return place(a) < place(b);
+            return TTaxNeutralCompareActs::CompareActSortOrder(Mgr.TaxNeutral().DefaultDist(), a, b) < 0;
+        });
+        QStringList names;
+        for (TRetireAccount* act : aStart)
+            names << act->GetName();
+        return names;
+    };
+    std::vector<TRetireAccount*> reversed(acts.rbegin(), acts.rend());
+    std::vector<TRetireAccount*> interleaved;
+    for (std::size_t i = 0; i < acts.size(); i += 2)
+        interleaved.push_back(acts[i]);
+    for (std::size_t i = 1; i < acts.size(); i += 2)
+        interleaved.push_back(acts[i]);
+    const std::vector<TRetireAccount*> starts[] = {acts, reversed, interleaved,
+                                                   std::vector<TRetireAccount*>(acts.begin(), acts.begin() + 9),
+                                                   std::vector<TRetireAccount*>(acts.begin(), acts.begin() + 17)};
+    for (int year : {2030, 2040})
+        for (const auto& start : starts)
+        {
+            SCOPED_TRACE(testing::Message() << year << ", " << start.size() << " accounts from "
+                                            << start.front()->GetName().toStdString());
+            const QStringList sorted = Sorted(start, year);
+            EXPECT_EQ(sorted, expected(start, year));
+            // Sorting what is sorted changes nothing.
+            std::vector<TRetireAccount*> again;
+            for (const QString& name : sorted)
+                for (TRetireAccount* act : start)
+                    if (act->GetName() == name)
+                        again.push_back(act);
+            EXPECT_EQ(Sorted(again, year), sorted);
+        }
 }
 
 TEST_F(DistOrderFixture, NamesInAnOrderMatchWithoutRegardToCase)
