@@ -98,6 +98,9 @@ private:
     TRetireAccountRequestType FHighType = rartRestrictedNeed;
     bool FYearlyOrder = false;
     bool FHasExpenses = false;
+    // Whether a savings account inherited the money: its RMDs come first
+    // every month.
+    bool FInheritedRMD = false;
     TClientSpouse FHighCS = csClient;
     TRetireCustomExpenses* FExpenses = nullptr;
     std::array<TRetirePersonMonth, 2> FPersonMonths{};
@@ -148,22 +151,55 @@ void TRetireTaxNeutralRun::Run()
         FHasExpenses = FExpenses->HasActiveExpenses();
     }
     FHighCS = FCalcs.HighCS();
+    TSavingsActs& savings = FCalcs.SavingsActs();
+    for (int i = 0; i < savings.Count() && !FInheritedRMD; ++i)
+        FInheritedRMD = savings.Items(i)->RMDMethodValue() == InheritedRMDMethod;
 
     if (FMonths.AnnualIndexes().Count() == 0 && FMonths.Count() > 0)
         FMonths.UpdateAnnualIndexes();
     const TRetireYearIndexes& years = FMonths.AnnualIndexes();
-    for (int yearNo = 0; yearNo < years.Count(); ++yearNo)
+    // A month's shortfall is settled once its second pass is done (later
+    // months change only its balances): when only funded or not counts, the
+    // first month whose shortfall needs savings answers not funded, and the
+    // months after it are left unprojected.
+    const bool fundedOnly = FValues.FFundedOnly;
+    if (fundedOnly)
+        FMonths.SetRetireRate(FValues.FRetireROR);
+    TRetireSavingValues::TShortfallDiscount discount;
+    int discounted = 0;
+    FValues.FTrialNeed = Currency();
+    // Weighs the months from the last one weighed to aMonth, in order from
+    // month 1, as the sum of the savings needed does.
+    auto needsSavings = [&](int aMonth) {
+        while (discounted < aMonth && FValues.FTrialNeed == Currency())
+        {
+            ++discounted;
+            discount.Grow(*FMonths.Items(discounted));
+            const Currency shortfall = FMonths.Items(discounted)->Shortfall();
+            if (shortfall > Currency())
+                FValues.FTrialNeed = discount.Needed(shortfall);
+        }
+        return FValues.FTrialNeed > Currency();
+    };
+    bool unfunded = false;
+    for (int yearNo = 0; yearNo < years.Count() && !unfunded; ++yearNo)
     {
         const TRetireYearIndex* year = years.Items(yearNo);
         FSideFund.ClearCurrYearDeposits();
         for (int m = year->StartIdx(); m <= year->EndIdx(); ++m)
             FirstPass(*FMonths.Items(m));
         FEvenActs.Clear();
-        for (int m = year->StartIdx(); m <= year->EndIdx(); ++m)
+        for (int m = year->StartIdx(); m <= year->EndIdx() && !unfunded; ++m)
+        {
             SecondPass(*FMonths.Items(m), m, yearNo, m == year->StartIdx());
+            unfunded = fundedOnly && needsSavings(m);
+        }
     }
 
     PostPeriodBalances();
+    // Rows the years leave out, if any, are weighed too.
+    if (fundedOnly && !unfunded)
+        needsSavings(FMonths.Count() - 1);
     for (int i = 0; i < FDistActs.Count(); ++i)
         FDistActs.Items(i)->MonthlyValues().UpdateTotals();
 }
@@ -275,11 +311,7 @@ void TRetireTaxNeutralRun::YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currenc
 
 void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, Currency& aNeed)
 {
-    bool inheritedRMD = false;
-    TSavingsActs& savings = FCalcs.SavingsActs();
-    for (int i = 0; i < savings.Count() && !inheritedRMD; ++i)
-        inheritedRMD = savings.Items(i)->RMDMethodValue() == InheritedRMDMethod;
-    const bool rmdFirst = inheritedRMD || aPeriod.RMDRequired(csClient) ||
+    const bool rmdFirst = FInheritedRMD || aPeriod.RMDRequired(csClient) ||
                           (aPeriod.RMDRequired(csSpouse) && FCalcs.HasSpouse() && FRequestActs.HasRMDMoney());
     const TRetireAccountRequestType start = rmdFirst ? rartRMDRequirements : rartRestrictedNeed;
     if (FHighType < start)
