@@ -67,7 +67,9 @@ private:
     void FillPersonMonths(TRetireValuesTimePeriod& aPeriod);
     TRetirePersonMonth& PersonMonthOf(TRetireAccount* aAct);
     void FirstPass(TRetireValuesTimePeriod& aPeriod);
-    void SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear);
+    // False when the month was met before the pass and the pass added no
+    // income (no request, no year-end distribution): it is not short.
+    bool SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear);
     void RequestPasses(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, Currency& aNeed);
     void YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currency& aNeed);
     void AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
@@ -169,12 +171,15 @@ void TRetireTaxNeutralRun::Run()
     int discounted = 0;
     FValues.FTrialNeed = Currency();
     // Weighs the months from the last one weighed to aMonth, in order from
-    // month 1, as the sum of the savings needed does.
-    auto needsSavings = [&](int aMonth) {
+    // month 1, as the sum of the savings needed does; aMonth itself only
+    // when its second pass left it short.
+    auto needsSavings = [&](int aMonth, bool aMayBeShort) {
         while (discounted < aMonth && FValues.FTrialNeed == Currency())
         {
             ++discounted;
             discount.Grow(*FMonths.Items(discounted));
+            if (discounted == aMonth && !aMayBeShort)
+                break;
             const Currency shortfall = FMonths.Items(discounted)->Shortfall();
             if (shortfall > Currency())
                 FValues.FTrialNeed = discount.Needed(shortfall);
@@ -191,15 +196,15 @@ void TRetireTaxNeutralRun::Run()
         FEvenActs.Clear();
         for (int m = year->StartIdx(); m <= year->EndIdx() && !unfunded; ++m)
         {
-            SecondPass(*FMonths.Items(m), m, yearNo, m == year->StartIdx());
-            unfunded = fundedOnly && needsSavings(m);
+            const bool mayBeShort = SecondPass(*FMonths.Items(m), m, yearNo, m == year->StartIdx());
+            unfunded = fundedOnly && needsSavings(m, mayBeShort);
         }
     }
 
     PostPeriodBalances();
     // Rows the years leave out, if any, are weighed too.
     if (fundedOnly && !unfunded)
-        needsSavings(FMonths.Count() - 1);
+        needsSavings(FMonths.Count() - 1, true);
     for (int i = 0; i < FDistActs.Count(); ++i)
         FDistActs.Items(i)->MonthlyValues().UpdateTotals();
 }
@@ -265,7 +270,7 @@ void TRetireTaxNeutralRun::ParkExcess(TRetireValuesTimePeriod& aPeriod, Currency
         aPeriod.AddBalanceToAct(&FSideFund, -aNeed);
 }
 
-void TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear)
+bool TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear)
 {
     if (FYearlyOrder && (aPeriod.Month() == 1 || (aYearNo == 0 && aFirstOfYear)))
         FValues.FDistMgr->TaxNeutral().SortRetireActs(aPeriod.Year(), FRequestActs);
@@ -273,11 +278,15 @@ void TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPer
     TRetireAccountRequestTypeSet transfers;
     transfers.Include(rartTransfer);
     Currency need = aPeriod.TotalNeed() - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
-    if (aPeriod.Shortfall() > Currency())
+    const bool wasShort = aPeriod.Shortfall() > Currency();
+    if (wasShort)
         RequestPasses(aPeriod, aPeriodIdx, need);
-    if (aPeriod.Month() == 12)
+    const bool yearEnd = aPeriod.Month() == 12;
+    if (yearEnd)
         YearEndRMDs(aPeriod, need);
+    // Parking the excess moves a balance, not income.
     ParkExcess(aPeriod, need);
+    return wasShort || yearEnd;
 }
 
 void TRetireTaxNeutralRun::YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currency& aNeed)
