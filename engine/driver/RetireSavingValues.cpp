@@ -482,7 +482,9 @@ void TRetireSavingValues::Calculate()
         failed.dismiss();
     }
 
-    FRetireSavingsNeeded = RoundCurrencyToCents(GetAddSavingsNeeded(true));
+    // A funded-only projection has its answer from the loop: each month's
+    // share of the savings needed was weighed as the month ended.
+    FRetireSavingsNeeded = FFundedOnly ? FTrialNeed : RoundCurrencyToCents(GetAddSavingsNeeded(true));
     FSavingsNeededPreTax = Currency::FromRaw(-10000);
     FSavingsNeededAfterTax = Currency::FromRaw(-10000);
     FDirty = false;

@@ -200,6 +200,12 @@ public:
     // households).
     bool GuidedPercentFunded() const { return FGuidedPercentFunded; }
     void SetGuidedPercentFunded(bool aValue) { FGuidedPercentFunded = aValue; }
+    // On (the default), a trial of the retirement-date search stops its
+    // projection at the first month whose shortfall needs savings, as that
+    // month alone makes the trial unfunded; off, every trial projects every
+    // month. Both give the same dates.
+    bool StopUnfundedTrials() const { return FStopUnfundedTrials; }
+    void SetStopUnfundedTrials(bool aValue) { FStopUnfundedTrials = aValue; }
     // The household's current contributions per savings period; no
     // recalculation.
     Currency CurrRetireSavings();
@@ -207,6 +213,22 @@ public:
 
 private:
     friend class TRetireTaxNeutralRun;   // the withdrawal loop (RetireSavingValuesLoop.cpp)
+
+    // The present value of the shortfalls, month by month from month 1: the
+    // savings needed and the search that stops at the first month that
+    // needs savings share its sums, so both weigh a month alike.
+    class TShortfallDiscount
+    {
+    public:
+        // Moves the discount on by the growth of month aMonth (taken in
+        // order from month 1).
+        void Grow(const TRetireValuesTimePeriod& aMonth);
+        // A shortfall of the month last grown by, in cents of today.
+        Currency Needed(Currency aShortfall) const;
+
+    private:
+        long double FDiscount = 1;
+    };
 
     void PrepareCalc();
     // The income models' change handler.
@@ -247,6 +269,15 @@ private:
     bool FDirty = true;
     int FSearchDepth = 0;
     bool FSummariesSkipped = false;
+    // Set while a search asks only whether the case is funded: a
+    // projection may then stop at the first month whose shortfall alone
+    // needs savings (every later month only adds to them), leaving the
+    // values to be projected in full when the search ends.
+    bool FFundedOnly = false;
+    bool FStopUnfundedTrials = true;
+    // A funded-only projection's savings needed: 0 when no month needed
+    // savings (as the full sum would be), else the first such month's alone.
+    Currency FTrialNeed;
     Currency FInitialNeed;
     // The side fund first: the tables keep a pointer to it.
     std::unique_ptr<TRetireIncomeModels> FIncomeModels;

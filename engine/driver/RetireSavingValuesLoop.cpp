@@ -67,7 +67,9 @@ private:
     void FillPersonMonths(TRetireValuesTimePeriod& aPeriod);
     TRetirePersonMonth& PersonMonthOf(TRetireAccount* aAct);
     void FirstPass(TRetireValuesTimePeriod& aPeriod);
-    void SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear);
+    // False when the month was met before the pass and the pass added no
+    // income (no request, no year-end distribution): it is not short.
+    bool SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear);
     void RequestPasses(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, Currency& aNeed);
     void YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currency& aNeed);
     void AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
@@ -98,6 +100,9 @@ private:
     TRetireAccountRequestType FHighType = rartRestrictedNeed;
     bool FYearlyOrder = false;
     bool FHasExpenses = false;
+    // Whether a savings account inherited the money: its RMDs come first
+    // every month.
+    bool FInheritedRMD = false;
     TClientSpouse FHighCS = csClient;
     TRetireCustomExpenses* FExpenses = nullptr;
     std::array<TRetirePersonMonth, 2> FPersonMonths{};
@@ -148,22 +153,58 @@ void TRetireTaxNeutralRun::Run()
         FHasExpenses = FExpenses->HasActiveExpenses();
     }
     FHighCS = FCalcs.HighCS();
+    TSavingsActs& savings = FCalcs.SavingsActs();
+    for (int i = 0; i < savings.Count() && !FInheritedRMD; ++i)
+        FInheritedRMD = savings.Items(i)->RMDMethodValue() == InheritedRMDMethod;
 
     if (FMonths.AnnualIndexes().Count() == 0 && FMonths.Count() > 0)
         FMonths.UpdateAnnualIndexes();
     const TRetireYearIndexes& years = FMonths.AnnualIndexes();
-    for (int yearNo = 0; yearNo < years.Count(); ++yearNo)
+    // A month's shortfall is settled once its second pass is done (later
+    // months change only its balances): when only funded or not counts, the
+    // first month whose shortfall needs savings answers not funded, and the
+    // months after it are left unprojected.
+    const bool fundedOnly = FValues.FFundedOnly;
+    if (fundedOnly)
+        FMonths.SetRetireRate(FValues.FRetireROR);
+    TRetireSavingValues::TShortfallDiscount discount;
+    int discounted = 0;
+    FValues.FTrialNeed = Currency();
+    // Weighs the months from the last one weighed to aMonth, in order from
+    // month 1, as the sum of the savings needed does; aMonth itself only
+    // when its second pass left it short.
+    auto needsSavings = [&](int aMonth, bool aMayBeShort) {
+        while (discounted < aMonth && FValues.FTrialNeed == Currency())
+        {
+            ++discounted;
+            discount.Grow(*FMonths.Items(discounted));
+            if (discounted == aMonth && !aMayBeShort)
+                break;
+            const Currency shortfall = FMonths.Items(discounted)->Shortfall();
+            if (shortfall > Currency())
+                FValues.FTrialNeed = discount.Needed(shortfall);
+        }
+        return FValues.FTrialNeed > Currency();
+    };
+    bool unfunded = false;
+    for (int yearNo = 0; yearNo < years.Count() && !unfunded; ++yearNo)
     {
         const TRetireYearIndex* year = years.Items(yearNo);
         FSideFund.ClearCurrYearDeposits();
         for (int m = year->StartIdx(); m <= year->EndIdx(); ++m)
             FirstPass(*FMonths.Items(m));
         FEvenActs.Clear();
-        for (int m = year->StartIdx(); m <= year->EndIdx(); ++m)
-            SecondPass(*FMonths.Items(m), m, yearNo, m == year->StartIdx());
+        for (int m = year->StartIdx(); m <= year->EndIdx() && !unfunded; ++m)
+        {
+            const bool mayBeShort = SecondPass(*FMonths.Items(m), m, yearNo, m == year->StartIdx());
+            unfunded = fundedOnly && needsSavings(m, mayBeShort);
+        }
     }
 
     PostPeriodBalances();
+    // Rows the years leave out, if any, are weighed too.
+    if (fundedOnly && !unfunded)
+        needsSavings(FMonths.Count() - 1, true);
     for (int i = 0; i < FDistActs.Count(); ++i)
         FDistActs.Items(i)->MonthlyValues().UpdateTotals();
 }
@@ -229,7 +270,7 @@ void TRetireTaxNeutralRun::ParkExcess(TRetireValuesTimePeriod& aPeriod, Currency
         aPeriod.AddBalanceToAct(&FSideFund, -aNeed);
 }
 
-void TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear)
+bool TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear)
 {
     if (FYearlyOrder && (aPeriod.Month() == 1 || (aYearNo == 0 && aFirstOfYear)))
         FValues.FDistMgr->TaxNeutral().SortRetireActs(aPeriod.Year(), FRequestActs);
@@ -237,11 +278,15 @@ void TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPer
     TRetireAccountRequestTypeSet transfers;
     transfers.Include(rartTransfer);
     Currency need = aPeriod.TotalNeed() - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
-    if (aPeriod.Shortfall() > Currency())
+    const bool wasShort = aPeriod.Shortfall() > Currency();
+    if (wasShort)
         RequestPasses(aPeriod, aPeriodIdx, need);
-    if (aPeriod.Month() == 12)
+    const bool yearEnd = aPeriod.Month() == 12;
+    if (yearEnd)
         YearEndRMDs(aPeriod, need);
+    // Parking the excess moves a balance, not income.
     ParkExcess(aPeriod, need);
+    return wasShort || yearEnd;
 }
 
 void TRetireTaxNeutralRun::YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currency& aNeed)
@@ -275,11 +320,7 @@ void TRetireTaxNeutralRun::YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currenc
 
 void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, Currency& aNeed)
 {
-    bool inheritedRMD = false;
-    TSavingsActs& savings = FCalcs.SavingsActs();
-    for (int i = 0; i < savings.Count() && !inheritedRMD; ++i)
-        inheritedRMD = savings.Items(i)->RMDMethodValue() == InheritedRMDMethod;
-    const bool rmdFirst = inheritedRMD || aPeriod.RMDRequired(csClient) ||
+    const bool rmdFirst = FInheritedRMD || aPeriod.RMDRequired(csClient) ||
                           (aPeriod.RMDRequired(csSpouse) && FCalcs.HasSpouse() && FRequestActs.HasRMDMoney());
     const TRetireAccountRequestType start = rmdFirst ? rartRMDRequirements : rartRestrictedNeed;
     if (FHighType < start)

@@ -27,6 +27,8 @@
 #include "engine/rules/RetireCalcSettings.h"
 #include "platform/trace/Trace.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -80,6 +82,27 @@ using namespace RetireSavingsNeeded;
 
 // ------------------------------------------------------ the shortfalls' value
 
+namespace RetireSavingsNeeded {
+
+// A row of no days has no growth factor (0): no time passes, nothing grows.
+double MonthGrowth(const TRetireValuesTimePeriod& aMonth)
+{
+    const double rate = aMonth.MonthlyRate();
+    return rate > 0 ? rate : 1.0;
+}
+
+}   // namespace RetireSavingsNeeded
+
+void TRetireSavingValues::TShortfallDiscount::Grow(const TRetireValuesTimePeriod& aMonth)
+{
+    FDiscount *= MonthGrowth(aMonth);
+}
+
+Currency TRetireSavingValues::TShortfallDiscount::Needed(Currency aShortfall) const
+{
+    return NeededCents(aShortfall.ToExtended() / FDiscount);
+}
+
 Currency TRetireSavingValues::GetAddSavingsNeeded(bool aUpdateValues)
 {
     TTraceMethod trace(QStringLiteral("GetAddSavingsNeeded"));
@@ -96,24 +119,19 @@ Currency TRetireSavingValues::GetAddSavingsNeeded(bool aUpdateValues)
         return Currency();
 
     months.SetRetireRate(FRetireROR);
-    // A row of no days has no growth factor (0): no time passes, nothing
-    // grows.
-    auto growth = [&](int aIndex) {
-        const double rate = months.Items(aIndex)->MonthlyRate();
-        return rate > 0 ? rate : 1.0;
-    };
+    auto growth = [&](int aIndex) { return MonthGrowth(*months.Items(aIndex)); };
 
     std::vector<Currency> shortfalls(static_cast<std::size_t>(last) + 1);
-    long double discount = 1;
+    TShortfallDiscount discount;
     Currency result;
     for (int i = 1; i <= last; ++i)
     {
-        discount *= growth(i);
+        discount.Grow(*months.Items(i));
         const Currency s = months.Items(i)->Shortfall();
         if (s > Currency())
         {
             shortfalls[static_cast<std::size_t>(i)] = s;
-            result += NeededCents(s.ToExtended() / discount);
+            result += discount.Needed(s);
         }
     }
 
@@ -568,6 +586,10 @@ void TRetireSavingValues::FullyFundedRetireDate(TDateTime& aClientDate, TDateTim
     }
 
     const TSearchScope search(*this);
+    // Only whether each trial is funded counts here, not by how much.
+    const bool fundedOnly = FFundedOnly;
+    FFundedOnly = FStopUnfundedTrials;
+    const auto restoreFundedOnly = qScopeGuard([this, fundedOnly] { FFundedOnly = fundedOnly; });
     // Every date and option goes back, also when an exception passes.
     struct TRestore
     {

@@ -53,12 +53,13 @@ void SetNeed(THouseholdFixture& aHome, int aFirst, int aBoth, int aSurvivor)
     aHome.Need().SetSurvivorIncome(Currency(aSurvivor));
 }
 
-TSearchAnswers Search(const THouseholdCase& aCase, bool aGuided)
+TSearchAnswers Search(const THouseholdCase& aCase, bool aGuided, bool aStopUnfunded = true)
 {
     THouseholdFixture home(aCase.Today);
     aCase.Setup(home);
     TRetireSavingValues& values = home.Values();
     values.SetGuidedPercentFunded(aGuided);
+    values.SetStopUnfundedTrials(aStopUnfunded);
     EXPECT_EQ(values.RetireSavingsNeeded() <= Currency(), aCase.FundedAsItStands) << "the case is not as its row says";
 
     TSearchAnswers answers;
@@ -118,6 +119,20 @@ TEST_P(FundingSearchOfAHousehold, TheGuidedPercentFundedIsThePlainOne)
     EXPECT_EQ(guided.Needed, plain.Needed);
     EXPECT_EQ(guided.LastShortfall, plain.LastShortfall);
     EXPECT_EQ(guided.Months, plain.Months);
+}
+
+// The date search's trials cut short at their first month that needs
+// savings against trials projected to the end: the same dates, and the
+// case read afterwards as after a search of full projections.
+TEST_P(FundingSearchOfAHousehold, TheDatesOfShortTrialsAreThoseOfFullOnes)
+{
+    const TSearchAnswers full = Search(GetParam(), true, false);
+    const TSearchAnswers cut = Search(GetParam(), true, true);
+    EXPECT_EQ(cut.ClientDate, full.ClientDate);
+    EXPECT_EQ(cut.SpouseDate, full.SpouseDate);
+    EXPECT_EQ(cut.Needed, full.Needed);
+    EXPECT_EQ(cut.LastShortfall, full.LastShortfall);
+    EXPECT_EQ(cut.Months, full.Months);
 }
 
 INSTANTIATE_TEST_SUITE_P(Households, FundingSearchOfAHousehold, ::testing::ValuesIn(HouseholdCases()),
