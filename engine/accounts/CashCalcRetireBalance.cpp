@@ -265,8 +265,9 @@ void TCashCalcRetireBalance::BuildSchedule(TActAccumulators& aActs, TRetirePerso
 
         TAccumDate rec;
         rec.Date = newDate;
-        rec.Year = static_cast<Word>(YearOf(newDate));
-        rec.Month = static_cast<Word>(MonthOf(newDate));
+        // Every paycheck of every account's schedule: the date decoded once.
+        Word day = 0;
+        DecodeDate(newDate, rec.Year, rec.Month, day);
         rec.Quarter = (rec.Month + 2) / 3;
         rec.PaycheckNo = checkNo;
         rec.Salary = pay;

@@ -738,14 +738,27 @@ Currency TCashValueAccount::ReRequestFunds(TRetireAccountRequestType aRequestTyp
     {
         month->IncDist(aRequestType, granted, true, false);
         FEOYRMDMoney = MaxCurr(Currency(), CashValueRound2(FEOYRMDMoney - granted));
-        // Later months grow from the lowered balance.
+        // Later months grow from the lowered balance. Taking the money has
+        // rolled them forward already, to the same balances, for every
+        // month whose growth and distributions both ways count alike: one
+        // with growth, or without growth and without interest, and without
+        // a guaranteed adjustment. From the first month that is not so on,
+        // they are worked out here.
+        bool rolled = month->Owner() == &months && month->Index() == index;
         Currency balance = month->Balance();
         for (int j = index + 1; j < months.Count(); ++j)
         {
             TActRetireMonth* later = months[j];
-            later->SetInterest(CashValueRound2((later->MonthlyRate() - 1) * balance.ToExtended()));
-            balance = later->TotalDeposits() + balance + later->Interest() - later->TotalDist();
-            later->SetBalance(balance);
+            rolled = rolled && (later->HasMonthlyRate() || later->Interest() == Currency()) &&
+                     later->Dist(rartGuaranteedAdj) == Currency();
+            if (rolled)
+                balance = later->Balance();
+            else
+            {
+                later->SetInterest(CashValueRound2((later->MonthlyRate() - 1) * balance.ToExtended()));
+                balance = later->TotalDeposits() + balance + later->Interest() - later->TotalDist();
+                later->SetBalance(balance);
+            }
             if (aUpdatedBalances)
                 aUpdatedBalances->Add(later->Date(), balance);
         }

@@ -434,9 +434,11 @@ Currency TRetireSideFundAct::ReRequestFunds(TRetireAccountRequestType aRequestTy
     }
     TActRetireMonth* row = months.Items(idx);
     // Never more than the month holds, nor than the later months allow; a
-    // grant is never negative.
-    const Currency amount =
-        std::min({row->Balance(), aRequested, months.EstMaxDist(idx, TRetireAccountRequestTypeSet())});
+    // grant is never negative. An empty month or a request of nothing
+    // grants nothing whatever the later months allow.
+    Currency amount = std::min(row->Balance(), aRequested);
+    if (amount > Currency())
+        amount = std::min(amount, months.EstMaxDist(idx, TRetireAccountRequestTypeSet()));
     if (amount <= Currency())
     {
         aBalance = row->Balance();

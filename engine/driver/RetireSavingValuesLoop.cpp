@@ -64,8 +64,22 @@ public:
     void Run();
 
 private:
+    // What the month loop asks every distributing account every month and
+    // what cannot change while the loop runs: its dates of taking part and
+    // whose month it steps with.
+    struct TDistAct
+    {
+        TRetireAccount* Act = nullptr;
+        TDateTime Start = 0;
+        TDateTime End = 0;
+        int PersonMonth = csClient;
+    };
+
     void FillPersonMonths(TRetireValuesTimePeriod& aPeriod);
-    TRetirePersonMonth& PersonMonthOf(TRetireAccount* aAct);
+    TDistAct MakeDistAct(TRetireAccount* aAct) const;
+    int PersonMonthIndex(TRetireAccount* aAct) const;
+    // FRequestEntries in the order of FRequestActs, after every sort.
+    void MatchRequestEntries();
     void FirstPass(TRetireValuesTimePeriod& aPeriod);
     // False when the month was met before the pass and the pass added no
     // income (no request, no year-end distribution): it is not short.
@@ -77,7 +91,7 @@ private:
     void ProcessTransfers(TRetireValuesTimePeriod& aPeriod, TRetireActTxs& aTxs);
     void ParkExcess(TRetireValuesTimePeriod& aPeriod, Currency aNeed);
     void PostPeriodBalances();
-    bool TakesPart(TRetireAccount* aAct, TDateTime aDate);
+    bool TakesPart(const TDistAct& aAct, TDateTime aDate);
 
     TRetireSavingValues& FValues;
     TRetireCalcs& FCalcs;
@@ -90,6 +104,12 @@ private:
     TRetireAccounts FTransferActs;
     TRetireAccounts FRequestActs;
     TRetireAccounts FEvenActs;
+    // FDistActs and FRequestActs with what each is asked every month; the
+    // dates are read once only when every account was calculated before
+    // the loop (an account calculated during it would move them).
+    std::vector<TDistAct> FDistEntries;
+    std::vector<TDistAct> FRequestEntries;
+    bool FFixedDates = false;
     TRetireUpdatedBalances FUpdatedBalances;
     TRetireActTxs FTxs;
     TSideFundActAdjBalances FAdjBalances;
@@ -145,6 +165,14 @@ void TRetireTaxNeutralRun::Run()
     }
     const TTaxNeutralConfig& order = FValues.FDistMgr->TaxNeutral();
     order.SortRetireActs(FRequestActs);
+    FHighCS = FCalcs.HighCS();
+    FFixedDates = true;
+    for (int i = 0; i < FDistActs.Count() && FFixedDates; ++i)
+        FFixedDates = !FDistActs.Items(i)->GetDirty();
+    FDistEntries.reserve(static_cast<std::size_t>(FDistActs.Count()));
+    for (int i = 0; i < FDistActs.Count(); ++i)
+        FDistEntries.push_back(MakeDistAct(FDistActs.Items(i)));
+    MatchRequestEntries();
 
     FYearlyOrder = FCalcs.Advanced() && order.HasPostRetirementSortOrder(FCalcs.GetFirstRetireYear());
     if (TRetireNeedBase* model = FValues.FIncomeModels->ActiveModel())
@@ -152,7 +180,6 @@ void TRetireTaxNeutralRun::Run()
         FExpenses = &model->CustomExpenses();
         FHasExpenses = FExpenses->HasActiveExpenses();
     }
-    FHighCS = FCalcs.HighCS();
     TSavingsActs& savings = FCalcs.SavingsActs();
     for (int i = 0; i < savings.Count() && !FInheritedRMD; ++i)
         FInheritedRMD = savings.Items(i)->RMDMethodValue() == InheritedRMDMethod;
@@ -209,9 +236,45 @@ void TRetireTaxNeutralRun::Run()
         FDistActs.Items(i)->MonthlyValues().UpdateTotals();
 }
 
-bool TRetireTaxNeutralRun::TakesPart(TRetireAccount* aAct, TDateTime aDate)
+TRetireTaxNeutralRun::TDistAct TRetireTaxNeutralRun::MakeDistAct(TRetireAccount* aAct) const
 {
-    return aAct->GetDistRequestStartDate() <= aDate && aDate <= aAct->GetDistRequestEndDate();
+    TDistAct entry;
+    entry.Act = aAct;
+    if (FFixedDates)
+    {
+        entry.Start = aAct->GetDistRequestStartDate();
+        entry.End = aAct->GetDistRequestEndDate();
+    }
+    entry.PersonMonth = PersonMonthIndex(aAct);
+    return entry;
+}
+
+int TRetireTaxNeutralRun::PersonMonthIndex(TRetireAccount* aAct) const
+{
+    // An account without a person, or of a person outside the household,
+    // steps with the client's month.
+    if (aAct->GetHasPerson() && aAct->Person() && aAct->Person()->ClientSpouse() <= FHighCS)
+        return aAct->Person()->ClientSpouse();
+    return csClient;
+}
+
+void TRetireTaxNeutralRun::MatchRequestEntries()
+{
+    FRequestEntries.clear();
+    for (int i = 0; i < FRequestActs.Count(); ++i)
+    {
+        TRetireAccount* act = FRequestActs.Items(i);
+        const auto found = std::find_if(FDistEntries.begin(), FDistEntries.end(),
+                                        [act](const TDistAct& aEntry) { return aEntry.Act == act; });
+        FRequestEntries.push_back(found != FDistEntries.end() ? *found : MakeDistAct(act));
+    }
+}
+
+bool TRetireTaxNeutralRun::TakesPart(const TDistAct& aAct, TDateTime aDate)
+{
+    if (FFixedDates)
+        return aAct.Start <= aDate && aDate <= aAct.End;
+    return aAct.Act->GetDistRequestStartDate() <= aDate && aDate <= aAct.Act->GetDistRequestEndDate();
 }
 
 void TRetireTaxNeutralRun::FillPersonMonths(TRetireValuesTimePeriod& aPeriod)
@@ -221,15 +284,6 @@ void TRetireTaxNeutralRun::FillPersonMonths(TRetireValuesTimePeriod& aPeriod)
         const auto who = static_cast<TClientSpouse>(cs);
         FValues.FillPersonMonth(who, aPeriod, FCalcs.Persons(cs), FPersonMonths[cs]);
     }
-}
-
-TRetirePersonMonth& TRetireTaxNeutralRun::PersonMonthOf(TRetireAccount* aAct)
-{
-    // An account without a person, or of a person outside the household,
-    // steps with the client's month.
-    if (aAct->GetHasPerson() && aAct->Person() && aAct->Person()->ClientSpouse() <= FHighCS)
-        return FPersonMonths[aAct->Person()->ClientSpouse()];
-    return FPersonMonths[csClient];
 }
 
 void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
@@ -245,19 +299,19 @@ void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
         for (int i = 0; i < FTransferActs.Count(); ++i)
         {
             TRetireAccount* act = FTransferActs.Items(i);
-            act->AddMonthTransfers(PersonMonthOf(act), FTxs);
+            act->AddMonthTransfers(FPersonMonths[PersonMonthIndex(act)], FTxs);
         }
         if (FTxs.Count() > 0 && FTxs.TotalFor(false, false) > Currency())
             ProcessTransfers(aPeriod, FTxs);
     }
 
-    for (int i = 0; i < FDistActs.Count(); ++i)
+    for (const TDistAct& entry : FDistEntries)
     {
-        TRetireAccount* act = FDistActs.Items(i);
-        if (act != &FSideFund && !TakesPart(act, aPeriod.Date()))
+        TRetireAccount* act = entry.Act;
+        if (act != &FSideFund && !TakesPart(entry, aPeriod.Date()))
             continue;
         double percentTaxable = 0;
-        const Currency amount = act->RequestFunds(PersonMonthOf(act), percentTaxable);
+        const Currency amount = act->RequestFunds(FPersonMonths[entry.PersonMonth], percentTaxable);
         Currency income;
         AddAccountIncome(rartRequired, act, aPeriod, amount, need, income);
     }
@@ -273,7 +327,10 @@ void TRetireTaxNeutralRun::ParkExcess(TRetireValuesTimePeriod& aPeriod, Currency
 bool TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear)
 {
     if (FYearlyOrder && (aPeriod.Month() == 1 || (aYearNo == 0 && aFirstOfYear)))
+    {
         FValues.FDistMgr->TaxNeutral().SortRetireActs(aPeriod.Year(), FRequestActs);
+        MatchRequestEntries();
+    }
 
     TRetireAccountRequestTypeSet transfers;
     transfers.Include(rartTransfer);
@@ -367,12 +424,12 @@ void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int a
                 }
             }
 
-            for (int i = 0; i < FRequestActs.Count(); ++i)
+            for (const TDistAct& entry : FRequestEntries)
             {
-                TRetireAccount* act = FRequestActs.Items(i);
+                TRetireAccount* act = entry.Act;
                 if (!(even || current != rartRMDRequirements || act->GetHasRMDMoney()))
                     continue;
-                if (!TakesPart(act, date) || !act->MonthlyValues().DateInRange(date))
+                if (!TakesPart(entry, date) || !act->MonthlyValues().DateInRange(date))
                     continue;
                 Currency request = aNeed;
                 if (even && FEvenTotal > Currency())

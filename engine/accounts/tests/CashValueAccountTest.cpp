@@ -490,6 +490,80 @@ TEST_F(CashValueAccountFixture, ReRequestRollsLaterMonthsForward)
     }
 }
 
+// A later month as the test writes it after the stepped ones.
+struct TLaterMonth
+{
+    double Rate;
+    Currency Interest;
+    Currency Deposit;
+    Currency Dist;
+    Currency GuaranteedAdj;
+};
+
+struct TRollCase
+{
+    const char* Name;
+    std::vector<TLaterMonth> Later;
+};
+
+// Whatever a later month holds, money taken from an earlier one leaves it
+// grown from the balance before it: interest = round2((rate - 1) x that
+// balance), balance = deposits + that balance + interest - distributions
+// (the guaranteed adjustment not counted), and the list of changed
+// balances says so month by month.
+TEST_F(CashValueAccountFixture, ReRequestRollsEveryKindOfLaterMonthForward)
+{
+    const std::vector<TRollCase> cases{
+        {"every month grows", {{1.004, {}, {}, {}, {}}, {1.0041, {}, {}, {}, {}}, {1.0039, {}, {}, {}, {}}}},
+        {"a month without growth", {{1.004, {}, {}, {}, {}}, {1.0, {}, {}, {}, {}}, {1.004, {}, {}, {}, {}}}},
+        {"a month without growth whose interest was written",
+         {{1.0, Currency(37.5), {}, {}, {}}, {1.004, {}, {}, {}, {}}, {1.0, Currency(2.1), {}, {}, {}}}},
+        {"a guaranteed adjustment",
+         {{1.004, {}, {}, {}, Currency(250)}, {1.004, {}, {}, Currency(100), {}}, {1.004, {}, {}, {}, {}}}},
+        {"deposits and distributions",
+         {{1.004, {}, Currency(500), Currency(300), {}}, {1.0, {}, {}, Currency(200), {}},
+          {1.0035, {}, Currency(75), {}, {}}}},
+    };
+    for (const TRollCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TTestCashAccount account(&Mgr, &Client, 6, rpmAsNeeded);
+        Step(account, 3);
+        TActRetireMonths& months = account.MonthlyValues();
+        for (std::size_t i = 0; i < c.Later.size(); ++i)
+        {
+            const TLaterMonth& l = c.Later[i];
+            const int at = 3 + static_cast<int>(i);
+            TActRetireMonth* month =
+                months.AddMonth(l.Rate, l.Interest, Currency(90000), 65.5, MonthEnd(at));
+            if (l.Deposit > Currency())
+                month->DepositFunds(radtDeposit, l.Deposit);
+            if (l.Dist > Currency())
+                month->SetDistNoBalanceAdj(rartRequired, l.Dist);
+            if (l.GuaranteedAdj > Currency())
+                month->SetDistNoBalanceAdj(rartGuaranteedAdj, l.GuaranteedAdj);
+        }
+
+        TRetireUpdatedBalances updated;
+        Currency balance;
+        ASSERT_EQ(account.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2), Currency(1000), 0, balance, &updated),
+                  Currency(1000));
+        ASSERT_EQ(updated.Count(), static_cast<int>(c.Later.size()));
+        Currency expected = balance;
+        for (std::size_t i = 0; i < c.Later.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const TActRetireMonth* month = months[3 + static_cast<int>(i)];
+            const Currency interest = RoundedToCents((c.Later[i].Rate - 1) * expected.ToExtended());
+            expected = month->TotalDeposits() + expected + interest - month->TotalDist();
+            EXPECT_EQ(month->Interest(), interest);
+            EXPECT_EQ(month->Balance(), expected);
+            EXPECT_EQ(updated[static_cast<int>(i)]->Date(), month->Date());
+            EXPECT_EQ(updated[static_cast<int>(i)]->Balance(), expected);
+        }
+    }
+}
+
 TEST_F(CashValueAccountFixture, ReRequestGrantsNothingOnTheRetirementDateOrBeforeDistributionsStart)
 {
     TTestCashAccount account(&Mgr, &Client, 6, rpmAsNeeded);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -175,6 +176,37 @@ TEST(FundCompensationLimit, SalaryLimitFollowsTheTableThenGrowsByTheCOLA)
     for (const auto& c : cases)
         EXPECT_EQ(TAnnualSalaryLimit::GetSalaryLimitForYear(c.Year, c.COLA), Currency(c.Expected))
             << c.Year << " " << c.COLA;
+}
+
+// The grown limits are kept between calls: asked in any order, with the
+// COLA changing back and forth, each year answers as a thread asking it
+// first does.
+TEST(FundSalaryLimit, TheGrownLimitsDoNotDependOnWhatWasAskedBefore)
+{
+    struct TAsk
+    {
+        int Year;
+        double COLA;
+    };
+    const std::vector<TAsk> asks{
+        {2030, 3},   {2027, 3},   {2045, 3},   {2030, 2.5}, {2030, 3},    {2027, 0},   {2150, 3},
+        {2126, 3},   {2127, 3},   {2026, 3},   {2020, 3},   {2031, 3.25}, {2031, 3},   {2040, -1},
+        {2040, 2.5}, {2040, 2.5}, {2027, 2.5}, {2030, 3},   {2035, 3},    {2029, 3.25},
+    };
+    std::vector<Currency> fresh;
+    for (const TAsk& ask : asks)
+    {
+        // A new thread keeps nothing yet: its one answer is worked out.
+        Currency value;
+        std::thread([&value, ask] { value = TAnnualSalaryLimit::GetSalaryLimitForYear(ask.Year, ask.COLA); }).join();
+        fresh.push_back(value);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < asks.size(); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "round " << round << ": " << asks[i].Year << " at " << asks[i].COLA);
+            EXPECT_EQ(TAnnualSalaryLimit::GetSalaryLimitForYear(asks[i].Year, asks[i].COLA), fresh[i]);
+        }
 }
 
 TEST(FundCompensationLimit, AnnualCompensationLimitExtrapolatesBothWaysToTheNearest500)
