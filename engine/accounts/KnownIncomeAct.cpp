@@ -438,10 +438,12 @@ Currency TKnownIncomeAct::GetIncomeForDate(TDateTime aDate)
     if (FPayPerYear != 12 && !FPayMonths->ValueExists(MonthOf(date)))
         return Currency();
 
+    // Without growth the years since the start do not count: they are not
+    // worked out (every month of every projection asks).
     Currency amount;
     if (FOwner != raoBoth && date >= std::trunc(OwnerRetireDate()))
     {
-        const int years = WholeYears360(OwnerRetireDate(), date);
+        const int years = FGrowthPostRetire == 0 ? 0 : WholeYears360(OwnerRetireDate(), date);
         if (years < 1 || FGrowthPostRetire == 0)
             amount = FAmountAtRetire;
         else if (FCompoundGrowth)
@@ -452,7 +454,7 @@ Currency TKnownIncomeAct::GetIncomeForDate(TDateTime aDate)
     }
     else
     {
-        const int years = WholeYears360(Date(), date);
+        const int years = FGrowthPreRetire == 0 ? 0 : WholeYears360(Date(), date);
         if (years < 1 || FGrowthPreRetire == 0)
             amount = FPayValue;
         else if (FCompoundGrowth)
