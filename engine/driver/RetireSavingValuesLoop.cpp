@@ -31,6 +31,27 @@
 
 namespace {
 
+// The account's balance at aDate as GetBalanceForDate(true, aDate) answers
+// it. The loop asks for the month the account has just recorded: when its
+// last record is of aDate's day, not before aDate, and the one before it of
+// an earlier day and not after aDate, the records (in ascending order) hold
+// aDate and the last one answers, without a look at the first record, cold
+// by then.
+Currency BalanceForDate(TRetireAccount& aAccount, TDateTime aDate)
+{
+    const TActRetireMonths& months = aAccount.MonthlyValues();
+    const int count = months.Count();
+    if (count >= 2)
+    {
+        const TActRetireMonth* last = months.Last();
+        const TActRetireMonth* before = months.Items(count - 2);
+        const int key = static_cast<int>(std::trunc(aDate));
+        if (last->DateInt() == key && aDate <= last->Date() && before->DateInt() < key && before->Date() <= aDate)
+            return last->Balance();
+    }
+    return aAccount.GetBalanceForDate(true, aDate);
+}
+
 // The RMD method of a savings account that inherited the money.
 constexpr int InheritedRMDMethod = 2;
 
@@ -481,7 +502,7 @@ void TRetireTaxNeutralRun::AddAccountIncome(TRetireAccountRequestType aRequestTy
         aPeriod.AddIgnoredIncome(aAccount, -aNeed);
         aNeed = Currency();
     }
-    const Currency balance = aAccount->GetBalanceForDate(true, aPeriod.Date());
+    const Currency balance = BalanceForDate(*aAccount, aPeriod.Date());
     aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance, nullptr);
     aIncome = used;
     const Currency excess = std::max(-aNeed, Currency()) - std::max(-before, Currency());
