@@ -422,7 +422,13 @@ void TSSMonthlyIncomes::EndUpdate()
     if (FUpdating > 0 && --FUpdating == 0)
     {
         if (FSummaryOnly)
+        {
             Summarise();
+            // The one record's room goes back now, on the calculating
+            // thread: a grid keeps thousands of summaries, and each block
+            // kept is one more for another thread to free later.
+            std::vector<TSSMonthlyIncome>().swap(FItems);
+        }
         SortIncomesByDate();
         UpdateTotals();
     }
