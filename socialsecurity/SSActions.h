@@ -22,6 +22,7 @@
 #include <QVarLengthArray>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class TSSBasePerson;
@@ -141,8 +142,16 @@ public:
     TSSActions& operator=(const TSSActions&) = delete;
 
     TSSBasePerson* Person() const { return FPerson; }
+    // A view list kept for reuse takes the person of its next use.
+    void SetPerson(TSSBasePerson* aPerson) { FPerson = aPerson; }
     int Count() const { return static_cast<int>(FItems.size()); }
-    TSSAction* Items(int aIndex) const { return FItems.at(static_cast<std::size_t>(aIndex)); }
+    // Out of range throws std::out_of_range.
+    TSSAction* Items(int aIndex) const
+    {
+        if (aIndex < 0 || aIndex >= FItems.size())
+            throw std::out_of_range("TSSActions::Items");
+        return FItems[aIndex];
+    }
     TSSAction* const* begin() const { return FItems.begin(); }
     TSSAction* const* end() const { return FItems.end(); }
 
