@@ -58,6 +58,16 @@ struct AsyncFixture : testing::Test
         Data.CalcPersons();
     }
 
+    // The client's earnings from aFirst to aLast: aBase, aRaise more each year.
+    void GiveClientEarnings(int aFirst, int aLast, int aBase, int aRaise)
+    {
+        TSSAnnualEarnings& earnings = Data.Client().Earnings();
+        earnings.SetStartYear(aFirst);
+        earnings.SetEndYear(aLast);
+        for (int y = aFirst; y <= aLast; ++y)
+            earnings.Add(y, Currency(aBase + aRaise * (y - aFirst)));
+    }
+
     static std::set<std::pair<TDateTime, TDateTime>> Pairs(TSSScenarios& aList)
     {
         std::set<std::pair<TDateTime, TDateTime>> pairs;
@@ -308,11 +318,7 @@ TEST_F(AsyncFixture, EachFilingOfTheGridIsThePersonsOwnBenefitThatMonth)
         {"projected, monthly", ssbmProjectedValue, ssbmProjectedValue, sfMonthly},
         {"earnings history and projected, quarterly", ssbmHistoricalIncome, ssbmProjectedValue, sfQuarterly},
     };
-    TSSAnnualEarnings& earnings = Data.Client().Earnings();
-    earnings.SetStartYear(1985);
-    earnings.SetEndYear(2025);
-    for (int y = 1985; y <= 2025; ++y)
-        earnings.Add(y, Currency(30000 + 1500 * (y - 1985)));
+    GiveClientEarnings(1985, 2025, 30000, 1500);
     for (const TGridCase& c : cases)
     {
         SCOPED_TRACE(c.Name);
@@ -471,11 +477,7 @@ TEST_F(AsyncFixture, ParallelGenerationBuildsTheSerialList)
         {"spouse without own benefit, monthly", ssbmProjectedValue, ssbmNone, sfMonthly},
     };
     const auto actions = [](const TSSPersonScenario& aSide) { return SSActionLines(aSide, &TSSAction::Income); };
-    TSSAnnualEarnings& earnings = Data.Client().Earnings();
-    earnings.SetStartYear(1990);
-    earnings.SetEndYear(2024);
-    for (int y = 1990; y <= 2024; ++y)
-        earnings.Add(y, Currency(30000 + 1000 * (y - 1990)));
+    GiveClientEarnings(1990, 2024, 30000, 1000);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Name);
