@@ -128,8 +128,8 @@ void TSSActions::SortByDate()
         return;
     // A person has a handful of actions: a stable insertion sort orders
     // them as any stable sort would, without a buffer.
-    for (std::size_t i = 1; i < FItems.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(FItems[j], FItems[j - 1]); --j)
+    for (qsizetype i = 1; i < FItems.size(); ++i)
+        for (qsizetype j = i; j > 0 && before(FItems[j], FItems[j - 1]); --j)
             std::swap(FItems[j], FItems[j - 1]);
 }
 
@@ -138,9 +138,6 @@ int TSSActions::Add(TSSAction* aItem)
     if (!aItem)
         return -1;
     CalcYearsMonths(*aItem);
-    // A person's list holds a handful: room for them at once, not in steps.
-    if (FItems.capacity() == 0)
-        FItems.reserve(4);
     FItems.push_back(aItem);
     const int index = Count() - 1;
     SortByDate();

@@ -19,8 +19,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class TSSBasePerson;
@@ -140,10 +142,18 @@ public:
     TSSActions& operator=(const TSSActions&) = delete;
 
     TSSBasePerson* Person() const { return FPerson; }
+    // A view list kept for reuse takes the person of its next use.
+    void SetPerson(TSSBasePerson* aPerson) { FPerson = aPerson; }
     int Count() const { return static_cast<int>(FItems.size()); }
-    TSSAction* Items(int aIndex) const { return FItems.at(static_cast<std::size_t>(aIndex)); }
-    std::vector<TSSAction*>::const_iterator begin() const { return FItems.begin(); }
-    std::vector<TSSAction*>::const_iterator end() const { return FItems.end(); }
+    // Out of range throws std::out_of_range.
+    TSSAction* Items(int aIndex) const
+    {
+        if (aIndex < 0 || aIndex >= FItems.size())
+            throw std::out_of_range("TSSActions::Items");
+        return FItems[aIndex];
+    }
+    TSSAction* const* begin() const { return FItems.begin(); }
+    TSSAction* const* end() const { return FItems.end(); }
 
     // Sets the item's age, appends it (taking it over when the list owns
     // its items) and re-sorts; the index it was appended at, -1 for none.
@@ -182,7 +192,10 @@ private:
 
     TSSBasePerson* FPerson;
     bool FOwnsItems;
-    std::vector<TSSAction*> FItems;
+    // A person's list holds a handful: kept in place, so that the sides of
+    // a grid's scenarios and a calculation's in-force lists need no block
+    // of their own.
+    QVarLengthArray<TSSAction*, 4> FItems;
 };
 
 // The date standing for "no further action".

@@ -293,6 +293,12 @@ void TSSGenScenariosAsync::CalculateAll()
 {
     SSTrace(QStringLiteral("CalculateAll"));
     FFinished = false;
+    FPending.clear();
+    FSeenFinished = 0;
+    // Every scenario calculated where it was built (a couple's run): none
+    // needs a task, and none need be looked at.
+    if (CalculatedFigures())
+        return;
     // The scenarios a couple's run calculated where it built them need no
     // task: a large list is sorted out on the pool, block by block, in
     // order.
@@ -370,6 +376,23 @@ void TSSGenScenariosAsync::AfterCalculate()
     // UpdateIncomeScenarios walks the list (the first of the highest).
     const std::size_t count = FItems.size();
     const bool presentValue = CompareIncomeMethod() != sscaNone;
+    // Ranked by lifetime income, every scenario calculated where it was
+    // built: its figures were read there, and the scenarios need not be
+    // walked again.
+    if (const std::vector<TSSRankFigures>* figures = CalculatedFigures(); figures && !presentValue)
+    {
+        if (std::any_of(figures->begin(), figures->end(), [](const TSSRankFigures& f) { return f.CalcErrors; }))
+        {
+            TSSGenScenarios::AfterCalculate();
+            return;
+        }
+        std::size_t best = count;
+        for (std::size_t i = 0; i < count; ++i)
+            if (best == count || (*figures)[i].LifetimeIncome > (*figures)[best].LifetimeIncome)
+                best = i;
+        SetHighestIncome(best == count ? nullptr : FItems[best].get());
+        return;
+    }
     std::vector<double> values(count);
     std::atomic<bool> errors{false};
     InBlocks(count, 2048, [&](std::size_t, std::size_t aFirst, std::size_t aLast) {
@@ -555,12 +578,15 @@ void TSSCalcsAsync::WaitForRun()
     Calculating();
 }
 
-void TSSCalcsAsync::PairBuilt(TSSScenario& aScenario)
+bool TSSCalcsAsync::PairBuilt(TSSScenario& aScenario)
 {
     if (!FCalculateAsBuilt.load(std::memory_order_relaxed))
-        return;
-    if (TSSScenarioAsync* s = AsAsync(&aScenario))
-        s->CalculateWhereBuilt();
+        return false;
+    TSSScenarioAsync* s = AsAsync(&aScenario);
+    if (!s)
+        return false;
+    s->CalculateWhereBuilt();
+    return true;
 }
 
 bool TSSCalcsAsync::RanOutOfMemory() const

@@ -134,7 +134,7 @@ protected:
     // runs those not started yet itself).
     void RunJobs(const std::vector<std::function<void()>>& aJobs,
                  const std::function<void(std::size_t)>& aDone) override;
-    void PairBuilt(TSSScenario& aScenario) override;
+    bool PairBuilt(TSSScenario& aScenario) override;
 
 private:
     class TGenerateTask;

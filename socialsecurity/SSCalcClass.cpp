@@ -143,6 +143,7 @@ TSSScenarios::~TSSScenarios() = default;
 
 int TSSScenarios::Add(std::unique_ptr<TSSScenario> aItem)
 {
+    ++FChanges;
     FItems.push_back(std::move(aItem));
     return Count() - 1;
 }
@@ -150,13 +151,17 @@ int TSSScenarios::Add(std::unique_ptr<TSSScenario> aItem)
 void TSSScenarios::Delete(int aIndex)
 {
     if (aIndex >= 0 && aIndex < Count())
+    {
+        ++FChanges;
         FItems.erase(FItems.begin() + aIndex);
+    }
 }
 
 void TSSScenarios::Move(int aFrom, int aTo)
 {
     if (aFrom < 0 || aFrom >= Count() || aTo < 0 || aTo >= Count() || aFrom == aTo)
         return;
+    ++FChanges;
     auto item = std::move(FItems[static_cast<std::size_t>(aFrom)]);
     FItems.erase(FItems.begin() + aFrom);
     FItems.insert(FItems.begin() + aTo, std::move(item));
@@ -164,6 +169,7 @@ void TSSScenarios::Move(int aFrom, int aTo)
 
 void TSSScenarios::Clear()
 {
+    ++FChanges;
     FItems.clear();
 }
 
@@ -224,6 +230,27 @@ void TSSGenScenarios::Clear()
 {
     TSSScenarios::Clear();
     FHighestIncomeScenario = nullptr;
+    FFigures.clear();
+    FFiguresAt = FChanges;
+}
+
+int TSSGenScenarios::AddCalculated(std::unique_ptr<TSSScenario> aItem, const TSSRankFigures& aFigures)
+{
+    const bool matched = CalculatedFigures() != nullptr;
+    const int index = Add(std::move(aItem));
+    if (matched)
+    {
+        if (FFigures.capacity() < FItems.capacity())
+            FFigures.reserve(FItems.capacity());
+        FFigures.push_back(aFigures);
+        FFiguresAt = FChanges;
+    }
+    return index;
+}
+
+const std::vector<TSSRankFigures>* TSSGenScenarios::CalculatedFigures() const
+{
+    return FFiguresAt == FChanges && FFigures.size() == FItems.size() ? &FFigures : nullptr;
 }
 
 std::vector<std::unique_ptr<TSSScenario>> TSSGenScenarios::TakeAll()
@@ -356,7 +383,10 @@ void TSocialSecurityCalcs::RetireGenerated()
         std::move(items.begin(), items.end(), std::back_inserter(FRetired));
 }
 
-void TSocialSecurityCalcs::PairBuilt(TSSScenario&) {}
+bool TSocialSecurityCalcs::PairBuilt(TSSScenario&)
+{
+    return false;
+}
 
 void TSocialSecurityCalcs::GenerateScenarios(TDateTime aClientEarliest, TDateTime aClientLatest,
                                              TDateTime aSpouseEarliest, TDateTime aSpouseLatest)
@@ -365,8 +395,13 @@ void TSocialSecurityCalcs::GenerateScenarios(TDateTime aClientEarliest, TDateTim
     struct TFreeRetired
     {
         std::vector<std::unique_ptr<TSSScenario>>& Retired;
-        ~TFreeRetired() { Retired.clear(); }
-    } freeRetired{FRetired};
+        std::map<std::tuple<int, int, double, TDateTime>, std::unique_ptr<TSSAction>>& Stale;
+        ~TFreeRetired()
+        {
+            Retired.clear();
+            Stale.clear();
+        }
+    } freeRetired{FRetired, FStaleMadeActions};
     TSSClient& client = FData->Client();
     TSSPerson& spouse = FData->Spouse();
     const bool couple = FData->IncludeSpouse();
@@ -377,6 +412,9 @@ void TSocialSecurityCalcs::GenerateScenarios(TDateTime aClientEarliest, TDateTim
         return;
 
     ClearIndex();
+    // The made actions of the previous generation are freed by the first
+    // row job (or as this one ends), not here before the rows.
+    FStaleMadeActions = std::move(FMadeActions);
     FMadeActions.clear();
     FMadeGeneration = gMadeGenerations.fetch_add(1, std::memory_order_relaxed) + 1;
     ReserveIndex(static_cast<std::size_t>(FGeneratedScenarios->Count()) + 64);
@@ -436,13 +474,7 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
         ReserveIndex(most);
         // Each person's filings are made here, once, before the rows: made
         // by the rows, each would hold the lock while the others wait.
-        for (const auto& [cs, dates] : {std::pair{csClient, &clientDates}, std::pair{csSpouse, &spouseDates}})
-        {
-            TSSPerson& person = FData->GetPerson(cs);
-            if (person.BenefitMethod() != ssbmNone)
-                for (TDateTime d : *dates)
-                    FileAction(cs, person, d);
-        }
+        MakeFilings(clientDates, spouseDates);
         // A job that fails leaves the list as it was before the grid, as
         // when the pairs were registered only once all were built.
         struct TUndoRows
@@ -462,23 +494,43 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
         // The pairs in row order (one client start date with every spouse
         // start date, then the next), in runs of about kPairsPerJob (a
         // small grid in kMinJobs runs, so that it still spreads over the
-        // threads): a job per run, registered in turn. Job k frees its
-        // share of the previous run's scenarios, a part before each of its
-        // pairs (no two jobs touch the same one).
+        // threads): a job per run, registered in turn. A large grid ends in
+        // runs a quarter as long, so that the threads run out of work at
+        // nearly the same time. Job k frees its share of the previous run's
+        // scenarios, a part before each of its pairs (no two jobs touch the
+        // same one).
         constexpr std::size_t kPairsPerJob = 48;
         constexpr std::size_t kMinJobs = 32;
         const std::size_t pairs = clientDates.size() * spouseDates.size();
-        const std::size_t jobCount = std::max(pairs / kPairsPerJob, std::min(pairs, kMinJobs));
+        // Job k builds the pairs from bounds[k] to bounds[k + 1].
+        std::vector<std::size_t> bounds;
+        const auto split = [&bounds](std::size_t aFirst, std::size_t aCount, std::size_t aJobs) {
+            for (std::size_t k = 0; k < aJobs; ++k)
+                bounds.push_back(aFirst + aCount * k / aJobs);
+        };
+        if (pairs / kPairsPerJob >= kMinJobs)
+        {
+            const std::size_t tail = pairs / 8;
+            split(0, pairs - tail, (pairs - tail) / kPairsPerJob);
+            split(pairs - tail, tail, std::max<std::size_t>(1, tail / (kPairsPerJob / 4)));
+        }
+        else
+            split(0, pairs, std::min(pairs, kMinJobs));
+        bounds.push_back(pairs);
+        const std::size_t jobCount = bounds.size() - 1;
         std::vector<std::vector<TCandidate>> rows(jobCount);
         std::vector<std::function<void()>> jobs;
         jobs.reserve(jobCount);
         const std::size_t retired = FRetired.size();
         for (std::size_t k = 0; k < jobCount; ++k)
-            jobs.emplace_back([this, &rows, &clientDates, &spouseDates, k, jobCount, pairs, retired] {
-                const std::size_t firstPair = pairs * k / jobCount;
-                const std::size_t endPair = pairs * (k + 1) / jobCount;
-                const std::size_t first = retired * k / jobCount;
-                const std::size_t last = retired * (k + 1) / jobCount;
+            jobs.emplace_back([this, &rows, &clientDates, &spouseDates, k, pairs, retired, firstPair = bounds[k],
+                               endPair = bounds[k + 1]] {
+                // The previous generation's filings go first, side by side
+                // with the other jobs.
+                if (k == 0)
+                    FStaleMadeActions.clear();
+                const std::size_t first = retired * firstPair / pairs;
+                const std::size_t last = retired * endPair / pairs;
                 std::size_t freed = first;
                 // Built into a list of the job's own and handed over once:
                 // the jobs' lists sit side by side.
@@ -501,7 +553,8 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
                 return;
             for (TCandidate& candidate : rows[r])
                 Register(std::move(candidate));
-            rows[r].clear();
+            // Its room goes now, while the other jobs still build.
+            std::vector<TCandidate>().swap(rows[r]);
             if (StoppingCalculations())
             {
                 SSTrace(u"Cancelling out of GenerateScenarios"_s);
@@ -516,6 +569,49 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
     MakeScenarioPairs(FData->Client().FRAFirstDayOfMonth(), FData->Spouse().FRAFirstDayOfMonth(), fra);
     for (TCandidate& candidate : fra)
         Register(std::move(candidate));
+}
+
+void TSocialSecurityCalcs::MakeFilings(const std::vector<TDateTime>& aClientDates,
+                                       const std::vector<TDateTime>& aSpouseDates)
+{
+    struct TFiling
+    {
+        TClientSpouse CS;
+        TDateTime Date;
+        std::unique_ptr<TSSAction> Made;
+    };
+    std::vector<TFiling> filings;
+    bool readOnly = true;
+    for (const auto& [cs, dates] : {std::pair{csClient, &aClientDates}, std::pair{csSpouse, &aSpouseDates}})
+    {
+        const TSSPerson& person = FData->GetPerson(cs);
+        if (person.BenefitMethod() == ssbmNone)
+            continue;
+        readOnly = readOnly && person.OwnBenefitScheduleReadsOnly();
+        for (TDateTime d : *dates)
+            filings.push_back({cs, d, nullptr});
+    }
+    if (!readOnly)
+    {
+        // The person's earnings are worked on: one after another.
+        for (const TFiling& f : filings)
+            FileAction(f.CS, FData->GetPerson(f.CS), f.Date);
+        return;
+    }
+    // Made side by side in short runs (a filing formats its notes, which
+    // costs more than the rest), then entered as FileAction enters them.
+    constexpr std::size_t kFilingsPerJob = 8;
+    std::vector<std::function<void()>> jobs;
+    for (std::size_t first = 0; first < filings.size(); first += kFilingsPerJob)
+        jobs.emplace_back([this, &filings, first, last = std::min(filings.size(), first + kFilingsPerJob)] {
+            for (std::size_t i = first; i < last; ++i)
+                filings[i].Made = MakeFileAction(FData->GetPerson(filings[i].CS), filings[i].Date);
+        });
+    RunJobs(jobs, [](std::size_t) {});
+    std::unique_lock lock(FMadeActionsLock);
+    for (TFiling& f : filings)
+        FMadeActions.try_emplace(TMadeKey{static_cast<int>(ssaFile), static_cast<int>(f.CS), 0.0, f.Date},
+                                 std::move(f.Made));
 }
 
 void TSocialSecurityCalcs::MakeScenarioPairs(TDateTime aClientDate, TDateTime aSpouseDate,
@@ -537,13 +633,15 @@ void TSocialSecurityCalcs::MakeScenarioPairs(TDateTime aClientDate, TDateTime aS
     scenario->SetSummaryOnly(true);
     // The index's hashes come from the actions as built.
     TCandidate candidate = MakeCandidate(std::move(scenario));
-    PairBuilt(*candidate.Scenario);
+    candidate.Calculated = PairBuilt(*candidate.Scenario);
+    if (candidate.Calculated)
+        candidate.Figures = {candidate.Scenario->LifetimeIncome(), candidate.Scenario->HasCalcErrors()};
     aInto.push_back(std::move(candidate));
 }
 
 TSocialSecurityCalcs::TCandidate TSocialSecurityCalcs::MakeCandidate(std::unique_ptr<TSSScenario> aScenario)
 {
-    TCandidate candidate{std::move(aScenario), {}};
+    TCandidate candidate{std::move(aScenario), {}, false, {}};
     const TKeyCodes codes = KeyCodes(*candidate.Scenario);
     if (static_cast<std::size_t>(codes.size()) <= kMaxIndexedCodes)
     {
@@ -893,7 +991,10 @@ void TSocialSecurityCalcs::Register(TCandidate aCandidate)
         return;
     const std::uint64_t whole =
         aCandidate.Subsets.isEmpty() ? WholeHash(KeyCodes(*aCandidate.Scenario)) : aCandidate.Subsets.back();
-    IndexScenario(FGeneratedScenarios->Add(std::move(aCandidate.Scenario)), whole);
+    IndexScenario(aCandidate.Calculated
+                      ? FGeneratedScenarios->AddCalculated(std::move(aCandidate.Scenario), aCandidate.Figures)
+                      : FGeneratedScenarios->Add(std::move(aCandidate.Scenario)),
+                  whole);
 }
 
 void TSocialSecurityCalcs::ClearIndex()

@@ -84,6 +84,16 @@ public:
 
 protected:
     std::vector<std::unique_ptr<TSSScenario>> FItems;
+    // Counts every change of the list (adds, deletes, moves, clears).
+    std::uint64_t FChanges = 0;
+};
+
+// What ranking a run reads of a scenario once calculated for its summary
+// (LifetimeIncome, HasCalcErrors), taken where it was calculated.
+struct TSSRankFigures
+{
+    double LifetimeIncome = 0;
+    bool CalcErrors = false;
 };
 
 class TSSGenScenarios : public TSSScenarios
@@ -101,11 +111,22 @@ public:
     virtual void AfterCalculate();
     void UpdateIncomeScenarios();
     TSSScenario* GetEarliest() const;
+    // Adds a scenario calculated for its summary where it was built, with
+    // the figures read of it there: while every scenario of the list came
+    // in this way (and the list has not changed otherwise), a run need not
+    // walk the scenarios to find the uncalculated ones or to rank them.
+    int AddCalculated(std::unique_ptr<TSSScenario> aItem, const TSSRankFigures& aFigures);
 
 protected:
     void SetHighestIncome(TSSScenario* aScenario) { FHighestIncomeScenario = aScenario; }
+    // The figures of every scenario, in list order, when each came through
+    // AddCalculated since the list was last cleared; nullptr otherwise.
+    const std::vector<TSSRankFigures>* CalculatedFigures() const;
 
 private:
+    std::vector<TSSRankFigures> FFigures;
+    // FChanges when FFigures last matched the list.
+    std::uint64_t FFiguresAt = 0;
     TSSScenario* FHighestIncomeScenario = nullptr;
     TSSCompareIncomeMethod FCompareIncomeMethod = sscaNone;
 };
@@ -163,9 +184,9 @@ protected:
                          const std::function<void(std::size_t)>& aDone);
     // A pair of a couple's grid, built (for its summary) and not yet
     // registered, on the thread that built it: the background calculator
-    // calculates it there, while it is still in that core's cache. Nothing
-    // here (the list is calculated once generated).
-    virtual void PairBuilt(TSSScenario& aScenario);
+    // calculates it there, while it is still in that core's cache, and
+    // answers true. Nothing here (the list is calculated once generated).
+    virtual bool PairBuilt(TSSScenario& aScenario);
     // Moves the generated scenarios aside for the next generation to free
     // (see above); their calculations must have ended.
     void RetireGenerated();
@@ -179,8 +200,15 @@ private:
     {
         std::unique_ptr<TSSScenario> Scenario;
         QVarLengthArray<std::uint64_t, 32> Subsets;
+        // Calculated where built (PairBuilt), with its figures read there.
+        bool Calculated = false;
+        TSSRankFigures Figures;
     };
     static TCandidate MakeCandidate(std::unique_ptr<TSSScenario> aScenario);
+    // Each person's filings at aClientDates and aSpouseDates into the
+    // generation's made actions (on the pool when the persons stay
+    // unchanged by them).
+    void MakeFilings(const std::vector<TDateTime>& aClientDates, const std::vector<TDateTime>& aSpouseDates);
     void GenerateCoupleScenarios(TDateTime aClientStart, TDateTime aClientEnd, TDateTime aSpouseStart,
                                  TDateTime aSpouseEnd);
     // The scenario of a client and a spouse start date, unless in error.
@@ -254,6 +282,7 @@ private:
     // thread for itself.
     std::map<std::tuple<int, int, double, TDateTime>, std::unique_ptr<TSSAction>> FMadeActions;
     std::shared_mutex FMadeActionsLock;
+    std::map<std::tuple<int, int, double, TDateTime>, std::unique_ptr<TSSAction>> FStaleMadeActions;
     // The number of the generation FMadeActions belongs to (unique in the
     // process), which the threads' own look-up lists are checked against.
     std::uint64_t FMadeGeneration = 0;

@@ -422,7 +422,13 @@ void TSSMonthlyIncomes::EndUpdate()
     if (FUpdating > 0 && --FUpdating == 0)
     {
         if (FSummaryOnly)
+        {
             Summarise();
+            // The one record's room goes back now, on the calculating
+            // thread: a grid keeps thousands of summaries, and each block
+            // kept is one more for another thread to free later.
+            std::vector<TSSMonthlyIncome>().swap(FItems);
+        }
         SortIncomesByDate();
         UpdateTotals();
     }
@@ -699,11 +705,14 @@ std::unique_ptr<TSSPerson> MakePerson(TClientSpouse aCS)
     return std::make_unique<TSSPerson>(csSpouse);
 }
 
-// The calculating thread's working copies of the client and the spouse.
+// The calculating thread's working copies of the client and the spouse,
+// and their in-force lists.
 struct TThreadCopies
 {
     std::unique_ptr<TSSPerson> Persons[2];
     bool Busy[2] = {false, false};
+    std::unique_ptr<TSSActions> InForce[2];
+    bool InForceBusy[2] = {false, false};
 };
 
 TThreadCopies& ThreadCopies()
@@ -723,8 +732,16 @@ TSSCalcPerson::TSSCalcPerson(TClientSpouse aCS) : FCS(aCS) {}
 
 TSSCalcPerson::~TSSCalcPerson()
 {
+    auto& copies = ssCalcPersonCopies::ThreadCopies();
+    const int side = ssCalcPersonCopies::SideIndex(FCS);
     if (FBorrowed)
-        ssCalcPersonCopies::ThreadCopies().Busy[ssCalcPersonCopies::SideIndex(FCS)] = false;
+        copies.Busy[side] = false;
+    if (FBorrowedInForce)
+    {
+        // A view: the scenario's actions stay where they are.
+        FInForce->Clear();
+        copies.InForceBusy[side] = false;
+    }
 }
 
 TSSPerson& TSSCalcPerson::Blank()
@@ -747,10 +764,25 @@ void TSSCalcPerson::Refigure()
     });
 }
 
-TSSActions& TSSCalcPerson::InForce()
+TSSActions& TSSCalcPerson::FirstInForce()
 {
-    if (!FInForce)
-        FInForce = std::make_unique<TSSActions>(FScenario->Person(), false);
+    // The thread's list, as a fresh one (a grid calculates thousands of
+    // scenarios in a row), unless another calculation holds it.
+    auto& copies = ssCalcPersonCopies::ThreadCopies();
+    const int side = ssCalcPersonCopies::SideIndex(FCS);
+    if (copies.InForceBusy[side])
+    {
+        FOwnedInForce = std::make_unique<TSSActions>(FScenario->Person(), false);
+        FInForce = FOwnedInForce.get();
+        return *FInForce;
+    }
+    if (!copies.InForce[side])
+        copies.InForce[side] = std::make_unique<TSSActions>(nullptr, false);
+    copies.InForceBusy[side] = true;
+    FBorrowedInForce = true;
+    FInForce = copies.InForce[side].get();
+    FInForce->Clear();
+    FInForce->SetPerson(FScenario->Person());
     return *FInForce;
 }
 

@@ -452,7 +452,7 @@ public:
     void AssignData(const TSSPerson& aPerson);
     // The actions of the scenario's side in force in the month being
     // calculated: a view list, one for the whole calculation.
-    TSSActions& InForce();
+    TSSActions& InForce() { return FInForce ? *FInForce : FirstInForce(); }
 
     // FScenario's HasErrors, figured again only when its list has grown (a
     // calculation adds recomputations, and never moves or removes an
@@ -501,12 +501,17 @@ public:
 
 private:
     TSSPerson& Blank();
+    // The list InForce gives from its first call on.
+    TSSActions& FirstInForce();
     TClientSpouse FCS;
     // The thread's copy while borrowed, else FOwned.
     TSSPerson* FData = nullptr;
     bool FBorrowed = false;
     std::unique_ptr<TSSPerson> FOwned;
-    std::unique_ptr<TSSActions> FInForce;
+    // The thread's in-force list while borrowed, else FOwnedInForce.
+    TSSActions* FInForce = nullptr;
+    bool FBorrowedInForce = false;
+    std::unique_ptr<TSSActions> FOwnedInForce;
     // What SideHasErrors and SideHasRecomputation answer for a list of
     // FCount actions.
     void Refigure();

@@ -37,6 +37,17 @@ Currency RoundToTens(Currency aValue)
     return Currency::FromRaw(RoundHalfEven(aValue.ToExtended() / 10) * 10 * Currency::Scale);
 }
 
+// aTo = aFrom, skipped when aTo holds aFrom's very characters already. A
+// scenario calculation copies the person into the thread's working copy
+// for every scenario of a grid: assigning the same string again would
+// count its reference up and down, and every thread of the grid would
+// queue on that one shared count.
+void AssignText(QString& aTo, const QString& aFrom)
+{
+    if (aTo.constData() != aFrom.constData() || aTo.size() != aFrom.size() || aTo.isNull() != aFrom.isNull())
+        aTo = aFrom;
+}
+
 int CurrentYear()
 {
     return YearOf(Date());
@@ -451,7 +462,11 @@ void TSSPersonData::Assign(const TSSPersonData& aSource)
     FLifeExpectAge = aSource.FLifeExpectAge;
     FBenefitMethod = aSource.FBenefitMethod;
     FSSIncomeFRA = aSource.FSSIncomeFRA;
-    FFirstName = aSource.FirstName();
+    // As FirstName() gives it (the word for the person when empty).
+    if (aSource.FFirstName.isEmpty())
+        FFirstName = SSPersonWord(aSource.FCS);
+    else
+        AssignText(FFirstName, aSource.FFirstName);
     FSubjectToWEP = aSource.FSubjectToWEP;
     FWEPYears = aSource.FWEPYears;
     FIncome.Assign(aSource.FIncome);
@@ -957,7 +972,7 @@ void TSSPerson::Assign(const TSSPerson& aSource)
     FFRAMonth = aSource.FFRAMonth;
     FFRAFirstDayOfMonth = aSource.FFRAFirstDayOfMonth;
     FFRA = aSource.FFRA;
-    FFRADescrip = aSource.FFRADescrip;
+    AssignText(FFRADescrip, aSource.FFRADescrip);
     FSurvivorFRA = aSource.FSurvivorFRA;
     FEligibilityYear = aSource.FEligibilityYear;
     FPIAFirstYear = aSource.FPIAFirstYear;

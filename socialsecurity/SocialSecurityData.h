@@ -420,6 +420,12 @@ public:
     // recomputations with the later years' earnings); aMonthsAdj the months
     // after (positive) or before (negative) FRA, at most to 70.
     void OwnBenefitSchedule(TDateTime aDate, double& aFirst, std::vector<TSSIncomeStep>& aSteps, int& aMonthsAdj);
+    // OwnBenefitSchedule only reads the person (its PIAs by year are made,
+    // or it needs none): threads may ask it side by side.
+    bool OwnBenefitScheduleReadsOnly() const
+    {
+        return BenefitMethod() != ssbmHistoricalIncome || !DOBValid() || !FPIAThrough.empty();
+    }
     const TSSPersonIncomeYears& Years() const { return FYears; }
     bool EarningsTestActive() const { return FEarningsTestActive; }
     Word EarningsTestFirstYear() const { return FEarningsTestFirstYear; }

@@ -58,6 +58,16 @@ struct AsyncFixture : testing::Test
         Data.CalcPersons();
     }
 
+    // The client's earnings from aFirst to aLast: aBase, aRaise more each year.
+    void GiveClientEarnings(int aFirst, int aLast, int aBase, int aRaise)
+    {
+        TSSAnnualEarnings& earnings = Data.Client().Earnings();
+        earnings.SetStartYear(aFirst);
+        earnings.SetEndYear(aLast);
+        for (int y = aFirst; y <= aLast; ++y)
+            earnings.Add(y, Currency(aBase + aRaise * (y - aFirst)));
+    }
+
     static std::set<std::pair<TDateTime, TDateTime>> Pairs(TSSScenarios& aList)
     {
         std::set<std::pair<TDateTime, TDateTime>> pairs;
@@ -299,6 +309,49 @@ TEST_F(AsyncFixture, EachRunAfterAnotherIsAFreshRun)
     }
 }
 
+// A couple's filings are made side by side on the pool before the rows:
+// every own claim of every scenario is the person's own benefit claimed
+// that month (its first amount and its later steps), asked of the person.
+TEST_F(AsyncFixture, EachFilingOfTheGridIsThePersonsOwnBenefitThatMonth)
+{
+    const TGridCase cases[] = {
+        {"projected, monthly", ssbmProjectedValue, ssbmProjectedValue, sfMonthly},
+        {"earnings history and projected, quarterly", ssbmHistoricalIncome, ssbmProjectedValue, sfQuarterly},
+    };
+    GiveClientEarnings(1985, 2025, 30000, 1500);
+    for (const TGridCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Apply(c);
+        TSSCalcsAsync calcs(&Data);
+        calcs.Calculate();
+        calcs.WaitForRun();
+        TSSGenScenarios& list = calcs.GeneratedScenarios();
+        ASSERT_GT(list.Count(), 200);
+        std::set<std::pair<int, int>> months;
+        for (int i = 0; i < list.Count(); ++i)
+            for (const TClientSpouse cs : {csClient, csSpouse})
+                for (const TSSAction* a : list.Items(i)->GetPerson(cs).Actions())
+                {
+                    if (a->ActionType() != ssaFile)
+                        continue;
+                    double first = 0;
+                    int monthsAdj = 0;
+                    std::vector<TSSIncomeStep> steps;
+                    Data.GetPerson(cs).OwnBenefitSchedule(a->Date(), first, steps, monthsAdj);
+                    ASSERT_EQ(a->Income(), first) << i << " " << a->DateInt();
+                    ASSERT_EQ(a->Steps(), steps) << i << " " << a->DateInt();
+                    months.emplace(static_cast<int>(cs), a->DateInt());
+                }
+        const auto claims = [&months](TClientSpouse aCS) {
+            return std::count_if(months.begin(), months.end(),
+                                 [aCS](const auto& m) { return m.first == static_cast<int>(aCS); });
+        };
+        EXPECT_GT(claims(csClient), 20);
+        EXPECT_GT(claims(csSpouse), 20);
+    }
+}
+
 TEST_F(AsyncFixture, EmptyListIsComplete)
 {
     TSSGenScenariosAsync list;
@@ -424,11 +477,7 @@ TEST_F(AsyncFixture, ParallelGenerationBuildsTheSerialList)
         {"spouse without own benefit, monthly", ssbmProjectedValue, ssbmNone, sfMonthly},
     };
     const auto actions = [](const TSSPersonScenario& aSide) { return SSActionLines(aSide, &TSSAction::Income); };
-    TSSAnnualEarnings& earnings = Data.Client().Earnings();
-    earnings.SetStartYear(1990);
-    earnings.SetEndYear(2024);
-    for (int y = 1990; y <= 2024; ++y)
-        earnings.Add(y, Currency(30000 + 1000 * (y - 1990)));
+    GiveClientEarnings(1990, 2024, 30000, 1000);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Name);

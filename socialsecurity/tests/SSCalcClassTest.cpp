@@ -652,6 +652,98 @@ TEST_F(ListFixture, EqualIncomesKeepTheFirstPick)
     EXPECT_EQ(SSQuickSelectLabel(qstClientSpouseFRA), u"Client & Spouse FRA"_s);
 }
 
+// The figures handed over with scenarios calculated where they were built
+// rank a run without walking its scenarios: they stand only while every
+// scenario of the list came with them and nothing else changed the list.
+TEST_F(ListFixture, HandedOverFiguresStandOnlyWhileEveryScenarioCameWithThem)
+{
+    struct TList : TSSGenScenarios
+    {
+        using TSSGenScenarios::CalculatedFigures;
+    };
+    const auto made = [this] { return std::make_unique<TSSScenario>(&Data); };
+    const auto handed = [&made](TList& aList, double aIncome) { aList.AddCalculated(made(), {aIncome, false}); };
+    const struct
+    {
+        const char* Name;
+        std::function<void(TList&)> Change;
+        bool Stands;
+        std::vector<double> Incomes;
+    } cases[] = {
+        {"each handed over",
+         [&](TList& l) {
+             handed(l, 1);
+             handed(l, 2);
+         },
+         true,
+         {1, 2}},
+        {"one added without them",
+         [&](TList& l) {
+             handed(l, 1);
+             l.Add(made());
+             handed(l, 3);
+         },
+         false,
+         {}},
+        {"one deleted",
+         [&](TList& l) {
+             handed(l, 1);
+             handed(l, 2);
+             l.Delete(0);
+         },
+         false,
+         {}},
+        {"two swapped",
+         [&](TList& l) {
+             handed(l, 1);
+             handed(l, 2);
+             l.Move(0, 1);
+         },
+         false,
+         {}},
+        {"a delete or move that changes nothing",
+         [&](TList& l) {
+             handed(l, 1);
+             handed(l, 2);
+             l.Delete(5);
+             l.Move(1, 1);
+         },
+         true,
+         {1, 2}},
+        {"cleared after one added without them",
+         [&](TList& l) {
+             l.Add(made());
+             l.Clear();
+             handed(l, 5);
+         },
+         true,
+         {5}},
+        {"all taken",
+         [&](TList& l) {
+             handed(l, 1);
+             handed(l, 2);
+             l.TakeAll();
+         },
+         true,
+         {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TList list;
+        c.Change(list);
+        const std::vector<TSSRankFigures>* figures = list.CalculatedFigures();
+        ASSERT_EQ(figures != nullptr, c.Stands);
+        if (!figures)
+            continue;
+        std::vector<double> incomes;
+        for (const TSSRankFigures& f : *figures)
+            incomes.push_back(f.LifetimeIncome);
+        EXPECT_EQ(incomes, c.Incomes);
+        EXPECT_EQ(static_cast<int>(figures->size()), list.Count());
+    }
+}
+
 }   // namespace
 
 // The filings and spousal claims a generation makes once are looked up by

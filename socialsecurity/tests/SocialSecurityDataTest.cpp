@@ -824,6 +824,41 @@ TEST(SocialSecurityData, AssignIsADeepCopy)
     EXPECT_EQ(d.Client().Earnings().IncomeByYear(2020), Currency(50000));
 }
 
+// A calculation copies the person into its working copy again and again
+// (and skips the strings the copy already shares): each copy has the names
+// and the FRA description of the person as it is then.
+TEST(SocialSecurityData, EachAssignAgainHasThePersonsTextAsItIsThen)
+{
+    TFixedClock clock(EncodeDate(2026, 6, 1));
+    const struct
+    {
+        const char* Name;
+        TDateTime DOB;
+    } steps[] = {
+        {"Ann", EncodeDate(1957, 3, 15)}, {"Ann", EncodeDate(1957, 3, 15)}, {"Bob", EncodeDate(1960, 3, 15)},
+        {"", EncodeDate(1958, 3, 15)},    {"Ann", EncodeDate(1959, 3, 15)},
+    };
+    TSSPerson person(csSpouse);
+    TSSPerson copy(csSpouse);
+    MakeValid(person, EncodeDate(1957, 3, 15));
+    QStringList descriptions;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.Name);
+        person.SetFirstName(QString::fromLatin1(step.Name));
+        person.SetDOB(step.DOB);
+        person.Calculate();
+        copy.Assign(person);
+        EXPECT_EQ(copy.FirstName(), person.FirstName());
+        EXPECT_EQ(copy.FRADescrip(), person.FRADescrip());
+        descriptions << copy.FRADescrip();
+    }
+    EXPECT_EQ(copy.FirstName(), u"Ann"_s);
+    // The FRA moved from year to year: the copy's description moved along.
+    descriptions.removeDuplicates();
+    EXPECT_EQ(descriptions.size(), 4);
+}
+
 TEST(SocialSecurityData, FieldTablesNameEachInputOnce)
 {
     EXPECT_EQ(SSBenefitMethodNames().Text(ssbmMonthlyIncome), u"Currently Receiving Benefits"_s);
