@@ -11,7 +11,10 @@
 #include "engine/rules/RetireCalcSettings.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +42,29 @@ int WholeYears360(TDateTime aFrom, TDateTime aTo)
     if (std::trunc(aTo) < std::trunc(aFrom))
         return -static_cast<int>(std::trunc(YOSYears360Between(aTo, aFrom)));
     return static_cast<int>(std::trunc(YOSYears360Between(aFrom, aTo)));
+}
+
+// WholeYears360 of the month loop: a growing income asks for the years of
+// every month of every projection, the same pairs of dates again in each
+// projection of a search. Answers are kept in a small table by the pair.
+int KeptWholeYears360(TDateTime aFrom, TDateTime aTo)
+{
+    struct TKept
+    {
+        TDateTime From = 0;
+        TDateTime To = 0;
+        int Years = 0;
+        bool Used = false;
+    };
+    constexpr std::size_t KeptBits = 10;
+    static thread_local std::array<TKept, std::size_t{1} << KeptBits> kept{};
+    const std::uint64_t mixed = std::bit_cast<std::uint64_t>(aTo) * 0x9E3779B97F4A7C15ULL ^
+                                std::bit_cast<std::uint64_t>(aFrom) * 0xC2B2AE3D27D4EB4FULL;
+    TKept& slot = kept[static_cast<std::size_t>(mixed >> (64 - KeptBits))];
+    // A date that is not a number never equals itself: worked out anew.
+    if (!slot.Used || !(slot.From == aFrom) || !(slot.To == aTo))
+        slot = {aFrom, aTo, WholeYears360(aFrom, aTo), true};
+    return slot.Years;
 }
 
 // The month end of a date; the no-end marker stays as it is.
@@ -443,7 +469,7 @@ Currency TKnownIncomeAct::GetIncomeForDate(TDateTime aDate)
     Currency amount;
     if (FOwner != raoBoth && date >= std::trunc(OwnerRetireDate()))
     {
-        const int years = FGrowthPostRetire == 0 ? 0 : WholeYears360(OwnerRetireDate(), date);
+        const int years = FGrowthPostRetire == 0 ? 0 : KeptWholeYears360(OwnerRetireDate(), date);
         if (years < 1 || FGrowthPostRetire == 0)
             amount = FAmountAtRetire;
         else if (FCompoundGrowth)
@@ -454,7 +480,7 @@ Currency TKnownIncomeAct::GetIncomeForDate(TDateTime aDate)
     }
     else
     {
-        const int years = FGrowthPreRetire == 0 ? 0 : WholeYears360(Date(), date);
+        const int years = FGrowthPreRetire == 0 ? 0 : KeptWholeYears360(Date(), date);
         if (years < 1 || FGrowthPreRetire == 0)
             amount = FPayValue;
         else if (FCompoundGrowth)

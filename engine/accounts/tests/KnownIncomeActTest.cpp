@@ -9,9 +9,11 @@
 #include "engine/accounts/tests/AccountTestSupport.h"
 #include "engine/rules/RetireActMsgs.h"
 #include "engine/rules/RetireCalcSettings.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -222,6 +224,41 @@ TEST(KnownIncomeActTest, GrowthBeforeAndAfterRetirement)
         if (c.Owner == raoClient && c.Date == EncodeDate(2031, 7, 31))
         {
             EXPECT_EQ(act.AmountAtRetire(), c.Amount);
+        }
+    }
+}
+
+// Every month of 20 years, as the month loop asks them, of an income owned
+// by the client (growing from the retirement date, moved a year and back
+// between the passes) and of one owned by both (growing from today): each
+// amount is the base grown by the whole 30/360 years since its start, the
+// end day counted, and rounded to the cent, whatever was asked before.
+TEST(KnownIncomeActTest, AGrowingIncomeAnswersEachMonthByItsOwnYearsWhateverWasAskedBefore)
+{
+    TSingle home;
+    TKnownIncomeValues values = Monthly(Currency(1000));
+    values.GrowthPreRetire = 3;
+    values.GrowthPostRetire = 2;
+    values.CompoundGrowth = true;
+    TKnownIncomeAct own(&home.Home.Mgr, values, raoClient, 1, QStringLiteral("Annuity"));
+    TKnownIncomeAct both(&home.Home.Mgr, values, raoBoth, 2, QStringLiteral("Rent"));
+    auto expected = [](Currency aBase, double aGrowth, TDateTime aFrom, TDateTime aDate) {
+        const int years = static_cast<int>(std::trunc(YOSYears360Between(aFrom, aDate)));
+        return RoundedToCents(aBase.ToExtended() * std::pow(1.0L + aGrowth / 100.0L, years));
+    };
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        // 65, 66, 65, 66: the same months asked from another start.
+        home.Client->SetRetireAgeInt(65 + pass % 2);
+        const TDateTime retire = home.Client->RetireDate();
+        for (int m = 1; m <= 20 * 12; ++m)
+        {
+            const TDateTime date = LastDayOfMonthAfter(m, retire);
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " " << DateToStr(date).toStdString());
+            const Currency owned = own.GetIncomeForDate(date);
+            ASSERT_EQ(owned, expected(own.AmountAtRetire(), 2, retire, date));
+            const Currency shared = both.GetIncomeForDate(date);
+            ASSERT_EQ(shared, expected(Currency(1000), 3, TestToday, date));
         }
     }
 }
