@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -387,6 +388,21 @@ TEST_F(AsyncFixture, MemoryGuardLeavesScenariosUncalculated)
 // every 64 scenarios, not for each), and the scenarios after that reading
 // are left uncalculated.
 std::atomic<int> gReadings{0};
+
+// The memory guard's own reading is the process's resident size, as the
+// system's status report gives it (VmRSS, in kB) at about the same moment.
+TEST_F(AsyncFixture, TheWorkingSetIsTheResidentSizeOfTheProcess)
+{
+    const std::int64_t workingSet = SSProcessWorkingSet();
+    QFile status(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    std::int64_t resident = -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            resident = line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    ASSERT_GT(resident, 1 << 20);
+    EXPECT_NEAR(static_cast<double>(workingSet), static_cast<double>(resident), 16.0 * (1 << 20));
+}
 
 TEST_F(AsyncFixture, MemoryGuardReadsTheWorkingSetAgainDuringARun)
 {
