@@ -450,6 +450,7 @@ BENCHMARK(BM_Accumulate20YearsBiweekly)->Arg(0)->Arg(1);
 // search for the fully funded retirement dates (the case as it stands,
 // then nine moved dates). The fixture comes from the engine's tests
 // (bench/CMakeLists.txt compiles it in).
+#include "engine/driver/RetireActDistMgr.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/driver/tests/HouseholdFixture.h"
 
@@ -519,5 +520,32 @@ static void BM_HouseholdProjectionByAccounts(benchmark::State& state)
     state.counters["accounts"] = values.Accounts().Count();
 }
 BENCHMARK(BM_HouseholdProjectionByAccounts)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The distribution order of the many-account household's accounts, sorted
+// from the reverse of the order it gives (the projection sorts once a
+// projection, and once a year when a later year has an order of its own).
+static void BM_DistOrderSortByAccounts(benchmark::State& state)
+{
+    THouseholdFixture home;
+    home.SetAccountCount(static_cast<int>(state.range(0)));
+    TRetireSavingValues& values = home.Values();
+    values.Calculate();
+    TRetireAccounts acts(&home.Calcs().ActMgr());
+    for (int i = 0; i < values.Accounts().Count(); ++i)
+        acts.AddAct(values.Accounts().Items(i));
+    const TTaxNeutralConfig& order = values.DistMgr().TaxNeutral();
+    order.SortRetireActs(acts);
+    std::vector<TRetireAccount*> reversed;
+    for (int i = acts.Count() - 1; i >= 0; --i)
+        reversed.push_back(acts.Items(i));
+    for (auto _ : state)
+    {
+        acts.SetOrder(reversed.data(), static_cast<int>(reversed.size()));
+        order.SortRetireActs(acts);
+        benchmark::DoNotOptimize(acts.Items(0));
+    }
+    state.counters["accounts"] = acts.Count();
+}
+BENCHMARK(BM_DistOrderSortByAccounts)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }   // namespace household_bench

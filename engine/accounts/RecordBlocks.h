@@ -120,6 +120,18 @@ public:
     const_iterator end() const { return FItems.cend(); }
 
 protected:
+    // Empties the list without running the records' destructors: for a
+    // list that knows none of its records holds anything a destructor would
+    // free, so that a clear does not read every record once more.
+    void ClearWithoutDestroying()
+    {
+#if PELX_ADDRESS_SANITIZER
+        for (T* item : FItems)
+            PELX_RECORD_POISON(item, sizeof(T));
+#endif
+        FItems.clear();
+    }
+
     // Out of line, so that Items stays small enough to be inlined.
     [[noreturn, gnu::noinline, gnu::cold]] static void RaiseIndex(int aIndex)
     {

@@ -22,6 +22,8 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace RetireAccount {
@@ -56,7 +58,48 @@ QString TDistStartMethodPrompt::Prompt(TSavingsDistStartMethods aStartMethod, bo
 
 // ------------------------------------------------------------ TRetireAccount
 
+namespace {
+
+// The accounts' record keys: the lowest free number first. Accounts are
+// made and freed on any thread (several households may be projected at
+// once), so the numbers are handed out under a lock.
+class TAccountRecordKeys
+{
+public:
+    int Take()
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (FFree.empty())
+            return FNext++;
+        std::pop_heap(FFree.begin(), FFree.end(), std::greater<>());
+        const int key = FFree.back();
+        FFree.pop_back();
+        return key;
+    }
+    void Give(int aKey)
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FFree.push_back(aKey);
+        std::push_heap(FFree.begin(), FFree.end(), std::greater<>());
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<int> FFree;   // a heap, the lowest on top
+    int FNext = 0;
+};
+
+TAccountRecordKeys& AccountRecordKeys()
+{
+    // Never freed: accounts of static objects may end after any static here.
+    static TAccountRecordKeys* keys = new TAccountRecordKeys;
+    return *keys;
+}
+
+}   // namespace
+
 TRetireAccount::TRetireAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson)
+    : FRecordKey(AccountRecordKeys().Take())
 {
     FActID = -1;
     FPerson = aPerson;
@@ -92,6 +135,7 @@ TRetireAccount::~TRetireAccount()
     FMonthlyValues.reset();
     if (FPerson)
         FPerson->RemoveAct(this);
+    AccountRecordKeys().Give(FRecordKey);
 }
 
 void TRetireAccount::Assign(const TRetireAccount& aSource)

@@ -203,6 +203,12 @@ public:
     // The person's destructor clears it; not a change of the account.
     void SetPerson(TRetirePersonBase* aValue) { FPerson = aValue; }
     void SetActID(int aValue) { FActID = aValue; }
+    // A small number of the account's own, from 0, never shared with
+    // another account alive at the same time and kept for the account's
+    // life: the period tables find an account's record by it directly. A
+    // number freed by an account's end is the first one given again, so
+    // the numbers of the accounts alive stay close together.
+    int RecordKey() const { return FRecordKey; }
     int SortOrder() const { return FSortOrder; }
     void SetSortOrder(int aValue) { FSortOrder = aValue; }
     const QString& Name() const { return FName; }
@@ -261,6 +267,7 @@ protected:
 
 private:
     bool FDirty = true;
+    int FRecordKey;
     std::unique_ptr<TActRetireMonths> FMonthlyValues;
     std::unique_ptr<TPreRetireValues> FPreRetireValues;
     int FActID = -1;

@@ -374,64 +374,15 @@ struct TTaxNeutralPlacedAct
     int Place;
 };
 
-// A stable merge sort of aItems through aScratch (the same size), both
-// kept by the caller: the projection sorts its accounts every year, and
-// std::stable_sort would ask the heap for its buffer each time.
-template <typename TLess>
-void TaxNeutralMergeSort(std::vector<TTaxNeutralPlacedAct>& aItems, std::vector<TTaxNeutralPlacedAct>& aScratch,
-                         TLess aLess)
-{
-    const std::size_t count = aItems.size();
-    // Runs of a few items by insertion, then merges of doubling width; the
-    // earlier of two equal items always goes first, so the order is the
-    // one stable_sort gives.
-    constexpr std::size_t Run = 8;
-    for (std::size_t from = 0; from < count; from += Run)
-    {
-        const std::size_t to = std::min(count, from + Run);
-        for (std::size_t i = from + 1; i < to; ++i)
-        {
-            const TTaxNeutralPlacedAct item = aItems[i];
-            std::size_t j = i;
-            for (; j > from && aLess(item, aItems[j - 1]); --j)
-                aItems[j] = aItems[j - 1];
-            aItems[j] = item;
-        }
-    }
-    std::vector<TTaxNeutralPlacedAct>* source = &aItems;
-    std::vector<TTaxNeutralPlacedAct>* target = &aScratch;
-    for (std::size_t width = Run; width < count; width *= 2)
-    {
-        for (std::size_t from = 0; from < count; from += 2 * width)
-        {
-            const std::size_t middle = std::min(count, from + width);
-            const std::size_t to = std::min(count, from + 2 * width);
-            std::size_t a = from;
-            std::size_t b = middle;
-            std::size_t out = from;
-            while (a < middle && b < to)
-                (*target)[out++] = aLess((*source)[b], (*source)[a]) ? (*source)[b++] : (*source)[a++];
-            while (a < middle)
-                (*target)[out++] = (*source)[a++];
-            while (b < to)
-                (*target)[out++] = (*source)[b++];
-        }
-        std::swap(source, target);
-    }
-    if (source != &aItems)
-        aItems.swap(aScratch);
-}
-
 }   // namespace
 
 void TTaxNeutralConfig::SortRetireActs(int aYear, TRetireAccounts& aRetireActs) const
 {
     // By the place in the list of the order in force (accounts missing from
-    // it, -1, first), then by the default comparison. Each place is looked
-    // up once, not at every comparison. The buffers stay with the thread
-    // for its next sort.
+    // it, -1, first), then by the default comparison; alike accounts keep
+    // their order. Each place is looked up once, not at every comparison.
+    // The lists stay with the thread for its next sort.
     thread_local std::vector<TTaxNeutralPlacedAct> acts;
-    thread_local std::vector<TTaxNeutralPlacedAct> scratch;
     thread_local std::vector<TRetireAccount*> order;
     const TRetireDateActPriorty* entry = FYears.EntryForYear(aYear);
     const int count = aRetireActs.Count();
@@ -441,10 +392,7 @@ void TTaxNeutralConfig::SortRetireActs(int aYear, TRetireAccounts& aRetireActs) 
         TRetireAccount* act = aRetireActs[i];
         acts.push_back({act, entry ? entry->IndexOfAct(act->InternalName()) : -1});
     }
-    scratch.resize(acts.size());
-    TaxNeutralMergeSort(acts, scratch, [this](const TTaxNeutralPlacedAct& a, const TTaxNeutralPlacedAct& b) {
-        if (a.Act == b.Act)
-            return false;
+    std::stable_sort(acts.begin(), acts.end(), [this](const TTaxNeutralPlacedAct& a, const TTaxNeutralPlacedAct& b) {
         if (a.Place != b.Place)
             return a.Place < b.Place;
         return TTaxNeutralCompareActs::CompareActSortOrder(FDefaultDist, a.Act, b.Act) < 0;

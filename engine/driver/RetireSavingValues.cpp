@@ -673,9 +673,8 @@ void TRetireSavingValues::TotalFromSummaries(const TRetireValuesTimePeriods& aPe
             }
             if (at.TypesPlaced == at.Types)
                 continue;
-            TRetireActTaxInfoSet& types = at.Record->CashFlowTypes();
             for (const TRetireActTaxInfo& info : record->CashFlowTypes())
-                if (types.MoveTypeTo(info.RequestType(), at.TypesPlaced))
+                if (at.Record->MoveTypeTo(info.RequestType(), at.TypesPlaced))
                 {
                     ++at.TypesPlaced;
                     --open;

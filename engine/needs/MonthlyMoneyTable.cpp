@@ -133,8 +133,30 @@ const TTaxBracketTiers& TRetireAccountIncome::NoTiers()
 TTaxBracketTiers& TRetireAccountIncome::TaxTiers()
 {
     if (!FTaxTiers)
+    {
         FTaxTiers = std::make_unique<TTaxBracketTiers>();
+        if (FOwner)
+            FOwner->FRecordsHoldHeap = true;
+    }
     return *FTaxTiers;
+}
+
+void TRetireAccountIncome::NoteSpill() const
+{
+    if (FOwner && FCashFlowTypes.Spilled())
+        FOwner->FRecordsHoldHeap = true;
+}
+
+void TRetireAccountIncome::CountInOwner(int aSign) const
+{
+    if (!FOwner)
+        return;
+    for (const TRetireActTaxInfo& info : FCashFlowTypes)
+    {
+        const Currency preTax = info.PreTaxIncome();
+        const Currency afterTax = info.TotalAfterTaxIncome();
+        FOwner->CountIncome(info.RequestType(), aSign < 0 ? -preTax : preTax, aSign < 0 ? -afterTax : afterTax);
+    }
 }
 
 void TRetireAccountIncome::AddActValues(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
@@ -143,6 +165,11 @@ void TRetireAccountIncome::AddActValues(TRetireAccountRequestType aRequestType, 
 {
     FCashFlowTypes.Add(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome);
     FBalance = aBalance;
+    if (FOwner)
+    {
+        FOwner->CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome + aNonTaxableIncome);
+        NoteSpill();
+    }
 }
 
 void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
@@ -157,6 +184,11 @@ void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
         return;
     }
     FCashFlowTypes.AddIncomes(aAct.FCashFlowTypes);
+    NoteSpill();
+    // Each of aAct's entries was added to this record's entry of its type.
+    if (FOwner)
+        for (const TRetireActTaxInfo& info : aAct.FCashFlowTypes)
+            FOwner->CountIncome(info.RequestType(), info.PreTaxIncome(), info.TotalAfterTaxIncome());
     if (aAct.HasTiers())
         TaxTiers().AddTiers(*aAct.FTaxTiers);
 }
@@ -166,7 +198,10 @@ void TRetireAccountIncome::Assign(const TRetireAccountIncome& aAct)
     if (&aAct == this)
         return;
     FBalance = aAct.FBalance;
+    CountInOwner(-1);
     FCashFlowTypes = aAct.FCashFlowTypes;
+    CountInOwner(+1);
+    NoteSpill();
     if (aAct.HasTiers())
         TaxTiers().Assign(*aAct.FTaxTiers);
     else if (FTaxTiers)
@@ -180,8 +215,10 @@ void TRetireAccountIncome::AddBalance(Currency aValue)
 
 void TRetireAccountIncome::AverageValues(double aReciprocal)
 {
+    CountInOwner(-1);
     for (TRetireActTaxInfo& info : FCashFlowTypes)
         info.AverageValues(aReciprocal);
+    CountInOwner(+1);
 }
 
 Currency TRetireAccountIncome::GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude,
@@ -244,9 +281,29 @@ TRetireAccountIncomes::TRetireAccountIncomes()
     FWithdrawalRates.SetDuplicates(dupIgnore);
 }
 
+TRetireAccountIncomes::~TRetireAccountIncomes()
+{
+    Clear();
+}
+
 TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
 {
-    return Emplace(aAct, Currency());
+    TRetireAccountIncome* record = Emplace(aAct, Currency());
+    record->FOwner = this;
+    // A month's records come one at a time between lookups: one that has
+    // room in an index by keys is entered at once.
+    if (aAct && !FByHash && FIndexed > 0 && FIndexed == Count() - 1)
+    {
+        const int key = aAct->RecordKey();
+        const auto at = static_cast<std::size_t>(static_cast<unsigned>(key - FKeyBase));
+        if (at < FActSlots.size() && FActSlots[at] == NoSlot)
+        {
+            FActSlots[at] = FIndexed++;
+            FKeyLow = std::min(FKeyLow, key);
+            FKeyHigh = std::max(FKeyHigh, key);
+        }
+    }
+    return record;
 }
 
 TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
@@ -302,18 +359,60 @@ int TRetireAccountIncomes::ScanForAct(const TRetireAccount* aAct) const
 
 void TRetireAccountIncomes::ForgetAccountIndex() const
 {
-    if (FIndexed == 0)
-        return;
-    std::fill(FActSlots.begin(), FActSlots.end(), NoSlot);
     FIndexed = 0;
+    FByHash = false;
 }
 
-void TRetireAccountIncomes::IndexNewRecords() const
+bool TRetireAccountIncomes::IndexByKeys() const
 {
     const int count = Count();
-    if (FActSlots.size() < static_cast<std::size_t>(2 * count))
+    int low = FIndexed > 0 ? FKeyLow : std::numeric_limits<int>::max();
+    int high = FIndexed > 0 ? FKeyHigh : std::numeric_limits<int>::min();
+    for (int i = FIndexed; i < count; ++i)
     {
-        // Grown to twice the records at least; everything is entered again.
+        const TRetireAccount* act = FItems[static_cast<std::size_t>(i)]->Account();
+        if (!act)
+            return false;   // a record without an account has no key
+        const int key = act->RecordKey();
+        low = std::min(low, key);
+        high = std::max(high, key);
+    }
+    if (FIndexed == 0 || low < FKeyBase || high >= FKeyBase + static_cast<int>(FActSlots.size()))
+    {
+        // Keys spread over much more than the records would make every
+        // month's index large: such lists are indexed by address.
+        const long long span = static_cast<long long>(high) - low + 1;
+        if (span > 4LL * count + 64)
+            return false;
+        // Everything is entered again, with room for as many keys again on
+        // either side: a month's records come one at a time, and each would
+        // otherwise make the index anew.
+        const long long room = span / 2 + 64;
+        FKeyBase = static_cast<int>(std::max(0LL, low - room));
+        FActSlots.assign(static_cast<std::size_t>(high + room - FKeyBase + 1), NoSlot);
+        FIndexed = 0;
+    }
+    for (; FIndexed < count; ++FIndexed)
+    {
+        const TRetireAccount* act = FItems[static_cast<std::size_t>(FIndexed)]->Account();
+        int& slot = FActSlots[static_cast<std::size_t>(act->RecordKey() - FKeyBase)];
+        if (slot == NoSlot)
+            slot = FIndexed;
+        else if (FItems[static_cast<std::size_t>(slot)]->Account() != act)
+            return false;   // two accounts of one key: not while both live, but the table by address copes
+        // A later record of the account keeps the first one's position.
+    }
+    FKeyLow = low;
+    FKeyHigh = high;
+    return true;
+}
+
+void TRetireAccountIncomes::IndexByHash() const
+{
+    const int count = Count();
+    if (FIndexed == 0 || FActSlots.size() < static_cast<std::size_t>(2 * count))
+    {
+        // Twice the records at least; everything is entered again.
         std::size_t size = 64;
         while (size < static_cast<std::size_t>(2 * count))
             size *= 2;
@@ -332,12 +431,34 @@ void TRetireAccountIncomes::IndexNewRecords() const
     }
 }
 
+void TRetireAccountIncomes::IndexNewRecords() const
+{
+    if (!FByHash && !IndexByKeys())
+    {
+        FByHash = true;
+        FIndexed = 0;
+    }
+    if (FByHash)
+        IndexByHash();
+}
+
 int TRetireAccountIncomes::IndexedIndexOfAct(const TRetireAccount* aAct) const
 {
     if (!aAct)
         return ScanForAct(aAct);
     if (FIndexed != Count())
         IndexNewRecords();
+    if (!FByHash)
+    {
+        const auto at = static_cast<std::size_t>(static_cast<unsigned>(aAct->RecordKey() - FKeyBase));
+        if (at >= FActSlots.size())
+            return -1;
+        const int position = FActSlots[at];
+        if (position == NoSlot || FItems[static_cast<std::size_t>(position)]->Account() == aAct)
+            return position;
+        // Another account's record under aAct's key: not while both live.
+        return ScanForAct(aAct);
+    }
     const std::size_t mask = FActSlots.size() - 1;
     for (std::size_t at = AccountSlotHash(aAct, mask);; at = (at + 1) & mask)
     {
@@ -408,7 +529,13 @@ void TRetireAccountIncomes::Assign(const TRetireAccountIncomes& aAccounts)
 void TRetireAccountIncomes::Clear()
 {
     ForgetAccountIndex();
-    TRecordBlocks<TRetireAccountIncome, 16>::Clear();
+    if (FRecordsHoldHeap)
+        TRecordBlocks<TRetireAccountIncome, 16>::Clear();
+    else
+        ClearWithoutDestroying();
+    FRecordsHoldHeap = false;
+    FIncome = {};
+    FIncomeKept = true;
     FWithdrawalRates.Clear();
     FTaxRates.Clear();
 }
@@ -450,6 +577,14 @@ Currency TRetireAccountIncomes::GetTotalIncome(const TRetireAccountRequestTypeSe
                                                const TRetireAccountTypeSet& aActTypes) const
 {
     Currency total;
+    if (aActTypes.IsEmpty() && FIncomeKept)
+    {
+        const std::size_t taxType = aIncomeType == rittPreTax ? 0 : 1;
+        for (int type = 0; type < RetireAccountRequestTypeCount; ++type)
+            if (RequestPasses(static_cast<TRetireAccountRequestType>(type), aInclude, aExclude))
+                total += FIncome[static_cast<std::size_t>(type)][taxType];
+        return total;
+    }
     for (const TRetireAccountIncome* record : *this)
         if (TypeIn(*record, aActTypes))
             total += record->GetTotalIncome(aInclude, aExclude, aIncomeType);

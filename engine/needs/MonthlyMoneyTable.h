@@ -40,11 +40,13 @@
 #include "engine/rules/TaxBracketTiers.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class TRetireAccount;
+class TRetireAccountIncomes;
 class TRetireActMgr;
 class TRetireSideFundAct;
 
@@ -104,9 +106,15 @@ public:
     TTaxBracketTiers& TaxTiers();
     const TTaxBracketTiers& TaxTiers() const { return FTaxTiers ? *FTaxTiers : NoTiers(); }
     bool HasTiers() const { return FTaxTiers && FTaxTiers->Count() > 0; }
-    // The income records, one per request type (read-only view).
+    // The income records, one per request type (read-only view: a record in
+    // a list changes its income only through its own calls, which keep the
+    // list's totals).
     const TRetireActTaxInfoSet& CashFlowTypes() const { return FCashFlowTypes; }
-    TRetireActTaxInfoSet& CashFlowTypes() { return FCashFlowTypes; }
+    // The income record of aRequestType to position aIndex (TRetireActTaxInfoSet::MoveTypeTo).
+    bool MoveTypeTo(TRetireAccountRequestType aRequestType, int aIndex)
+    {
+        return FCashFlowTypes.MoveTypeTo(aRequestType, aIndex);
+    }
 
     // Adds the four incomes to the record of aRequestType (created when
     // missing); Balance := aBalance.
@@ -143,7 +151,14 @@ public:
     Currency TaxesPaidByBrackets(double aWithdrawalBracket, double aTaxedBracket) const;
 
 private:
+    friend class TRetireAccountIncomes;
+
     static const TTaxBracketTiers& NoTiers();
+    // The list's totals by request type, less (aSign -1) or plus (+1) this
+    // record's income; nothing for a record outside a list.
+    void CountInOwner(int aSign) const;
+    // Tells the list that the record's entries moved to a block of their own.
+    void NoteSpill() const;
 
     // A projection writes one record per account and month and reads them
     // again for every total: the record is kept small (two cache lines),
@@ -153,6 +168,9 @@ private:
     TRetireActTaxInfoSet FCashFlowTypes;
     TRetireAccount* FAccount;   // not owned
     Currency FBalance;
+    // The list that holds the record (its totals follow the record's
+    // income); null for a record of its own.
+    TRetireAccountIncomes* FOwner = nullptr;
 };
 
 // The accounts of one period: at most one record per account, with the
@@ -162,6 +180,7 @@ class TRetireAccountIncomes : public TRecordBlocks<TRetireAccountIncome, 16>
 {
 public:
     TRetireAccountIncomes();
+    ~TRetireAccountIncomes();
 
     // Distinct income-tax brackets (percent, four decimals) of the tiers added.
     const TDoubleList& TaxRates() const { return FTaxRates; }
@@ -179,8 +198,8 @@ public:
                               Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome,
                               Currency aBalance, const TTaxBracketTiers* aTaxTiers);
     // The first record of aAct, or -1. Long lists answer from an index of
-    // the records by account, so that filling a month of many accounts
-    // costs linearly, not quadratically, in the accounts.
+    // the records by the accounts' record keys, so that filling a month of
+    // many accounts costs linearly, not quadratically, in the accounts.
     int IndexOfAct(const TRetireAccount* aAct) const
     {
         if (Count() >= AccountIndexFrom)
@@ -254,26 +273,64 @@ public:
     QString Data() const;
 
 private:
+    friend class TRetireAccountIncome;
+
     // Below this many records a scan is as quick as a lookup.
     static constexpr int AccountIndexFrom = 16;
     int IndexedIndexOfAct(const TRetireAccount* aAct) const;
     int ScanForAct(const TRetireAccount* aAct) const;
     void ForgetAccountIndex() const;
     void IndexNewRecords() const;
+    bool IndexByKeys() const;
+    void IndexByHash() const;
+    // A record's income of aType added to the totals.
+    void CountIncome(TRetireAccountRequestType aType, Currency aPreTax, Currency aAfterTax)
+    {
+        const auto type = static_cast<unsigned>(aType);
+        if (type >= static_cast<unsigned>(RetireAccountRequestTypeCount))
+        {
+            FIncomeKept = false;
+            return;
+        }
+        FIncome[type][0] += aPreTax;
+        FIncome[type][1] += aAfterTax;
+    }
 
     TDoubleList FTaxRates;
     TDoubleList FWithdrawalRates;
     TRetireActTxs FTransfers;
-    // Open addressing: the position of each account's first record, for
-    // the records [0, FIndexed); a slot's account is that of the record at
-    // its position. Records are only appended between a Clear and a
+    // Whether a record may hold tiers or a block of income entries, which
+    // its destructor frees; until then a clear just forgets the records.
+    bool FRecordsHoldHeap = false;
+    // The income of all records by request type, pre-tax [0] and after tax
+    // [1], kept by every change of a record's income: the withdrawal loop
+    // and the savings needed ask a month's totals again and again, and a
+    // month of many accounts would be read whole each time. Exact: money
+    // sums do not depend on their order. Not kept (the records are summed)
+    // after a type outside the enumeration.
+    std::array<std::array<Currency, 2>, RetireAccountRequestTypeCount> FIncome{};
+    bool FIncomeKept = true;
+    // The position of each account's first record, for the records
+    // [0, FIndexed). Records are only appended between a Clear and a
     // reorder, and both forget the index, so an account that is not in it
-    // has no record. Empty until the list is long. A slot is a position
-    // alone: every month of a projection keeps an index, and its size is
-    // what the projection of many accounts pays for.
+    // has no record. Empty until the list is long.
+    //
+    // By key: FActSlots[RecordKey - FKeyBase] for the keys of the records'
+    // accounts, close together as the accounts of one household are. When
+    // they lie far apart (or two records' accounts had one key, which keys
+    // unique among the accounts alive rule out), the slots are an
+    // open-addressing table by address instead (FByHash), a slot's account
+    // that of the record at its position. A slot is a position alone: every month of a projection
+    // keeps an index, and its size is what the projection of many accounts
+    // pays for.
     static constexpr int NoSlot = -1;
     mutable std::vector<int> FActSlots;
+    mutable int FKeyBase = 0;
+    // The lowest and highest key of the records indexed by key.
+    mutable int FKeyLow = 0;
+    mutable int FKeyHigh = 0;
     mutable int FIndexed = 0;
+    mutable bool FByHash = false;
 };
 
 // One period of a money table.

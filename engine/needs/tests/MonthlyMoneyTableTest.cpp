@@ -7,6 +7,8 @@
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "engine/rules/tests/EngineTestHelpers.h"
 
+#include "engine/needs/tests/IncomeOfRecords.h"
+
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "engine/accounts/ActRetireMonths.h"
@@ -414,6 +416,241 @@ TEST_F(MoneyTable, ALongListFindsEachAccountsFirstRecordAfterAppendsReordersAndC
     }
     // After the steps: accounts 20-39 once each and a second record of 22.
     EXPECT_EQ(accounts.Count(), 21);
+}
+
+// The records of a long list are found by the accounts' record keys, which
+// lie wherever the accounts alive when they were made left room: one after
+// another, a little or far apart, appended from the highest key down, or
+// keys freed and given again. Each layout answers as a walk through the records does.
+TEST_F(MoneyTable, ALongListFindsEachAccountsFirstRecordWhereverTheKeysLie)
+{
+    constexpr int AccountCount = 40;
+    struct TLayout
+    {
+        const char* Name;
+        // Between two accounts this many others are made and kept until all
+        // are made, so that the keys lie that far apart.
+        int Gap;
+        // Records appended from the last account made to the first.
+        bool Reversed;
+        // Every other account is freed once all are made, and as many made
+        // again: they take the freed keys, between the kept ones.
+        bool Refilled;
+    };
+    const TLayout layouts[] = {
+        {"one after another", 0, false, false},
+        {"a little apart", 4, false, false},
+        {"a little apart, from the highest key down", 4, true, false},
+        {"far apart", 24, false, false},
+        {"from the highest key down", 0, true, false},
+        {"far apart, from the highest key down", 24, true, false},
+        {"freed keys given again", 0, false, true},
+    };
+    for (const TLayout& layout : layouts)
+    {
+        SCOPED_TRACE(layout.Name);
+        std::vector<std::unique_ptr<TTestAccount>> owned;
+        // Made after the accounts, with no record: its key above theirs (but
+        // for those made again).
+        std::unique_ptr<TTestAccount> outsider;
+        {
+            std::vector<std::unique_ptr<TTestAccount>> between;
+            for (int i = 0; i < AccountCount; ++i)
+            {
+                owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+                for (int g = 0; g < layout.Gap; ++g)
+                    between.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Between"_s));
+            }
+            outsider = MakeAccount(Home.Client.get(), ratSavings, u"Outsider"_s);
+        }
+        if (layout.Refilled)
+            for (std::size_t i = 0; i < owned.size(); i += 2)
+                owned[i] = MakeAccount(Home.Client.get(), ratSavings, u"Again %1"_s.arg(i));
+        if (layout.Reversed)
+            std::reverse(owned.begin(), owned.end());
+        if (layout.Gap > 0)
+        {
+            // Keys are given lowest free first, and none is freed while the
+            // accounts are made: each account's key lies Gap above the last.
+            const auto [low, high] = std::minmax_element(owned.begin(), owned.end(), [](const auto& a, const auto& b) {
+                return a->RecordKey() < b->RecordKey();
+            });
+            EXPECT_GE((*high)->RecordKey() - (*low)->RecordKey(), (layout.Gap + 1) * (AccountCount - 1));
+        }
+        auto account = [&](int aIndex) { return owned[static_cast<std::size_t>(aIndex)].get(); };
+
+        TRetireAccountIncomes accounts;
+        auto expectFound = [&](const char* aAfter) {
+            for (int i = 0; i < AccountCount; ++i)
+            {
+                int walked = -1;
+                for (int r = 0; r < accounts.Count() && walked < 0; ++r)
+                    if (accounts.Items(r)->Account() == account(i))
+                        walked = r;
+                EXPECT_EQ(accounts.IndexOfAct(account(i)), walked) << aAfter << ", account " << i;
+            }
+            EXPECT_EQ(accounts.IndexOfAct(outsider.get()), -1) << aAfter;
+            EXPECT_EQ(accounts.IndexOfAct(Pension.get()), -1) << aAfter;
+        };
+        for (int i = 0; i < 20; ++i)
+            accounts.UpdateBalance(account(i), Money(i));
+        expectFound("half appended");
+        for (int i = 20; i < AccountCount; ++i)
+        {
+            // Looked up between appends, as a month is filled.
+            EXPECT_EQ(accounts.ByAct(account(i)), nullptr);
+            accounts.Add(account(i), rartRequired, Money(1), Money(1), Money(1), Money(0), Money(i), nullptr);
+        }
+        expectFound("all appended");
+        accounts.Add(account(5));
+        accounts.Add(account(33));
+        expectFound("second records");
+        accounts.Move(accounts.Count() - 1, 0);
+        expectFound("moved");
+        accounts.Clear();
+        expectFound("cleared");
+        for (int i = AccountCount - 1; i >= 10; i -= 3)
+            accounts.UpdateBalance(account(i), Money(i));
+        expectFound("some appended again");
+    }
+}
+
+// A list keeps its income by request type as its records change, so that a
+// month's totals do not read every record. After every kind of change the
+// totals (with the filters the withdrawal loop and the savings needed use)
+// equal the sum of the records.
+TEST_F(MoneyTable, IncomeTotalsEqualTheSumOfTheRecordsAfterEveryKindOfChange)
+{
+    TRetireValuesTimePeriod* row = AddRow(MonthEnd(2031, 5));
+    TRetireValuesTimePeriod* other = AddRow(MonthEnd(2031, 6));
+    row->SetNeed(csClient, Money(5000));
+    other->AddAccount(Savings.get(), rartRequired, Money(70.07), Money(70), Money(60.06), Money(5.05), Money(900),
+                      nullptr);
+    other->AddAccount(Pension.get(), rartEOYRMD, Money(33.33), Money(0), Money(30), Money(3.33), Money(0), nullptr);
+    other->AddAccount(SpouseSavings.get(), rartUnrestrictedNeed, Money(250), Money(100), Money(200), Money(40),
+                      Money(4000), nullptr);
+    other->AddAccount(SpouseSavings.get(), rartTransfer, Money(20), Money(0), Money(20), Money(0), Money(3980),
+                      nullptr);
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+    auto record = [&](TRetireAccount* aAct) {
+        TRetireAccountIncome* found = row->Accounts().ByAct(aAct);
+        EXPECT_NE(found, nullptr);
+        return found;
+    };
+
+    struct TChange
+    {
+        const char* Name;
+        std::function<void()> Apply;
+    };
+    const TChange changes[] = {
+        {"a new record",
+         [&] {
+             row->AddAccount(Savings.get(), rartRequired, Money(100.01), Money(50), Money(90.5), Money(10.25),
+                             Money(1000), nullptr);
+         }},
+        {"the same type again",
+         [&] {
+             row->AddAccount(Savings.get(), rartRequired, Money(3), Money(0), Money(2.5), Money(0.5), Money(997),
+                             nullptr);
+         }},
+        {"a second and a third type (the entries move to a block)",
+         [&] {
+             row->AddAccount(Savings.get(), rartRestrictedNeed, Money(40), Money(40), Money(36), Money(0), Money(957),
+                             nullptr);
+             row->AddAccount(Savings.get(), rartTransfer, Money(12), Money(0), Money(12), Money(0), Money(945),
+                             nullptr);
+         }},
+        {"records of other accounts, one with tiers",
+         [&] {
+             row->AddAccount(SS.get(), rartGuaranteedAdj, Money(15), Money(0), Money(15), Money(0), Money(0), nullptr);
+             row->AddAccount(Pension.get(), rartRequired, Money(800), Money(800), Money(650), Money(0), Money(0),
+                             &tiers);
+         }},
+        {"the list's values for an existing record",
+         [&] {
+             row->Accounts().AddActValues(SS.get(), rartUnrestrictedNeed, Money(7), Money(0), Money(7), Money(0),
+                                          Money(0), nullptr);
+         }},
+        {"a record's own values",
+         [&] { record(Pension.get())->AddActValues(rartEOYRMD, Money(5), Money(5), Money(4), Money(1), Money(0)); }},
+        {"a negative income",
+         [&] {
+             row->AddAccount(SS.get(), rartUnrestrictedNeed, Money(-5.5), Money(0), Money(-5.5), Money(0), Money(0),
+                             nullptr);
+         }},
+        {"a record of another list merged into one",
+         [&] { record(Savings.get())->AddActValues(*other->Accounts().ByAct(Savings.get())); }},
+        {"a record merged into itself", [&] { record(Pension.get())->AddActValues(*record(Pension.get())); }},
+        {"a record made a copy of another",
+         [&] { record(SS.get())->Assign(*other->Accounts().ByAct(SpouseSavings.get())); }},
+        {"a record averaged", [&] { record(Savings.get())->AverageValues(1.0 / 3); }},
+        {"a record's entries reordered", [&] { record(Savings.get())->MoveTypeTo(rartTransfer, 0); }},
+        {"records reordered",
+         [&] {
+             row->Accounts().Move(0, row->Accounts().Count() - 1);
+             row->Accounts().StableSort([](const TRetireAccountIncome& a, const TRetireAccountIncome& b) {
+                 return a.Balance() > b.Balance();
+             });
+         }},
+        {"balances alone",
+         [&] {
+             row->Accounts().UpdateBalance(SpouseSavings.get(), Money(123));
+             row->AddBalanceToAct(Savings.get(), Money(-50));
+         }},
+        {"another list's records added", [&] { row->Accounts().AddActValues(other->Accounts()); }},
+        {"the list added to itself", [&] { row->Accounts().AddActValues(row->Accounts()); }},
+        {"another row's values added", [&] { row->AddValues(*other); }},
+        {"the row averaged", [&] { row->AverageValues(7); }},
+        {"the row made a copy of another", [&] { row->Assign(*other); }},
+        {"the list made a copy of another's",
+         [&] {
+             row->Accounts().Clear();
+             row->AddAccount(Pension.get(), rartRequired, Money(1), Money(1), Money(1), Money(0), Money(0), nullptr);
+             row->Accounts().Assign(other->Accounts());
+         }},
+        {"cleared", [&] { row->Accounts().Clear(); }},
+        {"a record after the clear",
+         [&] {
+             row->AddAccount(SS.get(), rartRMDRequirements, Money(9), Money(0), Money(8), Money(1), Money(0), nullptr);
+         }},
+        {"the row reset", [&] { row->Reset(); }},
+        {"a record after the reset",
+         [&] {
+             row->AddAccount(Savings.get(), rartFinalDist, Money(44), Money(0), Money(40), Money(4), Money(0), nullptr);
+         }},
+    };
+    const std::pair<TReqSet, TReqSet> filters[] = {
+        {{}, {}},
+        {{}, {rartTransfer}},
+        {{}, {rartTransfer, rartGuaranteedAdj}},
+        {{rartRequired, rartEOYRMD, rartTransfer}, {}},
+        {{rartRestrictedNeed, rartUnrestrictedNeed, rartTransfer}, {rartTransfer}},
+    };
+    bool sawIncome = false;
+    for (const TChange& change : changes)
+    {
+        change.Apply();
+        for (const auto& [include, exclude] : filters)
+            for (TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+            {
+                const Currency sum = IncomeOfRecords(row->Accounts(), include, exclude, taxType);
+                EXPECT_EQ(row->Accounts().GetTotalIncome(include, exclude, taxType, {}), sum)
+                    << "after " << change.Name << ", " << (taxType == rittPreTax ? "pre-tax" : "after tax");
+                sawIncome = sawIncome || sum != Currency();
+            }
+        // The row's own totals read the list's.
+        const Currency afterTax = IncomeOfRecords(row->Accounts(), {}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax);
+        const Currency shortfall = row->TotalNeed() - afterTax;
+        EXPECT_EQ(row->Shortfall(), shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL ? Currency() : shortfall)
+            << "after " << change.Name;
+        EXPECT_EQ(row->GrossIncome(), IncomeOfRecords(row->Accounts(), {}, {}, rittPreTax)) << "after " << change.Name;
+    }
+    EXPECT_TRUE(sawIncome);
+    // The other row, read from but never changed, still sums its records.
+    EXPECT_EQ(other->GetTotalIncome({}, {}, rittAfterTax, {}), IncomeOfRecords(other->Accounts(), {}, {}, rittAfterTax));
+    EXPECT_EQ(other->GetTotalIncome({}, {}, rittAfterTax, {}), Money(358.44));
 }
 
 TEST_F(MoneyTable, SortForIncomeChartByFirstDateThenEndDateThenTotal)
