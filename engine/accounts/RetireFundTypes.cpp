@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace RetireFundTypes {
 
@@ -585,9 +586,28 @@ Currency TAnnualSalaryLimit::GetSalaryLimitForYear(int aYear, double aCOLA)
         return ContribLimitsForYear(ContribLimitsFirstYear).AnnualCompensation;
     if (aYear <= ContribLimitsLastYear)
         return ContribLimitsForYear(aYear).AnnualCompensation;
+    // Every projection asks for each of its years once per account, and the
+    // power is most of that: the limits of the years after the table are
+    // kept per thread with the COLA they were grown by (the table is fixed).
+    struct TGrownLimit
+    {
+        double COLA;
+        Currency Limit;
+        bool Known = false;
+    };
+    constexpr int kKeptYears = 128;
+    thread_local std::array<TGrownLimit, kKeptYears> kept;
+    const int slot = aYear - ContribLimitsLastYear - 1;
+    TGrownLimit* entry = slot < kKeptYears ? &kept[static_cast<std::size_t>(slot)] : nullptr;
+    // Compared bit for bit: a NaN COLA is never taken as known.
+    if (entry && entry->Known && std::memcmp(&entry->COLA, &aCOLA, sizeof aCOLA) == 0)
+        return entry->Limit;
     const long double growth = std::pow(1 + aCOLA * 0.01L, static_cast<long double>(aYear - ContribLimitsLastYear));
-    return RetireFundTypes::RoundDownTo500(
+    const Currency limit = RetireFundTypes::RoundDownTo500(
         RetireFundTypes::Times(ContribLimitsForYear(ContribLimitsLastYear).AnnualCompensation, growth));
+    if (entry)
+        *entry = {aCOLA, limit, true};
+    return limit;
 }
 
 double TContribLimits::AnnualCompensationCOLA()
