@@ -342,6 +342,9 @@ void TdmPayProjPrint::UpdateZeroPercent(TPaycheckIllustrationType aScenario)
     const double savedAccumROR = a.AccumROR();
     const double savedPayoutROR = a.OwnPayoutROR();
     {
+        // The illustration reads the account's own rows; the case's yearly
+        // rows are worked out again with the case put back.
+        const TRetireSavingValues::TWholeRetirementScope accountRowsOnly(values);
         const auto restore = qScopeGuard([&] {
             if (plan)
                 plan->AnnualPercentFee = savedFee;
@@ -499,6 +502,10 @@ void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
         const TDateTime today = Date();
         const TDateTime retire = c.RetireDate();
         TRetireAccounts& acts = values.Accounts();
+        // A wait's row reads only the whole retirement's averages and the
+        // accounts' balances: its projection leaves the yearly rows out,
+        // and the case put back is projected in full.
+        const TRetireSavingValues::TWholeRetirementScope averagesOnly(values);
         for (int i = 1; i <= 10; ++i)
         {
             if (IncMonth(today, 6 * i) > retire)

@@ -477,6 +477,11 @@ void TRetireSavingValues::Calculate()
         FMonthlyValues->AfterCalculate();
         if (FSearchDepth > 0)
             FSummariesSkipped = true;
+        else if (FWholeRetirementDepth > 0)
+        {
+            SummarizeWholeRetirement(*FRetireTotals, *FAverages);
+            FYearRowsSkipped = true;
+        }
         else
             SummarizePeriods(2, FAnnualValues.get(), FRetireTotals.get(), FAverages.get(), FMonthlyAvgs.get());
         failed.dismiss();
@@ -495,6 +500,15 @@ TRetireSavingValues::TSearchScope::~TSearchScope()
     if (--FValues.FSearchDepth == 0 && FValues.FSummariesSkipped)
     {
         FValues.FSummariesSkipped = false;
+        FValues.FDirty = true;
+    }
+}
+
+TRetireSavingValues::TWholeRetirementScope::~TWholeRetirementScope()
+{
+    if (--FValues.FWholeRetirementDepth == 0 && FValues.FYearRowsSkipped)
+    {
+        FValues.FYearRowsSkipped = false;
         FValues.FDirty = true;
     }
 }
@@ -614,6 +628,25 @@ void TRetireSavingValues::SummarizePeriods(int aMode, TRetireValuesTimePeriods* 
             aAverages->AverageValues(count - 1);
         }
     }
+}
+
+void TRetireSavingValues::SummarizeWholeRetirement(TRetireValuesTimePeriod& aTotals, TRetireValuesTimePeriod& aAverages)
+{
+    // The months summed from the last back to the first, as the yearly
+    // summaries' total has them (see TotalFromSummaries), so that the
+    // totals and averages are those of a full summary.
+    TRetireValuesMonthlyMonies& months = *FMonthlyValues;
+    const int count = months.Count();
+    aTotals.Clear();
+    aAverages.Clear();
+    if (count < 2)
+        return;
+    aTotals.Assign(*months.Items(count - 1));
+    for (int m = count - 2; m >= 1; --m)
+        aTotals.AddValues(*months.Items(m));
+    aTotals.Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
+    aAverages.Assign(aTotals);
+    aAverages.AverageValues(count - 1);
 }
 
 void TRetireSavingValues::TotalFromSummaries(const TRetireValuesTimePeriods& aPeriods, int aCount,

@@ -143,6 +143,27 @@ public:
     // annual row.
     Currency GetTotalIncomeForYear(Word aYear);
 
+    // While one lives, a projection works out the whole retirement's totals
+    // and averages (GetRetireTotals, Averages) but leaves the yearly rows
+    // and their averages empty: for a caller that reads only those and the
+    // accounts, projection after projection. When the last ends, the values
+    // are out of date if a projection left the rows out, so that the next
+    // read projects in full.
+    class TWholeRetirementScope
+    {
+    public:
+        explicit TWholeRetirementScope(TRetireSavingValues& aValues) : FValues(aValues)
+        {
+            ++FValues.FWholeRetirementDepth;
+        }
+        ~TWholeRetirementScope();
+        TWholeRetirementScope(const TWholeRetirementScope&) = delete;
+        TWholeRetirementScope& operator=(const TWholeRetirementScope&) = delete;
+
+    private:
+        TRetireSavingValues& FValues;
+    };
+
     // The monthly table as it is, without recalculating (the loop's view).
     TRetireValuesMonthlyMonies& MonthlyValuesNoCalc() const { return *FMonthlyValues; }
     // The summaries as they are, without recalculating (to let go of them).
@@ -175,6 +196,10 @@ public:
     // aTotals := the sum of the first aCount rows of aPeriods, which hold
     // every month of the table once.
     void TotalFromSummaries(const TRetireValuesTimePeriods& aPeriods, int aCount, TRetireValuesTimePeriod& aTotals);
+    // aTotals := every month of the table after month 0 (and month 0's
+    // transfers), aAverages := aTotals averaged over those months; both
+    // empty below two months. Without the yearly rows.
+    void SummarizeWholeRetirement(TRetireValuesTimePeriod& aTotals, TRetireValuesTimePeriod& aAverages);
 
     // ================================================================
     // Savings needed and funding measures. The bodies live in
@@ -269,6 +294,8 @@ private:
     bool FDirty = true;
     int FSearchDepth = 0;
     bool FSummariesSkipped = false;
+    int FWholeRetirementDepth = 0;
+    bool FYearRowsSkipped = false;
     // Set while a search asks only whether the case is funded: a
     // projection may then stop at the first month whose shortfall alone
     // needs savings (every later month only adds to them), leaving the

@@ -173,9 +173,40 @@ Currency TRMDCalcClass::MinimumDistribution()
     return FMinimumDistribution;
 }
 
+const QString& TRMDCalcClass::ErrorMsg() const
+{
+    if (FError != FErrorMsgOf || (FError != TError::None && FErrorAge != FErrorMsgAge))
+    {
+        switch (FError)
+        {
+        case TError::None: FErrorMsg.clear(); break;
+        case TError::AgeNotRequired:
+            FErrorMsg = QString::asprintf("Age (%.2f) does not require distribution", FErrorAge);
+            break;
+        case TError::AgeBelowTable: FErrorMsg = QString::asprintf("Age (%.2f) below table range", FErrorAge); break;
+        case TError::OwnerBelowJointTable:
+            FErrorMsg = QString::asprintf("Clients's Age below table range. [Age: %d]", static_cast<int>(FErrorAge));
+            break;
+        case TError::BeneBelowJointTable:
+            FErrorMsg =
+                QString::asprintf("Beneficiary's Age below table range. [Age: %d]", static_cast<int>(FErrorAge));
+            break;
+        }
+        FErrorMsgOf = FError;
+        FErrorMsgAge = FErrorAge;
+    }
+    return FErrorMsg;
+}
+
+void TRMDCalcClass::SetError(TError aError, double aAge)
+{
+    FError = aError;
+    FErrorAge = aAge;
+}
+
 void TRMDCalcClass::Calculate()
 {
-    FErrorMsg.clear();
+    FError = TError::None;
     double divisor;
     if (FIsBene && !FBeneIsSpouse)
         divisor = SingleLifeExpectancy(static_cast<int>(std::clamp(std::trunc(FAge), 0.0, 120.0)));
@@ -184,7 +215,7 @@ void TRMDCalcClass::Calculate()
     else
         divisor = UniformDivisor();
     FIRSTableFactor = divisor;
-    if (FErrorMsg.isEmpty() && divisor > 0)
+    if (FError == TError::None && divisor > 0)
     {
         Currency basis = FAccountValue;
         if (FIs403bAct && FAge < 75)
@@ -200,12 +231,12 @@ double TRMDCalcClass::UniformDivisor()
 {
     if (!FAlwaysDistribute && !RMDAgeReached(FBirthYear, FAge))
     {
-        FErrorMsg = QString::asprintf("Age (%.2f) does not require distribution", FAge);
+        SetError(TError::AgeNotRequired, FAge);
         return 0;
     }
     if (FAge < 10)
     {
-        FErrorMsg = QString::asprintf("Age (%.2f) below table range", FAge);
+        SetError(TError::AgeBelowTable, FAge);
         return 0;
     }
     return UniformLifetimeDivisor(static_cast<int>(std::min(std::trunc(FAge), 120.0)));
@@ -219,12 +250,12 @@ double TRMDCalcClass::JointDivisor()
     // beneficiary of 25 on, narrower bounds than the table's own.
     if (owner < 70)
     {
-        FErrorMsg = QString::asprintf("Clients's Age below table range. [Age: %d]", static_cast<int>(owner));
+        SetError(TError::OwnerBelowJointTable, owner);
         return 0;
     }
     if (bene < 25)
     {
-        FErrorMsg = QString::asprintf("Beneficiary's Age below table range. [Age: %d]", static_cast<int>(bene));
+        SetError(TError::BeneBelowJointTable, bene);
         return 0;
     }
     const double joint = JointLifeDivisor(static_cast<int>(std::min(owner, static_cast<double>(RMDCalc::kOwnerHigh))),
@@ -233,7 +264,7 @@ double TRMDCalcClass::JointDivisor()
     // A spouse more than ten years younger gives a joint-table distribution
     // even before the owner's required age.
     if (divisor > 0)
-        FErrorMsg.clear();
+        FError = TError::None;
     return divisor;
 }
 

@@ -118,8 +118,8 @@ public:
     TRMDCalcClass() = default;
     void Assign(const TRMDCalcClass& aItem);
 
-    const QString& ErrorMsg() const { return FErrorMsg; }
-    bool Error() const { return !FErrorMsg.isEmpty(); }
+    const QString& ErrorMsg() const;
+    bool Error() const { return FError != TError::None; }
     // The divisor used.
     double IRSTableFactor();
     Currency MinimumDistribution();
@@ -172,7 +172,23 @@ private:
     double UniformDivisor();
     double JointDivisor();
 
-    QString FErrorMsg;
+    // Why the last year required nothing, with the age the message names;
+    // the text is made when asked for (the projections ask a year before
+    // the required age every year and never read why).
+    enum class TError
+    {
+        None,
+        AgeNotRequired,
+        AgeBelowTable,
+        OwnerBelowJointTable,
+        BeneBelowJointTable
+    };
+    void SetError(TError aError, double aAge);
+    TError FError = TError::None;
+    double FErrorAge = 0;
+    mutable QString FErrorMsg;
+    mutable TError FErrorMsgOf = TError::None;
+    mutable double FErrorMsgAge = 0;
     double FIRSTableFactor = 0;
     Currency FMinimumDistribution;
     double FBenesEOYAge = 0;

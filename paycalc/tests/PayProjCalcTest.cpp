@@ -717,6 +717,39 @@ TEST(PayProjCalc, TheRunningDistributionAddsUpTheYearsPayouts)
     EXPECT_GT(rows.Last()->AccumDist(), rows.Items(2)->AccumDist());
 }
 
+// The zero-percent illustration and the cost of waiting project the case
+// again and again; what the tables read from the case afterwards is the
+// proposal's projection, year by year, as before them.
+TEST(PayProjCalc, TheTablesAfterTheIllustrationsAreThoseOfTheProposal)
+{
+    TPayProjFixture f;
+    f.Pay(pitProposed1).SetFour57Dollar(Currency(250));
+    f.Assign(pitProposed1);
+    auto tables = [&f] {
+        std::vector<double> figures;
+        f.Print().UpdateAccumDistValues();
+        for (int i = 0; i < f.Print().DistYears().Count(); ++i)
+        {
+            const TPayProjDistYear& row = *f.Print().DistYears().Items(i);
+            figures.insert(figures.end(), {row.Date(), row.TSA().Dist(), row.TSA().Balance(), row.TSARoth().Dist(),
+                                           row.Four57().Dist(), row.TotalBalance(), row.AccumDist()});
+        }
+        for (int i = 0; i < f.Print().AccumYears().Count(); ++i)
+            figures.push_back(f.Print().AccumYears().Items(i)->TotalBalance());
+        return figures;
+    };
+    const std::vector<double> before = tables();
+    ASSERT_GT(f.Print().DistYears().Count(), 20);
+    const Currency needed = f.Calcs->RetireValues().RetireSavingsNeeded();
+    f.Print().UpdateZeroPercent(pitProposed1);
+    f.Print().UpdateCTW(pitProposed1);
+    ASSERT_EQ(f.Print().CTWYears().Count(), 11);
+    EXPECT_FALSE(f.Calcs->RetireValues().GetDirty()) << "the case is projected again once put back";
+    EXPECT_EQ(f.Calcs->RetireValues().AnnualValuesNoCalc().Count(), f.Print().DistYears().Count() - 1);
+    EXPECT_EQ(f.Calcs->RetireValues().RetireSavingsNeeded(), needed);
+    EXPECT_EQ(tables(), before);
+}
+
 }   // namespace
 
 namespace {

@@ -172,10 +172,16 @@ TEST(FundCompensationLimit, SalaryLimitFollowsTheTableThenGrowsByTheCOLA)
         {2027, 2.5, 369000},
         {2027, 0, 360000},
         {2030, 3, 405000},   // 405,183.17 rounded down to $500
+        {2030, 0, 360000},
+        {2300, 0, 360000},   // far beyond the years kept once worked out
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TAnnualSalaryLimit::GetSalaryLimitForYear(c.Year, c.COLA), Currency(c.Expected))
-            << c.Year << " " << c.COLA;
+    // Each asked twice in a row (the second from the limit kept), and the
+    // whole table again, where a year was last worked out with another COLA.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+            for (int ask = 0; ask < 2; ++ask)
+                EXPECT_EQ(TAnnualSalaryLimit::GetSalaryLimitForYear(c.Year, c.COLA), Currency(c.Expected))
+                    << c.Year << " " << c.COLA << " round " << round;
 }
 
 // The grown limits are kept between calls: asked in any order, with the

@@ -173,6 +173,18 @@ TEST(RMDCalc, OwnerWithoutBeneficiary)
     // The next good call clears the message.
     EXPECT_EQ(calc.QuickCalcRMD(1952, 73.2, Money(53000)), Money(2000));   // 53,000 / 26.5
     EXPECT_FALSE(calc.Error());
+    EXPECT_EQ(calc.ErrorMsg(), QString());
+    // Years too early in turn: the message names the last one's age, also
+    // in a copy.
+    for (const double age : {72.5, 71.75, 71.75, 70.0})
+    {
+        EXPECT_EQ(calc.QuickCalcRMD(1952, age, Money(100000)), Currency());
+        EXPECT_EQ(calc.ErrorMsg(), QString::asprintf("Age (%.2f) does not require distribution", age));
+    }
+    TRMDCalcClass copy;
+    copy.Assign(calc);
+    EXPECT_TRUE(copy.Error());
+    EXPECT_EQ(copy.ErrorMsg(), QStringLiteral("Age (70.00) does not require distribution"));
 }
 
 TEST(RMDCalc, AlwaysDistributeBeforeTheRequiredAge)
