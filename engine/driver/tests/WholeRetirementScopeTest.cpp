@@ -11,6 +11,7 @@
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/driver/RetireSavingValues.h"
+#include "engine/needs/DollarNeedModel.h"
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "engine/rules/RetireCalcSettings.h"
 
