@@ -3,11 +3,11 @@
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
 #include "core/types/SysUtils.h"
+#include "engine/accounts/LastPower.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace RetireFundTypes {
 
@@ -580,56 +580,21 @@ QString TAnnualContribInfo::Description() const
 
 // ------------------------------------------------- compensation and HCE
 
-namespace salary_limit_growth {
-// The last year's limit grown by aCOLA percent a year to aYear, rounded down
-// to $500.
-Currency GrownSalaryLimit(int aYear, double aCOLA)
-{
-    const long double growth = std::pow(1 + aCOLA * 0.01L, static_cast<long double>(aYear - ContribLimitsLastYear));
-    return RetireFundTypes::RoundDownTo500(
-        RetireFundTypes::Times(ContribLimitsForYear(ContribLimitsLastYear).AnnualCompensation, growth));
-}
-}   // namespace salary_limit_growth
-
 Currency TAnnualSalaryLimit::GetSalaryLimitForYear(int aYear, double aCOLA)
 {
-    using salary_limit_growth::GrownSalaryLimit;
     if (aYear < ContribLimitsFirstYear)
         return ContribLimitsForYear(ContribLimitsFirstYear).AnnualCompensation;
     if (aYear <= ContribLimitsLastYear)
         return ContribLimitsForYear(aYear).AnnualCompensation;
-    // Every account's accumulation asks for every year to its owner's
+    // The last year's limit grown by aCOLA percent a year, rounded down to
+    // $500. Every account's accumulation asks for every year to its owner's
     // retirement, and a search asks again for each retirement date it
-    // tries: the limits of the years after the table for the COLA asked
-    // last are kept (each as the power gave it).
-    struct TGrownLimits
-    {
-        bool Known = false;
-        double COLA = 0;
-        std::vector<Currency> Limits;   // from the year after the table
-        std::vector<bool> Done;
-    };
-    static thread_local TGrownLimits grown;
-    const auto at = static_cast<std::size_t>(aYear - ContribLimitsLastYear - 1);
-    constexpr std::size_t KeptYears = 100;
-    if (at >= KeptYears)
-        return GrownSalaryLimit(aYear, aCOLA);
-    // A COLA that is not a number never equals itself: worked out anew.
-    if (!grown.Known || !(grown.COLA == aCOLA))
-    {
-        grown.Known = true;
-        grown.COLA = aCOLA;
-        grown.Limits.assign(KeptYears, Currency());
-        grown.Done.assign(KeptYears, false);
-    }
-    if (!grown.Done[at])
-    {
-        grown.Limits[at] = GrownSalaryLimit(aYear, aCOLA);
-        grown.Done[at] = true;
-    }
-    return grown.Limits[at];
+    // tries: the powers are kept, each as std::pow gave it.
+    static thread_local TLastPower growth;
+    return RetireFundTypes::RoundDownTo500(RetireFundTypes::Times(
+        ContribLimitsForYear(ContribLimitsLastYear).AnnualCompensation,
+        growth(1 + aCOLA * 0.01L, aYear - ContribLimitsLastYear)));
 }
-
 
 double TContribLimits::AnnualCompensationCOLA()
 {
