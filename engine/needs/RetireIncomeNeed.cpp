@@ -520,6 +520,27 @@ TRetireLivingStatus TRetireNeedBase::LivingStatusFor(TClientSpouse aCS, bool aCl
     return aClientAlive ? rlsSpouseAlone : rlsClientAlone;
 }
 
+bool TRetireNeedBase::LaterMonthEnd(TDateTime aStart, TDateTime aEnd, int& aIndex) const
+{
+    if (!FMonthEndsByMonth || !(aEnd == FMonthEndsEnd) || !(aStart > FMonthEndsStart) || FMonthEnds->Count() < 2)
+        return false;
+    // The month ends after the first date ascend.
+    int lo = 1;
+    int hi = FMonthEnds->Count();
+    while (lo < hi)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        if (FMonthEnds->Dates(mid) < aStart)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == FMonthEnds->Count() || !(FMonthEnds->Dates(lo) == aStart))
+        return false;
+    aIndex = lo;
+    return true;
+}
+
 void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
 {
     TRetirePersonBase* client = ClientOf(FActMgr);
@@ -535,19 +556,28 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
     const TDateTime end = LastLifeExpectDate();
     if (!FMonthEnds)
         FMonthEnds = std::make_unique<TDateTimeList>();
-    if (!(start == FMonthEndsStart && end == FMonthEndsEnd))
+    // The list's index of start: a later start that is one of the list's
+    // month ends, with the same end, has the list's tail from there on as
+    // its own month ends (after a month end the next is always the
+    // following month's), so a search that moves the retirement later
+    // and back runs over the one list.
+    int first = 0;
+    if (!(start == FMonthEndsStart && end == FMonthEndsEnd) && !LaterMonthEnd(start, end, first))
     {
         // Unknown until the list is complete: a failure leaves no half list
         // to be taken for the dates'.
         FMonthEndsStart = FMonthEndsEnd = std::numeric_limits<double>::quiet_NaN();
+        FMonthEndsByMonth = false;
         // A start or end the calendar cannot hold gets the date list's own
         // checks and messages.
-        if (start >= EncodeDate(1, 1, 1) && end < EncodeDate(9999, 12, 1))
+        const bool byMonth = start >= EncodeDate(1, 1, 1) && end < EncodeDate(9999, 12, 1);
+        if (byMonth)
             FMonthEnds->AssignFromArray(MonthEndsFrom(start, end));
         else
             FMonthEnds->GenerateDateList(12, start, end, false);
         FMonthEndsStart = start;
         FMonthEndsEnd = end;
+        FMonthEndsByMonth = byMonth;
     }
     const TDateTimeList& dates = *FMonthEnds;
 
@@ -556,7 +586,7 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
     std::array<int, 2> monthsRetired{};
     std::array<TDateTime, 2> retireDate{};
     std::array<TDateTime, 2> lifeExpectDate{};
-    const int firstYear = dates.Items(0)->Year();
+    const int firstYear = dates.Items(first)->Year();
     for (int p = 0; p < personCount; ++p)
     {
         age[p] = Years360Between(persons[p]->DOB(), start);
@@ -570,10 +600,10 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
     // The table is laid out anew: rows left from an earlier run would come
     // before the new ones and break the date order.
     aMonths.Clear();
-    aMonths.SetCapacity(dates.Count());
+    aMonths.SetCapacity(dates.Count() - first);
 
     const int last = dates.Count() - 1;
-    for (int i = 0; i <= last; ++i)
+    for (int i = first; i <= last; ++i)
     {
         const TDateTime date = dates.Dates(i);
         TRetireIncomeNeed* row = aMonths.Add(date, FActMgr->RetireStatusAt(date), IncomeStatusForDate(date));

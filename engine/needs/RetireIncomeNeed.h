@@ -492,6 +492,12 @@ private:
     std::unique_ptr<TDateTimeList> FMonthEnds;
     TDateTime FMonthEndsStart = std::numeric_limits<double>::quiet_NaN();
     TDateTime FMonthEndsEnd = std::numeric_limits<double>::quiet_NaN();
+    // The list was made month by month (MonthEndsFrom), not by the date
+    // list's generic year: only then is its tail another start's list.
+    bool FMonthEndsByMonth = false;
+    // Whether aStart, later than the list's start, is one of its month ends
+    // (the list then ending at aEnd too); aIndex is its place.
+    bool LaterMonthEnd(TDateTime aStart, TDateTime aEnd, int& aIndex) const;
 };
 
 // ----------------------------------------------------------- model classes

@@ -932,6 +932,62 @@ TEST_F(NeedModelBase, ARepeatedGenerationLaysTheTableOutAnew)
     EXPECT_EQ(Months.Last()->TotalNeed(), Money(1000));
 }
 
+// A search moves the retirement back and forth and the model lays the
+// months out after each move: whatever it laid out before, the months are
+// those a model laying them out for the first time gives, for later and
+// earlier month ends, the leap day, a date before every earlier start and
+// the first start again (a date within a month retires at its month end).
+TEST_F(NeedModelBase, AMovedRetirementLaysOutTheMonthsOfAFirstLayout)
+{
+    TTestPerson& client = AddClient();
+    const TDateTime start = client.RetireDate();
+    Model.UpdateDataAndIncomes(Months);
+    const TDateTime moves[] = {Day(2034, 9, 30),
+                               Day(2031, 5, 31),
+                               Day(2033, 2, 15),
+                               Day(2036, 2, 29),
+                               Day(2029, 12, 31),
+                               Day(2040, 2, 29),
+                               start};
+    for (const TDateTime date : moves)
+    {
+        SCOPED_TRACE(DateText(date).toStdString());
+        client.SetRetireDate(date);
+        Model.UpdateDataAndIncomes(Months);
+        TTestNeedModel first(&Home.Mgr, TNotifyEvent());
+        TRetireIncomeNeeds expected{rmtMonthly, &Home.Mgr, nullptr};
+        first.UpdateDataAndIncomes(expected);
+
+        ASSERT_EQ(Months.Count(), expected.Count());
+        EXPECT_EQ(Months.First()->Date(), client.RetireDate());
+        for (int i = 0; i < expected.Count(); ++i)
+        {
+            const TRetireIncomeNeed* row = Months.Items(i);
+            const TRetireIncomeNeed* want = expected.Items(i);
+            ASSERT_EQ(row->Date(), want->Date()) << i;
+            ASSERT_EQ(row->Days(), want->Days()) << i;
+            ASSERT_EQ(row->Year(), want->Year()) << i;
+            ASSERT_EQ(row->Month(), want->Month()) << i;
+            ASSERT_EQ(row->LeapYear(), want->LeapYear()) << i;
+            ASSERT_EQ(row->EOYDate(), want->EOYDate()) << i;
+            ASSERT_EQ(row->RetireStatus(), want->RetireStatus()) << i;
+            ASSERT_EQ(row->IncomeStatus(), want->IncomeStatus()) << i;
+            ASSERT_EQ(row->Alive(csClient), want->Alive(csClient)) << i;
+            ASSERT_EQ(row->LivingStatus(csClient), want->LivingStatus(csClient)) << i;
+            ASSERT_EQ(row->Age(csClient), want->Age(csClient)) << i;
+            ASSERT_EQ(row->EOYAge(csClient), want->EOYAge(csClient)) << i;
+            ASSERT_EQ(row->YearsRetired(csClient), want->YearsRetired(csClient)) << i;
+            ASSERT_EQ(row->RMDRequired(csClient), want->RMDRequired(csClient)) << i;
+        }
+        ASSERT_EQ(Months.AnnualIndexes().Count(), expected.AnnualIndexes().Count());
+        for (int y = 0; y < expected.AnnualIndexes().Count(); ++y)
+        {
+            EXPECT_EQ(Months.AnnualIndexes().Items(y)->StartIdx(), expected.AnnualIndexes().Items(y)->StartIdx());
+            EXPECT_EQ(Months.AnnualIndexes().Items(y)->EndIdx(), expected.AnnualIndexes().Items(y)->EndIdx());
+        }
+    }
+}
+
 TEST_F(NeedModelBase, ModelsFillAListOfTheirOwnRowClass)
 {
     AddClient();
