@@ -109,6 +109,15 @@ private:
     void YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currency& aNeed);
     void AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
                           TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed, Currency& aIncome);
+    template <bool AFundedOnly>
+    void AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount, TRetireValuesTimePeriod& aPeriod,
+                   Currency aPreTaxIncome, Currency& aNeed, Currency& aIncome);
+    // When only whether the case is funded counts: the month's income but
+    // that of aExcluded, from FIncomes, as the table's
+    // GetTotalIncome({}, aExcluded, rittAfterTax, {}) gives it, and the
+    // month's shortfall as the table's Shortfall gives it.
+    Currency TrialIncome(int aPeriodIdx, const TRetireAccountRequestTypeSet& aExcluded) const;
+    Currency TrialShortfall(const TRetireValuesTimePeriod& aPeriod, int aPeriodIdx) const;
     void ProcessTransfers(TRetireValuesTimePeriod& aPeriod, TRetireActTxs& aTxs);
     void ParkExcess(TRetireValuesTimePeriod& aPeriod, Currency aNeed);
     void PostPeriodBalances();
@@ -131,6 +140,18 @@ private:
     std::vector<TDistAct> FDistEntries;
     std::vector<TDistAct> FRequestEntries;
     bool FFixedDates = false;
+    // Only whether the case is funded counts (a trial of the date search):
+    // the answer reads each month's need and its income totals by request
+    // type alone, so the run keeps those totals itself (FIncomes, the
+    // after-tax income that the month's records would total) and leaves
+    // the table without income records or balances; the values are
+    // projected in full when the search ends.
+    bool FFundedOnly = false;
+    using TMonthIncome = std::array<Currency, RetireAccountRequestTypeCount>;
+    std::vector<TMonthIncome> FIncomes;
+    // The month being projected: FMonths' index of the period the passes
+    // work on.
+    int FAt = 0;
     TRetireUpdatedBalances FUpdatedBalances;
     TRetireActTxs FTxs;
     TSideFundActAdjBalances FAdjBalances;
@@ -213,8 +234,12 @@ void TRetireTaxNeutralRun::Run()
     // first month whose shortfall needs savings answers not funded, and the
     // months after it are left unprojected.
     const bool fundedOnly = FValues.FFundedOnly;
+    FFundedOnly = fundedOnly;
     if (fundedOnly)
+    {
         FMonths.SetRetireRate(FValues.FRetireROR);
+        FIncomes.assign(static_cast<std::size_t>(FMonths.Count()), TMonthIncome{});
+    }
     TRetireSavingValues::TShortfallDiscount discount;
     int discounted = 0;
     FValues.FTrialNeed = Currency();
@@ -228,7 +253,7 @@ void TRetireTaxNeutralRun::Run()
             discount.Grow(*FMonths.Items(discounted));
             if (discounted == aMonth && !aMayBeShort)
                 break;
-            const Currency shortfall = FMonths.Items(discounted)->Shortfall();
+            const Currency shortfall = TrialShortfall(*FMonths.Items(discounted), discounted);
             if (shortfall > Currency())
                 FValues.FTrialNeed = discount.Needed(shortfall);
         }
@@ -240,16 +265,21 @@ void TRetireTaxNeutralRun::Run()
         const TRetireYearIndex* year = years.Items(yearNo);
         FSideFund.ClearCurrYearDeposits();
         for (int m = year->StartIdx(); m <= year->EndIdx(); ++m)
+        {
+            FAt = m;
             FirstPass(*FMonths.Items(m));
+        }
         FEvenActs.Clear();
         for (int m = year->StartIdx(); m <= year->EndIdx() && !unfunded; ++m)
         {
+            FAt = m;
             const bool mayBeShort = SecondPass(*FMonths.Items(m), m, yearNo, m == year->StartIdx());
             unfunded = fundedOnly && needsSavings(m, mayBeShort);
         }
     }
 
-    PostPeriodBalances();
+    if (!fundedOnly)
+        PostPeriodBalances();
     // Rows the years leave out, if any, are weighed too.
     if (fundedOnly && !unfunded)
         needsSavings(FMonths.Count() - 1, true);
@@ -341,7 +371,7 @@ void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
 
 void TRetireTaxNeutralRun::ParkExcess(TRetireValuesTimePeriod& aPeriod, Currency aNeed)
 {
-    if (aNeed < Currency() && FSettings.HandleExcessIncome() != rheiIgnore)
+    if (aNeed < Currency() && FSettings.HandleExcessIncome() != rheiIgnore && !FFundedOnly)
         aPeriod.AddBalanceToAct(&FSideFund, -aNeed);
 }
 
@@ -355,8 +385,18 @@ bool TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPer
 
     TRetireAccountRequestTypeSet transfers;
     transfers.Include(rartTransfer);
-    Currency need = aPeriod.TotalNeed() - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
-    const bool wasShort = aPeriod.Shortfall() > Currency();
+    Currency need;
+    bool wasShort = false;
+    if (FFundedOnly)
+    {
+        need = aPeriod.TotalNeed() - TrialIncome(aPeriodIdx, transfers);
+        wasShort = TrialShortfall(aPeriod, aPeriodIdx) > Currency();
+    }
+    else
+    {
+        need = aPeriod.TotalNeed() - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
+        wasShort = aPeriod.Shortfall() > Currency();
+    }
     if (wasShort)
         RequestPasses(aPeriod, aPeriodIdx, need);
     const bool yearEnd = aPeriod.Month() == 12;
@@ -437,8 +477,12 @@ void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int a
                 const Currency drawn = FSideFund.WithdrawForNeed(FBalance, used, aNeed, date);
                 if (drawn > Currency())
                 {
-                    aPeriod.Accounts().AddActValues(&FSideFund, current, drawn, Currency(), Currency(), drawn, FBalance,
-                                                    nullptr);
+                    if (FFundedOnly)
+                        // Non-taxable income: the record counts it as after tax.
+                        FIncomes[static_cast<std::size_t>(aPeriodIdx)][current] += drawn;
+                    else
+                        aPeriod.Accounts().AddActValues(&FSideFund, current, drawn, Currency(), Currency(), drawn,
+                                                        FBalance, nullptr);
                     aNeed -= drawn;
                     if (aNeed <= Currency())
                         return;
@@ -475,7 +519,7 @@ void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int a
                     Currency income;
                     AddAccountIncome(current, act, aPeriod, granted, aNeed, income);
                 }
-                for (int u = 0; u < FUpdatedBalances.Count(); ++u)
+                for (int u = 0; u < FUpdatedBalances.Count() && !FFundedOnly; ++u)
                 {
                     const int idx = aPeriodIdx + 1 + u;
                     if (idx < FMonths.Count())
@@ -489,9 +533,11 @@ void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int a
     }
 }
 
-void TRetireTaxNeutralRun::AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
-                                            TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
-                                            Currency& aIncome)
+template <bool AFundedOnly>
+[[gnu::always_inline]] inline void
+TRetireTaxNeutralRun::AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
+                                TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
+                                Currency& aIncome)
 {
     const Currency before = aNeed;
     const Currency used = std::min(std::max(aNeed, Currency()), aPreTaxIncome);
@@ -502,12 +548,48 @@ void TRetireTaxNeutralRun::AddAccountIncome(TRetireAccountRequestType aRequestTy
         aPeriod.AddIgnoredIncome(aAccount, -aNeed);
         aNeed = Currency();
     }
-    const Currency balance = BalanceForDate(*aAccount, aPeriod.Date());
-    aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance, nullptr);
+    if constexpr (AFundedOnly)
+        // The record's after-tax income is what it counts as after tax.
+        FIncomes[static_cast<std::size_t>(FAt)][aRequestType] += used;
+    else
+    {
+        const Currency balance = BalanceForDate(*aAccount, aPeriod.Date());
+        aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance, nullptr);
+    }
     aIncome = used;
     const Currency excess = std::max(-aNeed, Currency()) - std::max(-before, Currency());
     if (excess > Currency() && !ignore)
         FSideFund.RecordDeposit(aAccount, aRequestType, excess, aPeriod.Date());
+}
+
+void TRetireTaxNeutralRun::AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
+                                            TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
+                                            Currency& aIncome)
+{
+    // One body for both, each compiled for its own case: the full
+    // projection's runs as it would alone.
+    if (FFundedOnly)
+        AddIncome<true>(aRequestType, aAccount, aPeriod, aPreTaxIncome, aNeed, aIncome);
+    else
+        AddIncome<false>(aRequestType, aAccount, aPeriod, aPreTaxIncome, aNeed, aIncome);
+}
+
+Currency TRetireTaxNeutralRun::TrialIncome(int aPeriodIdx, const TRetireAccountRequestTypeSet& aExcluded) const
+{
+    const TMonthIncome& income = FIncomes[static_cast<std::size_t>(aPeriodIdx)];
+    Currency total;
+    for (int type = 0; type < RetireAccountRequestTypeCount; ++type)
+        if (!aExcluded.Contains(static_cast<TRetireAccountRequestType>(type)))
+            total += income[static_cast<std::size_t>(type)];
+    return total;
+}
+
+Currency TRetireTaxNeutralRun::TrialShortfall(const TRetireValuesTimePeriod& aPeriod, int aPeriodIdx) const
+{
+    const Currency shortfall = aPeriod.TotalNeed() - TrialIncome(aPeriodIdx, {rartTransfer, rartGuaranteedAdj});
+    if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
+        return Currency();
+    return shortfall;
 }
 
 void TRetireTaxNeutralRun::ProcessTransfers(TRetireValuesTimePeriod& aPeriod, TRetireActTxs& aTxs)

@@ -392,6 +392,35 @@ TEST_F(FundedDates, AFundedCaseRetiresAtTheEndOfThisMonthAtTheEarliest)
     EXPECT_EQ(DateTimeToQDate(Client.RetireDate()), QDate(2031, 6, 30));
 }
 
+TEST_F(FundedDates, AMonthShortByTenCentsAtMostIsNotShortInTheTrials)
+{
+    // The need of 1,000.00 against an income from today: a month short by
+    // 0.10 or less is met, as the table's shortfall has it, so every date
+    // is funded; 0.11 short, none is.
+    struct TCase
+    {
+        const char* Income;
+        TDateTime Expected;
+    };
+    const TCase cases[] = {
+        {"999.90", EncodeDate(2026, 6, 30)},
+        {"999.89", -2},
+        {"1000.00", EncodeDate(2026, 6, 30)},
+    };
+    TKnownIncomeAct* income = AddIncome(0, kisToday);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Income);
+        income->SetPayValue(MoneyText(c.Income));
+        TDateTime client = 0;
+        TDateTime spouse = 0;
+        Values.FullyFundedRetireDate(client, spouse);
+        EXPECT_EQ(client, c.Expected);
+        EXPECT_EQ(spouse, c.Expected < 0 ? -2 : -1);
+        EXPECT_EQ(Values.RetireSavingsNeeded() <= Currency(), c.Expected > 0);
+    }
+}
+
 TEST_F(FundedDates, ASpouseUnderFortyHoldsBothDatesToTheMonthTheSpouseTurnsForty)
 {
     // Born in December 1990: forty at the end of December 2030, six months
