@@ -204,7 +204,6 @@ TEST(ActRetireMonthsTest, EachRecordKeepsTheYearAndMonthOfItsOwnDate)
     }
 }
 
-
 TEST(ActRetireMonthsTest, CalendarPartsAndInverseRateFollowEachRecordInAnyOrder)
 {
     // The parts of a record's date and its inverse rate are worked out when
