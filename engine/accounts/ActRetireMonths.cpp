@@ -48,14 +48,24 @@ TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth
 void TActRetireMonth::SetDate(TDateTime aDate)
 {
     FDate = aDate;
-    FDateInt = WholeDate(aDate);
-    // Every account of a projection records the same month end in turn:
-    // the date decoded last is kept for the next record of that date.
+}
+
+namespace ActRetireMonths {
+struct TYearMonth
+{
+    Word Year = 0;
+    Word Month = 0;
+};
+
+// Every account of a projection has a record of the same month end, and
+// the totals ask them in turn: the date decoded last is kept for the next
+// record of that date.
+TYearMonth YearMonthOf(TDateTime aDate)
+{
     struct TDecoded
     {
         TDateTime Date = -1e300;
-        Word Year = 0;
-        Word Month = 0;
+        TYearMonth Parts;
     };
     static thread_local TDecoded last;
     if (aDate != last.Date)
@@ -64,32 +74,38 @@ void TActRetireMonth::SetDate(TDateTime aDate)
         Word month = 0;
         Word day = 0;
         DecodeDate(aDate, year, month, day);
-        last = {aDate, year, month};
+        last = {aDate, {year, month}};
     }
-    FYear = last.Year;
-    FMonth = last.Month;
-    FLeapYear = IsLeapYear(FYear);
+    return last.Parts;
+}
+}   // namespace ActRetireMonths
+
+Word TActRetireMonth::Year() const
+{
+    return ActRetireMonths::YearMonthOf(FDate).Year;
+}
+
+Word TActRetireMonth::Month() const
+{
+    return ActRetireMonths::YearMonthOf(FDate).Month;
+}
+
+bool TActRetireMonth::LeapYear() const
+{
+    return IsLeapYear(Year());
 }
 
 void TActRetireMonth::SetMonthlyRate(double aValue)
 {
     FMonthlyRate = aValue;
-    FMonthlyRateInverse = aValue > 0 ? 1.0 / aValue : 1.0;
-    FHasMonthlyRate = aValue != 1.0;
 }
 
 void TActRetireMonth::Assign(const TActRetireMonth& aItem)
 {
     FDate = aItem.FDate;
-    FDateInt = aItem.FDateInt;
-    FYear = aItem.FYear;
-    FLeapYear = aItem.FLeapYear;
-    FMonth = aItem.FMonth;
     FDays = aItem.FDays;
     FAge = aItem.FAge;
     FMonthlyRate = aItem.FMonthlyRate;
-    FMonthlyRateInverse = aItem.FMonthlyRateInverse;
-    FHasMonthlyRate = aItem.FHasMonthlyRate;
     FDist = aItem.FDist;
     FTotalDist = aItem.FTotalDist;
     FBalance = aItem.FBalance;
@@ -712,4 +728,4 @@ const TFields<TRetireUpdatedBalance>& TRetireUpdatedBalance::Fields()
 
 // A record per account and month: a field that opens a hole costs every
 // projection of many accounts (the layout note at the fields).
-static_assert(sizeof(void*) != 8 || sizeof(TActRetireMonth) <= 184);
+static_assert(sizeof(void*) != 8 || sizeof(TActRetireMonth) <= 160);

@@ -69,16 +69,21 @@ public:
 
     TActRetireMonths* Owner() const { return FOwner; }
     TDateTime Date() const { return FDate; }
-    int DateInt() const { return FDateInt; }
-    Word Year() const { return FYear; }
-    Word Month() const { return FMonth; }
-    bool LeapYear() const { return FLeapYear; }
+    // The whole day of Date (a month end has no time of day; a date in
+    // int range truncates as std::trunc does).
+    int DateInt() const { return static_cast<int>(FDate); }
+    // Year, month and leap year of Date, decoded when asked: a projection
+    // writes a record per account and month and reads these of few.
+    Word Year() const;
+    Word Month() const;
+    bool LeapYear() const;
     int Days() const { return FDays; }
     void SetDays(int aValue) { FDays = aValue; }
     double Age() const { return FAge; }
     double MonthlyRate() const { return FMonthlyRate; }
-    double MonthlyRateInverse() const { return FMonthlyRateInverse; }
-    bool HasMonthlyRate() const { return FHasMonthlyRate; }
+    // 1 / MonthlyRate (1 for a rate not above 0), divided when asked.
+    double MonthlyRateInverse() const { return FMonthlyRate > 0 ? 1.0 / FMonthlyRate : 1.0; }
+    bool HasMonthlyRate() const { return FMonthlyRate != 1.0; }
     Currency Dist(TRetireAccountRequestType aType) const { return FDist[aType]; }
     Currency Balance() const { return FBalance; }
     double PercentTaxable() const { return FPercentTaxable; }
@@ -106,22 +111,20 @@ private:
 
     // An account writes one record per month of its retirement and the
     // totals reread them all: the fields are laid out without holes, those
-    // the totals read (date, balance, total distribution) together first.
+    // the totals read (date, balance, total distribution) together first,
+    // and what follows from another field (the whole day, the calendar
+    // parts of the date, the inverse rate) is not kept. Every byte of the
+    // record is written once per account and month, and with many accounts
+    // those writes, not the arithmetic, set the projection's speed.
     TActRetireMonths* FOwner;
     TDateTime FDate = 0;
     Currency FBalance;
     Currency FTotalDist;
     std::array<Currency, RetireAccountRequestTypeCount> FDist{};
-    int FDateInt = 0;
     int FDays = 0;
     int FIndex = -1;
-    Word FYear = 0;
-    Word FMonth = 0;
-    bool FLeapYear = false;
-    bool FHasMonthlyRate = false;
     double FAge = 0;
     double FMonthlyRate = 1;
-    double FMonthlyRateInverse = 1;
     double FPercentTaxable = -1;
     Currency FFee;
     Currency FInterest;

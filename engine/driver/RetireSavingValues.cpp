@@ -586,11 +586,14 @@ void TRetireSavingValues::SummarizePeriods(int aMode, TRetireValuesTimePeriods* 
 
     int prevEnd = 0;
     int summarized = 0;
+    std::vector<int> firstMonths;
+    firstMonths.reserve(static_cast<std::size_t>(periodCount));
     for (int i = 0; i < periodCount; ++i)
     {
         const int start = prevEnd + 1;
         if (start > count - 1)
             break;
+        firstMonths.push_back(start);
         const int end =
             aMode == 1 ? std::min(start + 11, count - 1) : months.GetYearEndIndex(start, months.Items(start)->Year());
         TRetireValuesTimePeriod* summary = aPeriods->Items(i);
@@ -616,7 +619,7 @@ void TRetireSavingValues::SummarizePeriods(int aMode, TRetireValuesTimePeriods* 
         if (periodCount > 0)
         {
             if (prevEnd == count - 1 && summarized > 0)
-                TotalFromSummaries(*aPeriods, summarized, *aTotals);
+                TotalFromSummaries(*aPeriods, summarized, firstMonths, *aTotals);
             else
             {
                 aTotals->Assign(*months.Items(count - 1));
@@ -650,7 +653,7 @@ void TRetireSavingValues::SummarizeWholeRetirement(TRetireValuesTimePeriod& aTot
 }
 
 void TRetireSavingValues::TotalFromSummaries(const TRetireValuesTimePeriods& aPeriods, int aCount,
-                                             TRetireValuesTimePeriod& aTotals)
+                                             const std::vector<int>& aFirstMonths, TRetireValuesTimePeriod& aTotals)
 {
     // The year rows hold every month once, so the total is their sum: a
     // month is added once, not once for its year and again for the total.
@@ -686,33 +689,71 @@ void TRetireSavingValues::TotalFromSummaries(const TRetireValuesTimePeriods& aPe
         placing.push_back({record, types, 0, false});
         open += 1 + types;
     }
-    // The records in the order the walk first meets them.
-    std::vector<int> order;
-    order.reserve(placing.size());
-    for (int m = count - 1; m >= 1 && open > 0; --m)
-        for (const TRetireAccountIncome* record : months.Items(m)->Accounts())
+    // Whether the walk can place anything in the months of a year row: the
+    // row has a record of every account its months have, with every request
+    // type they have, so when each of its accounts and types is placed
+    // already, the walk through its months would change nothing and they
+    // are not read. (A walk of many accounts would otherwise reread most
+    // of the table for one type met only in an early year.)
+    const auto placesAnything = [&](const TRetireValuesTimePeriod& aRow) {
+        for (const TRetireAccountIncome* record : aRow.Accounts())
         {
             const int index = accounts.IndexOfAct(record->Account());
             if (index < 0)
                 continue;
-            TPlacing& at = placing[static_cast<std::size_t>(index)];
+            const TPlacing& at = placing[static_cast<std::size_t>(index)];
             if (at.Record->Account() != record->Account())
                 continue;
             if (!at.Placed)
-            {
-                at.Placed = true;
-                order.push_back(index);
-                --open;
-            }
+                return true;
             if (at.TypesPlaced == at.Types)
                 continue;
+            const TRetireActTaxInfoSet& placed = at.Record->CashFlowTypes();
             for (const TRetireActTaxInfo& info : record->CashFlowTypes())
-                if (at.Record->MoveTypeTo(info.RequestType(), at.TypesPlaced))
+            {
+                int i = 0;
+                while (i < at.TypesPlaced && placed.Items(i)->RequestType() != info.RequestType())
+                    ++i;
+                if (i == at.TypesPlaced)
+                    return true;
+            }
+        }
+        return false;
+    };
+    // The records in the order the walk first meets them.
+    std::vector<int> order;
+    order.reserve(placing.size());
+    for (int p = aCount - 1; p >= 0 && open > 0; --p)
+    {
+        if (!placesAnything(*aPeriods.Items(p)))
+            continue;
+        const int first = aFirstMonths[static_cast<std::size_t>(p)];
+        const int last = p + 1 < aCount ? aFirstMonths[static_cast<std::size_t>(p + 1)] - 1 : count - 1;
+        for (int m = last; m >= first && open > 0; --m)
+            for (const TRetireAccountIncome* record : months.Items(m)->Accounts())
+            {
+                const int index = accounts.IndexOfAct(record->Account());
+                if (index < 0)
+                    continue;
+                TPlacing& at = placing[static_cast<std::size_t>(index)];
+                if (at.Record->Account() != record->Account())
+                    continue;
+                if (!at.Placed)
                 {
-                    ++at.TypesPlaced;
+                    at.Placed = true;
+                    order.push_back(index);
                     --open;
                 }
-        }
+                if (at.TypesPlaced == at.Types)
+                    continue;
+                for (const TRetireActTaxInfo& info : record->CashFlowTypes())
+                    if (at.Record->MoveTypeTo(info.RequestType(), at.TypesPlaced))
+                    {
+                        ++at.TypesPlaced;
+                        --open;
+                    }
+            }
+    }
     // Met records first, in the order met; the others keep their order.
     for (int placed = 0; placed < static_cast<int>(order.size()); ++placed)
     {

@@ -27,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 template <class T>
 class TFields;
@@ -194,8 +195,10 @@ public:
     void SummarizePeriods(int aMode, TRetireValuesTimePeriods* aPeriods, TRetireValuesTimePeriod* aTotals,
                           TRetireValuesTimePeriod* aAverages, TRetireValuesTimePeriods* aAvgPeriods);
     // aTotals := the sum of the first aCount rows of aPeriods, which hold
-    // every month of the table once.
-    void TotalFromSummaries(const TRetireValuesTimePeriods& aPeriods, int aCount, TRetireValuesTimePeriod& aTotals);
+    // every month of the table once: row i the months from aFirstMonths[i]
+    // up to the next row's first month (the last row up to the last month).
+    void TotalFromSummaries(const TRetireValuesTimePeriods& aPeriods, int aCount, const std::vector<int>& aFirstMonths,
+                            TRetireValuesTimePeriod& aTotals);
     // aTotals := every month of the table after month 0 (and month 0's
     // transfers), aAverages := aTotals averaged over those months; both
     // empty below two months. Without the yearly rows.

@@ -145,11 +145,12 @@ TRetireActTaxInfo& TRetireActTaxInfoSet::Add(TRetireAccountRequestType aRequestT
 
 void TRetireActTaxInfoSet::MakeRoom(int aCount)
 {
-    if (aCount <= InlineCount || FSpill)
+    if (aCount <= InlineCount || FSpilled)
         return;
     auto spill = std::make_unique<TSlot[]>(RetireAccountRequestTypeCount);
     std::copy(begin(), end(), &spill[0].Info);
     FSpill = std::move(spill);
+    FSpilled = true;
 }
 
 TRetireActTaxInfoSet& TRetireActTaxInfoSet::operator=(const TRetireActTaxInfoSet& aItems)

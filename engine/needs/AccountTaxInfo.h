@@ -93,9 +93,9 @@ public:
 
     int Count() const { return FCount; }
     const TRetireActTaxInfo* Items(int aIndex) const { return begin() + aIndex; }
-    const TRetireActTaxInfo* begin() const { return FSpill ? &FSpill[0].Info : &FInline[0].Info; }
+    const TRetireActTaxInfo* begin() const { return FSpilled ? &FSpill[0].Info : &FInline[0].Info; }
     const TRetireActTaxInfo* end() const { return begin() + FCount; }
-    TRetireActTaxInfo* begin() { return FSpill ? &FSpill[0].Info : &FInline[0].Info; }
+    TRetireActTaxInfo* begin() { return FSpilled ? &FSpill[0].Info : &FInline[0].Info; }
     TRetireActTaxInfo* end() { return begin() + FCount; }
 
     // Adds the amounts to the entry of that request type, or appends one.
@@ -117,7 +117,7 @@ public:
     // Entries held in the set itself before it moves them to the heap.
     static constexpr int InlineCount = 2;
     // Whether the entries have moved to the heap block.
-    bool Spilled() const { return FSpill != nullptr; }
+    bool Spilled() const { return FSpilled; }
 
 private:
     // Room for an entry, left unset until one is appended.
@@ -133,7 +133,12 @@ private:
     // block with room for every request type.
     void MakeRoom(int aCount);
 
-    std::unique_ptr<TSlot[]> FSpill;
+    // The count and where the entries are come first, then the first
+    // entries, and the heap block last: reading the entries of a set that
+    // never spilled touches its first bytes alone (a month's account record
+    // keeps the one entry most have in its first cache line).
     int FCount = 0;
+    bool FSpilled = false;
     std::array<TSlot, InlineCount> FInline;
+    std::unique_ptr<TSlot[]> FSpill;
 };

@@ -85,8 +85,8 @@ public:
 };
 
 // One account in one period. Aligned to a cache line, so that a record
-// is two lines: the tiers and the first request type's entry in the first,
-// the second entry, the account and the balance in the second.
+// is two lines: the account, the tiers and the first request type's entry
+// in the first, the second entry, the balance and the list in the second.
 class alignas(64) TRetireAccountIncome
 {
 public:
@@ -162,11 +162,12 @@ private:
 
     // A projection writes one record per account and month and reads them
     // again for every total: the record is kept small (two cache lines),
-    // the rarely used tiers apart. A total over one request type reads the
-    // first line alone.
+    // the rarely used tiers apart. Finding a record by its account, a total
+    // over one request type and the year rows' sums of a record of one
+    // request type read the first line alone.
+    TRetireAccount* FAccount;   // not owned
     std::unique_ptr<TTaxBracketTiers> FTaxTiers;
     TRetireActTaxInfoSet FCashFlowTypes;
-    TRetireAccount* FAccount;   // not owned
     Currency FBalance;
     // The list that holds the record (its totals follow the record's
     // income); null for a record of its own.

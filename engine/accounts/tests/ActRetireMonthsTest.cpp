@@ -204,6 +204,67 @@ TEST(ActRetireMonthsTest, EachRecordKeepsTheYearAndMonthOfItsOwnDate)
     }
 }
 
+TEST(ActRetireMonthsTest, CalendarPartsAndInverseRateFollowEachRecordInAnyOrder)
+{
+    // The parts of a record's date and its inverse rate are worked out when
+    // read: read backwards, alternating between records and from copies
+    // (a list's copy, a year folded from months), each record must answer
+    // for its own date and rate, never for the record read just before.
+    struct TCase
+    {
+        TDateTime Date;
+        double Rate;
+        Word Year;
+        Word Month;
+        bool LeapYear;
+        int DateInt;
+    };
+    const TCase cases[] = {
+        {EncodeDate(2032, 2, 29), 1.004, 2032, 2, true, 48273},
+        {EncodeDate(2031, 12, 31) + 0.75, 1.0, 2031, 12, false, 48213},
+        {EncodeDate(2100, 2, 28), 0.0, 2100, 2, false, 73109},
+        {EncodeDate(2000, 2, 29), 0.97, 2000, 2, true, 36585},
+        {EncodeDate(2032, 2, 29), 1.004, 2032, 2, true, 48273},
+        {EncodeDate(1899, 12, 30), 1.0025, 1899, 12, false, 0},
+    };
+    TActRetireMonths months(nullptr, {});
+    for (const TCase& c : cases)
+        months.AddMonth(c.Rate, Currency(), Currency(), 65, c.Date);
+    TActRetireMonths copy(nullptr, {});
+    copy.Assign(months);
+    const int n = static_cast<int>(std::size(cases));
+    const auto check = [&](const TActRetireMonths& aList, int aIndex) {
+        const TCase& c = cases[aIndex];
+        const TActRetireMonth* m = aList.Items(aIndex);
+        EXPECT_EQ(m->Year(), c.Year) << aIndex;
+        EXPECT_EQ(m->Month(), c.Month) << aIndex;
+        EXPECT_EQ(m->LeapYear(), c.LeapYear) << aIndex;
+        EXPECT_EQ(m->DateInt(), c.DateInt) << aIndex;
+        EXPECT_EQ(m->HasMonthlyRate(), c.Rate != 1.0) << aIndex;
+        EXPECT_EQ(m->MonthlyRateInverse(), c.Rate > 0 ? 1.0 / c.Rate : 1.0) << aIndex;
+    };
+    for (int i = n - 1; i >= 0; --i)
+        check(months, i);
+    for (int i = 0; i < n; ++i)
+    {
+        check(copy, n - 1 - i);
+        check(months, i);
+    }
+
+    // A year folded from months: its rate is the product of theirs, and its
+    // inverse the inverse of that product.
+    TActRetireMonths run(nullptr, {});
+    FillMonths(run, 2031, 11, {{1.01, 100000}, {1.02, 101000}, {1.03, 102000}});
+    TActRetireMonths years(nullptr, {});
+    run.AnnualizeValues(years);
+    ASSERT_EQ(years.Count(), 2);
+    EXPECT_EQ(years.Items(1)->Year(), 2032);
+    EXPECT_EQ(years.Items(0)->Year(), 2031);
+    EXPECT_EQ(years.Items(0)->Month(), 12);
+    EXPECT_EQ(years.Items(1)->LeapYear(), true);
+    EXPECT_EQ(years.Items(0)->MonthlyRateInverse(), 1.0 / (1.01 * 1.02));
+    EXPECT_TRUE(years.Items(0)->HasMonthlyRate());
+}
 TEST(ActRetireMonthsTest, IndexOfYearForListStartingInJuly)
 {
     TActRetireMonths months(nullptr, {});

@@ -344,6 +344,58 @@ TEST_F(HouseholdProjection, TheTotalRowIsTheSumOfTheMonthsAddedOneByOne)
     ExpectTotalsOfTheMonthsAddedOneByOne(Home);
 }
 
+// The totals put accounts and request types in the order the months added
+// from the last back to the first meet them; years holding nothing that
+// order still lacks are passed over. Request types an account has in one
+// early year alone (two, in months that the year's row holds the other way
+// round) and in the first month of a middle year alone must still come in
+// that order.
+TEST_F(HouseholdProjection, TheTotalRowOrdersTypesThatOnlyAnEarlyOrAMiddleYearHolds)
+{
+    TRetireSavingValues& values = Home.Values();
+    TRetireValuesMonthlyMonies& months = Months();
+    const int count = months.Count();
+    ASSERT_GT(count, 400);
+    const TRetireAccountIncomes& last = months.Items(count - 1)->Accounts();
+    ASSERT_GE(last.Count(), 2);
+    TRetireAccount* early = last.Items(0)->Account();
+    TRetireAccount* middle = last.Items(1)->Account();
+    const auto hasType = [&](TRetireAccount* aAct, TRetireAccountRequestType aType) {
+        for (const TRetireValuesTimePeriod* row : months)
+            if (const TRetireAccountIncome* record = row->Accounts().ByAct(aAct))
+                for (const TRetireActTaxInfo& info : record->CashFlowTypes())
+                    if (info.RequestType() == aType)
+                        return true;
+        return false;
+    };
+    for (TRetireAccount* act : {early, middle})
+        for (const TRetireAccountRequestType type : {rartEOYRMD, rartFinalDist})
+            ASSERT_FALSE(hasType(act, type)) << act->GetName().toStdString() << ' ' << type;
+    const auto addIncome = [&](int aRow, TRetireAccount* aAct, TRetireAccountRequestType aType, int aDollars) {
+        TRetireValuesTimePeriod& row = *months.Items(aRow);
+        const Currency balance = row.BalanceByAccount(aAct);
+        row.AddAccount(aAct, aType, Currency(aDollars), Currency(aDollars), Currency(aDollars), Currency(), balance,
+                       nullptr);
+    };
+    int start = 0;
+    int end = 0;
+    const int firstYear = months.Items(1)->Year();
+    months.GetIndexesForYear(firstYear + 1, start, end);
+    ASSERT_GE(end - start, 8);
+    addIncome(start + 2, early, rartFinalDist, 11);
+    addIncome(start + 7, early, rartEOYRMD, 13);
+    addIncome(start + 3, middle, rartFinalDist, 17);
+    // In the first month of a later year: met going back before the type
+    // of the early year.
+    months.GetIndexesForYear(firstYear + 15, start, end);
+    ASSERT_GE(end - start, 8);
+    addIncome(start, middle, rartEOYRMD, 19);
+
+    values.SummarizePeriods(2, &values.AnnualValues(), &values.GetRetireTotals(), &values.Averages(),
+                            &values.MonthlyAvgs());
+    ExpectTotalsOfTheMonthsAddedOneByOne(Home);
+}
+
 // The household grown to forty accounts: the month records, the year
 // ends and the totals are found by account in long lists, and the totals
 // are still the months added one by one.
