@@ -18,8 +18,10 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <sys/mman.h>
 #include <thread>
 #include <vector>
 
@@ -402,6 +404,26 @@ TEST_F(AsyncFixture, TheWorkingSetIsTheResidentSizeOfTheProcess)
             resident = line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
     ASSERT_GT(resident, 1 << 20);
     EXPECT_NEAR(static_cast<double>(workingSet), static_cast<double>(resident), 16.0 * (1 << 20));
+}
+
+// Reading after reading, the guard sees the resident size as it is then:
+// memory the process takes on shows in the next reading, and memory it
+// gives back is gone from the one after.
+TEST_F(AsyncFixture, EachWorkingSetReadingIsTheResidentSizeOfThatMoment)
+{
+    constexpr std::size_t kBlock = 96u << 20;
+    const std::int64_t before = SSProcessWorkingSet();
+    ASSERT_GT(before, 0);
+    // Mapped here rather than allocated, so that no allocator keeps it.
+    void* block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    std::memset(block, 1, kBlock);
+    const std::int64_t holding = SSProcessWorkingSet();
+    ASSERT_EQ(::munmap(block, kBlock), 0);
+    const std::int64_t after = SSProcessWorkingSet();
+    constexpr std::int64_t kMostOfIt = 80LL << 20;
+    EXPECT_GT(holding - before, kMostOfIt);
+    EXPECT_GT(holding - after, kMostOfIt);
 }
 
 TEST_F(AsyncFixture, MemoryGuardReadsTheWorkingSetAgainDuringARun)
