@@ -185,6 +185,8 @@ public:
 
 // -------------------------------------------------------------- scenario
 
+static_assert(sizeof(TSSScenarioAsync) <= 704, "a scenario fits the pool's blocks");
+
 TSSScenarioAsync::TSSScenarioAsync(TSocialSecurityData* aData, TDateTime aOrigClientDate, TDateTime aOrigSpouseDate)
     : TSSScenario(aData, aOrigClientDate, aOrigSpouseDate)
 {}
