@@ -12,6 +12,8 @@ const QString SSEarningsTestNote = u"(Benefits received before retirement were r
 const QString SSGPOReductionNote =
     u"(GPO adjustments due to pension increases eventually cause this benefit to be reduced to $0.)"_s;
 
+static_assert(sizeof(TSSAction) <= 144 && sizeof(TSSPIAAdjAction) <= 144, "an action fits the pool's blocks");
+
 namespace {
 
 bool IsAdjustment(TSSActionType aType)

@@ -15,6 +15,7 @@
 // Dates are always the first day of a month (0 stays 0). Amounts are
 // doubles in dollars, as the scenario engine works.
 #include "core/types/DateTime.h"
+#include "socialsecurity/SSBlockPool.h"
 #include "socialsecurity/SocialSecurityTypes.h"
 
 #include <QString>
@@ -31,9 +32,17 @@ class TSSBasePerson;
 extern const QString SSEarningsTestNote;
 extern const QString SSGPOReductionNote;
 
+class TSSAction;
+// The blocks of actions (the recomputation's included).
+using TSSActionPool = TSSBlockPool<TSSAction, 144, 1024>;
+
 class TSSAction
 {
 public:
+    // A grid makes and frees a few actions for every scenario.
+    static void* operator new(std::size_t aSize) { return TSSActionPool::Allocate(aSize); }
+    static void operator delete(void* aBlock, std::size_t aSize) { TSSActionPool::Free(aBlock, aSize); }
+
     TSSAction(TSSActionType aType, TDateTime aDate, double aIncome, int aMonthsEarly);
     // A copy of aAction.
     explicit TSSAction(const TSSAction& aAction);

@@ -26,22 +26,41 @@ std::int64_t ReadWorkingSet()
 {
     // The second field of statm: resident pages. Read with the system's
     // own calls (a run reads it every 64 scenarios on every thread; a
-    // QFile costs twice as much).
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
+    // QFile costs twice as much), from a descriptor opened once: the system
+    // writes the file afresh for every read from its start, and opening it
+    // each time cost more than the reading. A process made by a fork opens
+    // its own.
+    static std::atomic<int> openFd{-1};
+    static std::atomic<pid_t> openedBy{0};
+    static std::mutex opening;
+    const pid_t self = ::getpid();
+    int fd = openFd.load(std::memory_order_acquire);
+    if (fd < 0 || openedBy.load(std::memory_order_relaxed) != self)
+    {
+        std::lock_guard lock(opening);
+        fd = openFd.load(std::memory_order_relaxed);
+        if (fd < 0 || openedBy.load(std::memory_order_relaxed) != self)
+        {
+            // The descriptor a fork inherited is the parent's file: left
+            // open (another thread may still read it), never used here.
+            fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return 0;
+            openedBy.store(self, std::memory_order_relaxed);
+            openFd.store(fd, std::memory_order_release);
+        }
+    }
     char text[128];
     std::size_t size = 0;
     for (;;)
     {
-        const ssize_t got = ::read(fd, text + size, sizeof text - 1 - size);
+        const ssize_t got = ::pread(fd, text + size, sizeof text - 1 - size, static_cast<off_t>(size));
         if (got <= 0)
             break;
         size += static_cast<std::size_t>(got);
         if (size == sizeof text - 1)
             break;
     }
-    ::close(fd);
     const QList<QByteArray> fields = QByteArray(text, static_cast<qsizetype>(size)).split(' ');
     if (fields.size() < 2)
         return 0;
@@ -165,6 +184,8 @@ public:
 };
 
 // -------------------------------------------------------------- scenario
+
+static_assert(sizeof(TSSScenarioAsync) <= 704, "a scenario fits the pool's blocks");
 
 TSSScenarioAsync::TSSScenarioAsync(TSocialSecurityData* aData, TDateTime aOrigClientDate, TDateTime aOrigSpouseDate)
     : TSSScenario(aData, aOrigClientDate, aOrigSpouseDate)

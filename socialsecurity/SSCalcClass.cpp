@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -814,14 +815,17 @@ std::unique_ptr<TSSAction> TSocialSecurityCalcs::CachedAction(TSSActionType aTyp
 
 std::unique_ptr<TSSAction> TSocialSecurityCalcs::FileAction(TClientSpouse aCS, TSSPerson& aPerson, TDateTime aDate)
 {
-    return CachedAction(ssaFile, aCS, 0, aDate, true, [&] { return MakeFileAction(aPerson, aDate); });
+    // Handed over by reference: a std::function would put a copy of the
+    // lambda (three references) on the heap for every call.
+    const auto make = [&] { return MakeFileAction(aPerson, aDate); };
+    return CachedAction(ssaFile, aCS, 0, aDate, true, std::cref(make));
 }
 
 std::unique_ptr<TSSAction> TSocialSecurityCalcs::SpousalAction(TClientSpouse aCS, const TSSPerson& aBeneficiary,
                                                                double aAmount, TDateTime aDate, int aBaseYear)
 {
-    return CachedAction(ssaSpousal, aCS, aAmount, aDate, false,
-                        [&] { return MakeSpousalAction(aBeneficiary, aAmount, aDate, aBaseYear); });
+    const auto make = [&] { return MakeSpousalAction(aBeneficiary, aAmount, aDate, aBaseYear); };
+    return CachedAction(ssaSpousal, aCS, aAmount, aDate, false, std::cref(make));
 }
 
 std::unique_ptr<TSSAction> TSocialSecurityCalcs::MakeSpousalAction(const TSSPerson& aBeneficiary, double aAmount,

@@ -27,6 +27,7 @@
 // persons (it works on copies of the persons).
 #include "core/types/DateTime.h"
 #include "socialsecurity/SSActions.h"
+#include "socialsecurity/SSBlockPool.h"
 #include "socialsecurity/SocialSecurityTypes.h"
 
 #include <QList>
@@ -533,9 +534,18 @@ private:
     TSSCalcPerson FSpouse;
 };
 
+class TSSScenario;
+// The blocks of scenarios (the background calculator's included).
+using TSSScenarioPool = TSSBlockPool<TSSScenario, 704, 256>;
+
 class TSSScenario
 {
 public:
+    // A grid's run frees the previous run's scenarios while it makes its
+    // own.
+    static void* operator new(std::size_t aSize) { return TSSScenarioPool::Allocate(aSize); }
+    static void operator delete(void* aBlock, std::size_t aSize) { TSSScenarioPool::Free(aBlock, aSize); }
+
     // aData is not owned; aOrigClientDate and aOrigSpouseDate are the
     // claiming dates a generator built the scenario for (0 for none).
     explicit TSSScenario(TSocialSecurityData* aData, TDateTime aOrigClientDate = 0, TDateTime aOrigSpouseDate = 0);

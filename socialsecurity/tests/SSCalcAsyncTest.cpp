@@ -18,8 +18,11 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
+#include <sys/mman.h>
 #include <thread>
 #include <vector>
 
@@ -404,6 +407,26 @@ TEST_F(AsyncFixture, TheWorkingSetIsTheResidentSizeOfTheProcess)
     EXPECT_NEAR(static_cast<double>(workingSet), static_cast<double>(resident), 16.0 * (1 << 20));
 }
 
+// Reading after reading, the guard sees the resident size as it is then:
+// memory the process takes on shows in the next reading, and memory it
+// gives back is gone from the one after.
+TEST_F(AsyncFixture, EachWorkingSetReadingIsTheResidentSizeOfThatMoment)
+{
+    constexpr std::size_t kBlock = 96u << 20;
+    const std::int64_t before = SSProcessWorkingSet();
+    ASSERT_GT(before, 0);
+    // Mapped here rather than allocated, so that no allocator keeps it.
+    void* block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    std::memset(block, 1, kBlock);
+    const std::int64_t holding = SSProcessWorkingSet();
+    ASSERT_EQ(::munmap(block, kBlock), 0);
+    const std::int64_t after = SSProcessWorkingSet();
+    constexpr std::int64_t kMostOfIt = 80LL << 20;
+    EXPECT_GT(holding - before, kMostOfIt);
+    EXPECT_GT(holding - after, kMostOfIt);
+}
+
 TEST_F(AsyncFixture, MemoryGuardReadsTheWorkingSetAgainDuringARun)
 {
     Data.SetScenarioFreq(sfQuarterly);
@@ -427,6 +450,60 @@ TEST_F(AsyncFixture, MemoryGuardReadsTheWorkingSetAgainDuringARun)
         calculated += list.Items(i)->LifetimeIncome() > 0 ? 1 : 0;
     EXPECT_GT(calculated, 0);
     EXPECT_LT(calculated, generated);
+}
+
+// A scenario or an action freed on a thread leaves its block to that
+// thread's next one of its kind (one made on another thread included),
+// without the allocator: a grid's run frees the previous run's while it
+// makes its own, mostly on a thread other than the one that made them.
+TEST_F(AsyncFixture, AFreedScenarioOrActionLeavesItsBlockToTheThreadsNextOne)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<void*()> Make;
+        std::function<void(void*)> Free;
+        std::function<std::size_t()> Kept;
+    } kinds[] = {
+        {"a scenario of the background calculator, then a plain one",
+         [this]() -> void* { return new TSSScenarioAsync(&Data, 0, 0); },
+         [](void* p) { delete static_cast<TSSScenario*>(p); }, [] { return TSSScenarioPool::KeptHere(); }},
+        {"a plain scenario", [this]() -> void* { return new TSSScenario(&Data); },
+         [](void* p) { delete static_cast<TSSScenario*>(p); }, [] { return TSSScenarioPool::KeptHere(); }},
+        {"an action, then a recomputation",
+         []() -> void* { return new TSSAction(ssaFile, EncodeDate(2030, 3, 1), 1500, 0); },
+         [](void* p) { delete static_cast<TSSAction*>(p); }, [] { return TSSActionPool::KeptHere(); }},
+        {"a recomputation", []() -> void* { return new TSSPIAAdjAction(ssaEaringIncomePIAAdj, EncodeDate(2030, 3, 1), 1500, 0); },
+         [](void* p) { delete static_cast<TSSAction*>(p); }, [] { return TSSActionPool::KeptHere(); }},
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE(kind.Name);
+        // Made on one thread, freed on another, which keeps its block: a
+        // third thread makes one meanwhile elsewhere, the freeing thread
+        // makes its next one in the block.
+        void* made = nullptr;
+        std::thread([&] { made = kind.Make(); }).join();
+        void* next = nullptr;
+        void* elsewhere = nullptr;
+        std::size_t keptAfterFree = 0;
+        std::size_t keptAfterNext = 0;
+        std::thread([&] {
+            kind.Free(made);
+            keptAfterFree = kind.Kept();
+            std::thread([&] {
+                elsewhere = kind.Make();
+                kind.Free(elsewhere);
+            }).join();
+            next = kind.Make();
+            keptAfterNext = kind.Kept();
+            kind.Free(next);
+        }).join();
+        EXPECT_EQ(keptAfterFree, 1U);
+        EXPECT_EQ(keptAfterNext, 0U);
+        EXPECT_EQ(next, made);
+        EXPECT_NE(elsewhere, made);
+    }
 }
 
 TEST_F(AsyncFixture, StoppingAndRestartingNeverLeavesATaskBehind)
