@@ -606,6 +606,44 @@ TEST(PayProjCalc, EachWaitShowsTheWholeProjectionOfThatWait)
     }
 }
 
+TEST(PayProjCalc, AProjectionAccumulatesThe403bAndItsRothPartOnce)
+{
+    // The 403(b) works its Roth part out in the same accumulation. A
+    // projection asks every account in turn, the part too: the pair's
+    // accumulation runs once a projection, whether or not the 403(b) was out
+    // of date before it (a slider step projects 14 times).
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitProposed1);
+    TDCAccount& tsa = f.TSA();
+    ASSERT_TRUE(tsa.RothAct().GetActive());
+    int periods = 0;
+    tsa.SetAccumRateFunc([&periods](TDateTime, TDateTime, TDateTime) {
+        ++periods;
+        return 0.06;
+    });
+    tsa.Invalidate();
+    tsa.Calculate();
+    const int oneAccumulation = periods;
+    ASSERT_GT(oneAccumulation, 0);
+
+    TRetireSavingValues& values = f.Calcs->RetireValues();
+    for (const bool accountsOutOfDate : {true, false})
+    {
+        periods = 0;
+        if (accountsOutOfDate)
+            tsa.Invalidate();
+        values.Invalidate();
+        values.RetireSavingsNeeded();
+        EXPECT_EQ(periods, oneAccumulation) << "403(b) out of date before: " << accountsOutOfDate;
+    }
+    // A change of the Roth part alone still reaches the next projection.
+    const Currency before = tsa.RothAct().RetireBalance();
+    tsa.RothAct().SetContribValue(200);
+    values.RetireSavingsNeeded();
+    EXPECT_GT(tsa.RothAct().RetireBalance(), before);
+}
+
 // --------------------------------------------------------------- bad input
 
 bool AllFinite(const TdmPayProjPrint& aPrint)
