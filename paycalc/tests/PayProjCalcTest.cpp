@@ -11,6 +11,7 @@
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/contrib/DCERContrib.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/PreRetireValues.h"
 
 #include <gtest/gtest.h>
 
@@ -642,6 +643,41 @@ TEST(PayProjCalc, AProjectionAccumulatesThe403bAndItsRothPartOnce)
     tsa.RothAct().SetContribValue(200);
     values.RetireSavingsNeeded();
     EXPECT_GT(tsa.RothAct().RetireBalance(), before);
+}
+
+TEST(PayProjCalc, WorkingThe403bPairOutAgainChangesNoFigure)
+{
+    // A projection takes the pair's figures from its one accumulation; a
+    // second one, as a call on the Roth part outside a projection makes,
+    // must find the same figures, or the projection would depend on how
+    // often it asked.
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    TDCERContrib& er = f.TSA().DCPlan()->ERContrib();
+    er.SetTierMethod(etmPercentMatching);
+    er.AddPercentMatchingTier(0.05, 0.5);
+    f.Assign(pitProposed1);
+    f.Calcs->RetireValues().RetireSavingsNeeded();
+    auto figures = [&f] {
+        std::vector<Currency> out;
+        for (TRetireAccount* act :
+             {static_cast<TRetireAccount*>(&f.TSA()), static_cast<TRetireAccount*>(&f.TSA().RothAct())})
+        {
+            const TPreRetireBalances& s = act->PreRetireValues().AnnualValues();
+            for (int k = 0; k < s.Count(); ++k)
+            {
+                const TPreRetireBalance& e = *s.Items(k);
+                out.insert(out.end(), {e.EEContrib(), e.ERContrib(), e.Interest(), e.Fee(), e.TotalBalance()});
+            }
+        }
+        out.push_back(f.TSA().RetireActBalance());
+        out.push_back(f.TSA().RothAct().RetireBalance());
+        return out;
+    };
+    const std::vector<Currency> once = figures();
+    ASSERT_GT(once.size(), 200u);
+    f.TSA().RothAct().Calculate();
+    EXPECT_EQ(figures(), once);
 }
 
 // --------------------------------------------------------------- bad input
