@@ -33,9 +33,9 @@ void BM_PayProjScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state)
         // A slider step: the proposal's contribution changes by a dollar.
         f.Pay(pitProposed1).SetTSADollar(Currency(800 + (rows & 1)));
         f.Assign(pitProposed1);
-        print.UpdateAccumDistValues();
-        print.UpdateZeroPercent(pitProposed1);
-        print.UpdateCTW(pitProposed1);
+        // The tables, the zero-percent illustration and the cost of waiting,
+        // as the print data module prepares them together.
+        print.UpdateProjectionValues(pitProposed1);
         rows += print.CTWYears().Count();
         benchmark::DoNotOptimize(print.DistYears().Count());
     }

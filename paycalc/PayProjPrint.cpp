@@ -151,10 +151,52 @@ void TdmPayProjPrint::PreparePrint(TPaycheckIllustrationType aScenario)
     FPropScenario = aScenario;
     UpdateContribDescrips();
     UpdatePaycheckPrompts();
-    UpdateAccumDistValues();
+    UpdateProjectionValues(aScenario);
     UpdateProjPrompts();
-    UpdateCTW(aScenario);
-    UpdateZeroPercent(aScenario);
+}
+
+void TdmPayProjPrint::UpdateProjectionValues(TPaycheckIllustrationType aScenario)
+{
+    if (FOnAssignScenario || aScenario != FPropScenario || !CheckInputs().isEmpty())
+    {
+        // The owner's callback may put other values into the case around the
+        // cost-to-wait baseline, and the tables of another scenario are not
+        // those of the case the waits put back: the tables read the case as
+        // it comes. The cost of waiting leaves the case to the zero-percent
+        // illustration, which projects it again once put back.
+        UpdateAccumDistValues();
+        CostOfWaiting(aScenario, false);
+        UpdateZeroPercent(aScenario);
+        return;
+    }
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
+    FAccumYears.Clear();
+    FDistYears.Clear();
+    FCTWYears.Clear();
+    FCTWRecordIndexes.clear();
+    FCTWDescrip.clear();
+    TRetirePerson& c = Person();
+    TPaycheck& pc = Paycheck(pitCurrent);
+    TPaycheck& ps = Paycheck(aScenario);
+    TPayProjRules::CheckAccounts(c, ps);
+
+    // The waits and the illustration each put the case back as it came, the
+    // scenario's paycheck assigned: one projection of that case afterwards
+    // gives the tables, the case on screen and, the case being the baseline
+    // without a callback, the cost of waiting's first row.
+    TPayPrjoCTWYears waits;
+    ProjectWaits(aScenario, waits);
+    ZeroPercentValues(aScenario, false);
+    UpdateAccumDistValues();
+
+    double balance = 0;
+    double payout = 0;
+    CTWTotals(balance, payout);
+    FCTWYears.Add(0, balance, payout);
+    for (int i = 0; i < waits.Count(); ++i)
+        FCTWYears.Add(waits[i]->YearsToWait(), waits[i]->ActBalance(), waits[i]->AvgPayout());
+    FCTWRecordIndexes = CTWReportIndexes(FCTWYears.Count());
+    FCTWDescrip = BuildCTWDescrip(pc, ps);
 }
 
 void TdmPayProjPrint::UpdateAccumDistValues()
@@ -309,6 +351,11 @@ void TdmPayProjPrint::UpdateDistValues()
 
 void TdmPayProjPrint::UpdateZeroPercent(TPaycheckIllustrationType aScenario)
 {
+    ZeroPercentValues(aScenario, true);
+}
+
+void TdmPayProjPrint::ZeroPercentValues(TPaycheckIllustrationType aScenario, bool aProjectCase)
+{
     const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FZeroPercentAccumYears.Clear();
     FZeroPercentDistYears.Clear();
@@ -391,7 +438,8 @@ void TdmPayProjPrint::UpdateZeroPercent(TPaycheckIllustrationType aScenario)
             }
         }
     }
-    values.RetireSavingsNeeded();
+    if (aProjectCase)
+        values.RetireSavingsNeeded();
 }
 
 void TdmPayProjPrint::CTWTotals(double& aBalance, double& aAvgPayout)
@@ -427,6 +475,11 @@ std::vector<int> TdmPayProjPrint::CTWReportIndexes(int aRowCount)
 
 void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
 {
+    CostOfWaiting(aScenario, true);
+}
+
+void TdmPayProjPrint::CostOfWaiting(TPaycheckIllustrationType aScenario, bool aProjectCase)
+{
     TTraceMethod trace(QStringLiteral("UpdateCTW"));
     const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FCTWYears.Clear();
@@ -438,7 +491,6 @@ void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
     TPaycheck& pc = Paycheck(pitCurrent);
     TPaycheck& ps = Paycheck(aScenario);
     TPayProjRules::CheckAccounts(c, ps);
-    TRetireSavingValues& values = FRetireCalcs.RetireValues();
 
     if (FOnAssignScenario)
         FOnAssignScenario(this, ppsCurrent);
@@ -449,80 +501,94 @@ void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
     if (FOnAssignScenario)
         FOnAssignScenario(this, ppsSelected);
 
-    const TEmployer* employer = ps.Employer();
-    {
-        TDCAccount& tsa = *c.DCAct();
-        const auto cleanUp = qScopeGuard([&] {
-            for (TDCAccount* a : {c.DCAct(), TPayProjRules::Four57Act(c, employer)})
-                if (a)
-                {
-                    a->IncInfo().SetMethod(sadimNone);
-                    a->CustomContribChanges().Clear();
-                    a->Invalidate();
-                    a->RothAct().IncInfo().SetMethod(sadimNone);
-                    a->RothAct().CustomContribChanges().Clear();
-                    a->RothAct().Invalidate();
-                }
-            TPayProjRules::AssignPaycheckToClient(aScenario, false, c, ps);
-            values.Invalidate();
-        });
-
-        TPayProjRules::AssignPaycheckToClient(aScenario, true, c, ps);
-        tsa.SetContribMethod(pc.AlwaysMaxTSA() ? radmMaximum : TPayProjRules::ProjectionMethod(pc.TSAContribMethod()));
-        tsa.SetContribValue(TPayProjRules::TSAValue(pc));
-        if (TDCRothAccount* r = TPayProjRules::TSARothAct(c, employer))
-        {
-            r->SetContribMethod(TPayProjRules::ProjectionMethod(pc.RothTSAContribMethod()));
-            r->SetContribValue(TPayProjRules::TSARothValue(pc));
-        }
-        if (TDCAccount* f = TPayProjRules::Four57Act(c, employer))
-        {
-            f->SetContribMethod(TPayProjRules::ProjectionMethod(pc.Four57ContribMethod()));
-            f->SetContribValue(TPayProjRules::Four57Value(pc));
-        }
-        if (TDCRothAccount* r = TPayProjRules::Four57RothAct(c, employer))
-        {
-            r->SetContribMethod(TPayProjRules::ProjectionMethod(pc.Roth457ContribMethod()));
-            r->SetContribValue(TPayProjRules::Four57RothValue(pc));
-        }
-
-        std::vector<TContribChangeEvent*> events;
-        auto collect = [&events](TCustomContribConfig& aConfig) {
-            for (int k = 0; k < aConfig.Events().Count(); ++k)
-                events.push_back(aConfig.Events().Items(k));
-        };
-        collect(tsa.CustomContribChanges());
-        if (TDCRothAccount* r = TPayProjRules::TSARothAct(c, employer))
-            collect(r->CustomContribChanges());
-        if (TDCAccount* f = TPayProjRules::Four57Act(c, employer))
-            collect(f->CustomContribChanges());
-        if (TDCRothAccount* r = TPayProjRules::Four57RothAct(c, employer))
-            collect(r->CustomContribChanges());
-
-        const TDateTime today = Date();
-        const TDateTime retire = c.RetireDate();
-        TRetireAccounts& acts = values.Accounts();
-        // A wait's row reads only the whole retirement's averages and the
-        // accounts' balances: its projection leaves the yearly rows out,
-        // and the case put back is projected in full.
-        const TRetireSavingValues::TWholeRetirementScope averagesOnly(values);
-        for (int i = 1; i <= 10; ++i)
-        {
-            if (IncMonth(today, 6 * i) > retire)
-                break;
-            for (TContribChangeEvent* e : events)
-                e->SetYears(e->Tag() + 0.5 * i);
-            for (int k = 0; k < acts.Count(); ++k)
-                acts.Items(k)->Invalidate();
-            values.Invalidate();
-            CTWTotals(balance, payout);
-            FCTWYears.Add(0.5 * i, balance, payout);
-        }
-    }
-    values.RetireSavingsNeeded();
+    ProjectWaits(aScenario, FCTWYears);
+    if (aProjectCase)
+        FRetireCalcs.RetireValues().RetireSavingsNeeded();
 
     FCTWRecordIndexes = CTWReportIndexes(FCTWYears.Count());
     FCTWDescrip = BuildCTWDescrip(pc, ps);
+}
+
+void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows)
+{
+    TRetirePerson& c = Person();
+    TPaycheck& pc = Paycheck(pitCurrent);
+    TPaycheck& ps = Paycheck(aScenario);
+    TRetireSavingValues& values = FRetireCalcs.RetireValues();
+    double balance = 0;
+    double payout = 0;
+    const TEmployer* employer = ps.Employer();
+    TDCAccount& tsa = *c.DCAct();
+    const auto cleanUp = qScopeGuard([&] {
+        for (TDCAccount* a : {c.DCAct(), TPayProjRules::Four57Act(c, employer)})
+            if (a)
+            {
+                a->IncInfo().SetMethod(sadimNone);
+                a->CustomContribChanges().Clear();
+                a->Invalidate();
+                a->RothAct().IncInfo().SetMethod(sadimNone);
+                a->RothAct().CustomContribChanges().Clear();
+                a->RothAct().Invalidate();
+            }
+        TPayProjRules::AssignPaycheckToClient(aScenario, false, c, ps);
+        values.Invalidate();
+    });
+
+    TPayProjRules::AssignPaycheckToClient(aScenario, true, c, ps);
+    tsa.SetContribMethod(pc.AlwaysMaxTSA() ? radmMaximum : TPayProjRules::ProjectionMethod(pc.TSAContribMethod()));
+    tsa.SetContribValue(TPayProjRules::TSAValue(pc));
+    if (TDCRothAccount* r = TPayProjRules::TSARothAct(c, employer))
+    {
+        r->SetContribMethod(TPayProjRules::ProjectionMethod(pc.RothTSAContribMethod()));
+        r->SetContribValue(TPayProjRules::TSARothValue(pc));
+    }
+    if (TDCAccount* f = TPayProjRules::Four57Act(c, employer))
+    {
+        f->SetContribMethod(TPayProjRules::ProjectionMethod(pc.Four57ContribMethod()));
+        f->SetContribValue(TPayProjRules::Four57Value(pc));
+    }
+    if (TDCRothAccount* r = TPayProjRules::Four57RothAct(c, employer))
+    {
+        r->SetContribMethod(TPayProjRules::ProjectionMethod(pc.Roth457ContribMethod()));
+        r->SetContribValue(TPayProjRules::Four57RothValue(pc));
+    }
+
+    std::vector<TContribChangeEvent*> events;
+    auto collect = [&events](TCustomContribConfig& aConfig) {
+        for (int k = 0; k < aConfig.Events().Count(); ++k)
+            events.push_back(aConfig.Events().Items(k));
+    };
+    collect(tsa.CustomContribChanges());
+    if (TDCRothAccount* r = TPayProjRules::TSARothAct(c, employer))
+        collect(r->CustomContribChanges());
+    if (TDCAccount* f = TPayProjRules::Four57Act(c, employer))
+        collect(f->CustomContribChanges());
+    if (TDCRothAccount* r = TPayProjRules::Four57RothAct(c, employer))
+        collect(r->CustomContribChanges());
+
+    const TDateTime today = Date();
+    const TDateTime retire = c.RetireDate();
+    // The accounts a wait puts out of date, listed as the projection
+    // lists them: the case may not have been projected since its accounts
+    // last changed.
+    TRetireAccounts& acts = values.Accounts();
+    values.GetAccounts(acts, true, {});
+    // A wait's row reads only the whole retirement's averages and the
+    // accounts' balances: its projection leaves the yearly rows out,
+    // and the case put back is projected in full.
+    const TRetireSavingValues::TWholeRetirementScope averagesOnly(values);
+    for (int i = 1; i <= 10; ++i)
+    {
+        if (IncMonth(today, 6 * i) > retire)
+            break;
+        for (TContribChangeEvent* e : events)
+            e->SetYears(e->Tag() + 0.5 * i);
+        for (int k = 0; k < acts.Count(); ++k)
+            acts.Items(k)->Invalidate();
+        values.Invalidate();
+        CTWTotals(balance, payout);
+        aRows.Add(0.5 * i, balance, payout);
+    }
 }
 
 QString TdmPayProjPrint::BuildCTWDescrip(TPaycheck& aCurrent, TPaycheck& aSelected)

@@ -27,7 +27,8 @@
 // - The zero-percent and cost-to-wait updates change the shared case for a
 //   while (plan fee, rates, contribution events and methods) and restore it
 //   also when they fail, so the projection on screen is unchanged; the case
-//   ends recalculated (or out of date after a failure).
+//   ends recalculated (or out of date after a failure). UpdateProjectionValues
+//   does all three; when it fails, none of its tables is left from before.
 // - Money in the tables is doubles in dollars.
 //
 // Window thread only.
@@ -150,6 +151,14 @@ public:
     void UpdateDistValues();
     void UpdateCTW(TPaycheckIllustrationType aScenario);
     void UpdateZeroPercent(TPaycheckIllustrationType aScenario);
+    // What UpdateAccumDistValues, UpdateCTW(aScenario) and
+    // UpdateZeroPercent(aScenario) make, figure for figure, with the
+    // proposal projected once: after the waits and the illustration, for
+    // the tables, the case and the cost of waiting's first row. That takes
+    // aScenario being PropScenario() and no OnAssignScenario callback;
+    // otherwise the case is projected for the tables first and once more
+    // after the illustration. PreparePrint uses it.
+    void UpdateProjectionValues(TPaycheckIllustrationType aScenario);
 
     // Why the inputs cannot be projected (empty when they can): no date of
     // birth, retirement before today or after the life expectancy, rates of
@@ -211,6 +220,13 @@ private:
     // The totals of a cost-to-wait row: the defined-contribution accounts'
     // balances at retirement and every account's average monthly payout.
     void CTWTotals(double& aBalance, double& aAvgPayout);
+    // UpdateCTW and UpdateZeroPercent; without aProjectCase the case is left
+    // put back but out of date, for a projection that follows.
+    void CostOfWaiting(TPaycheckIllustrationType aScenario, bool aProjectCase);
+    void ZeroPercentValues(TPaycheckIllustrationType aScenario, bool aProjectCase);
+    // The rows of the waits of half a year to five years into aRows, the
+    // case put back afterwards but out of date.
+    void ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows);
     // Clears the table and records the reasons when the inputs fail.
     bool InputsOk();
     void CreatePipelines();

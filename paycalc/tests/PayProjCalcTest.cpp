@@ -11,6 +11,8 @@
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/contrib/DCERContrib.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/PreRetireValues.h"
+#include "engine/accounts/SavingsAct.h"
 
 #include <gtest/gtest.h>
 
@@ -606,6 +608,79 @@ TEST(PayProjCalc, EachWaitShowsTheWholeProjectionOfThatWait)
     }
 }
 
+TEST(PayProjCalc, AProjectionAccumulatesThe403bAndItsRothPartOnce)
+{
+    // The 403(b) works its Roth part out in the same accumulation. A
+    // projection asks every account in turn, the part too: the pair's
+    // accumulation runs once a projection, whether or not the 403(b) was out
+    // of date before it (a slider step projects 14 times).
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitProposed1);
+    TDCAccount& tsa = f.TSA();
+    ASSERT_TRUE(tsa.RothAct().GetActive());
+    int periods = 0;
+    tsa.SetAccumRateFunc([&periods](TDateTime, TDateTime, TDateTime) {
+        ++periods;
+        return 0.06;
+    });
+    tsa.Invalidate();
+    tsa.Calculate();
+    const int oneAccumulation = periods;
+    ASSERT_GT(oneAccumulation, 0);
+
+    TRetireSavingValues& values = f.Calcs->RetireValues();
+    for (const bool accountsOutOfDate : {true, false})
+    {
+        periods = 0;
+        if (accountsOutOfDate)
+            tsa.Invalidate();
+        values.Invalidate();
+        values.RetireSavingsNeeded();
+        EXPECT_EQ(periods, oneAccumulation) << "403(b) out of date before: " << accountsOutOfDate;
+    }
+    // A change of the Roth part alone still reaches the next projection.
+    const Currency before = tsa.RothAct().RetireBalance();
+    tsa.RothAct().SetContribValue(200);
+    values.RetireSavingsNeeded();
+    EXPECT_GT(tsa.RothAct().RetireBalance(), before);
+}
+
+TEST(PayProjCalc, WorkingThe403bPairOutAgainChangesNoFigure)
+{
+    // A projection takes the pair's figures from its one accumulation; a
+    // second one, as a call on the Roth part outside a projection makes,
+    // must find the same figures, or the projection would depend on how
+    // often it asked.
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    TDCERContrib& er = f.TSA().DCPlan()->ERContrib();
+    er.SetTierMethod(etmPercentMatching);
+    er.AddPercentMatchingTier(0.05, 0.5);
+    f.Assign(pitProposed1);
+    f.Calcs->RetireValues().RetireSavingsNeeded();
+    auto figures = [&f] {
+        std::vector<Currency> out;
+        for (TRetireAccount* act :
+             {static_cast<TRetireAccount*>(&f.TSA()), static_cast<TRetireAccount*>(&f.TSA().RothAct())})
+        {
+            const TPreRetireBalances& s = act->PreRetireValues().AnnualValues();
+            for (int k = 0; k < s.Count(); ++k)
+            {
+                const TPreRetireBalance& e = *s.Items(k);
+                out.insert(out.end(), {e.EEContrib(), e.ERContrib(), e.Interest(), e.Fee(), e.TotalBalance()});
+            }
+        }
+        out.push_back(f.TSA().RetireActBalance());
+        out.push_back(f.TSA().RothAct().RetireBalance());
+        return out;
+    };
+    const std::vector<Currency> once = figures();
+    ASSERT_GT(once.size(), 200u);
+    f.TSA().RothAct().Calculate();
+    EXPECT_EQ(figures(), once);
+}
+
 // --------------------------------------------------------------- bad input
 
 bool AllFinite(const TdmPayProjPrint& aPrint)
@@ -750,6 +825,137 @@ TEST(PayProjCalc, TheTablesAfterTheIllustrationsAreThoseOfTheProposal)
     EXPECT_EQ(tables(), before);
 }
 
+// Every figure of a slider step and what the case holds afterwards, in one
+// list: the tables, the cost of waiting, the zero-percent illustration and
+// the case's monthly and yearly rows.
+std::vector<double> StepFigures(TPayProjFixture& f)
+{
+    TdmPayProjPrint& p = f.Print();
+    std::vector<double> v;
+    for (int i = 0; i < p.AccumYears().Count(); ++i)
+    {
+        const TPayProjAccumYear& r = *p.AccumYears().Items(i);
+        v.insert(v.end(), {r.Date(), r.TSA().EEDeposit(), r.TSA().ERDeposit(), r.TSA().Balance(), r.TSARoth().Balance(),
+                           r.Four57().Balance(), r.Four57Roth().Balance(), r.Other().Balance()});
+    }
+    for (int i = 0; i < p.DistYears().Count(); ++i)
+    {
+        const TPayProjDistYear& r = *p.DistYears().Items(i);
+        v.insert(v.end(), {r.Date(), r.AccumDist(), r.TSA().Dist(), r.TSA().Balance(), r.TSARoth().Dist(),
+                           r.Four57().Dist(), r.Four57Roth().Dist(), r.Other().Dist(), r.Other().Balance()});
+    }
+    for (int i = 0; i < p.CTWYears().Count(); ++i)
+    {
+        const TPayPrjoCTWYear& r = *p.CTWYears().Items(i);
+        v.insert(v.end(),
+                 {r.YearsToWait(), r.ActBalance(), r.AvgPayout(), r.BalanceDollarChange(), r.PayoutPercentChange()});
+    }
+    for (int i : p.CTWRecordIndexes())
+        v.push_back(i);
+    const TPayProjZeroRORPrompts& z = p.ZeroPercentPrompts();
+    v.insert(v.end(), {z.RetireBalance, z.InitialPaymentValue, z.CurrBalance, z.DepValue});
+    for (int i = 0; i < p.ZeroPercentAccumYears().Count(); ++i)
+        v.push_back(p.ZeroPercentAccumYears().Items(i)->EOYBalance());
+    for (int i = 0; i < p.ZeroPercentDistYears().Count(); ++i)
+        v.insert(v.end(),
+                 {p.ZeroPercentDistYears().Items(i)->Distribution(), p.ZeroPercentDistYears().Items(i)->Balance()});
+    TRetireSavingValues& values = f.Calcs->RetireValues();
+    v.push_back(values.GetDirty() ? 1 : 0);
+    for (int m = 0; m < values.MonthlyValuesNoCalc().Count(); ++m)
+    {
+        const TRetireValuesTimePeriod& t = *values.MonthlyValuesNoCalc().Items(m);
+        v.insert(v.end(), {t.Shortfall().ToDouble(), t.GetTotalIncome({}, {}, rittAfterTax, {}).ToDouble()});
+    }
+    for (int y = 0; y < values.AnnualValuesNoCalc().Count(); ++y)
+        v.push_back(values.AnnualValuesNoCalc().Items(y)->GetTotalIncome({}, {}, rittAfterTax, {}).ToDouble());
+    return v;
+}
+
+// The proposal projected once, after the waits and the illustration, gives
+// the tables, the case and the cost of waiting's first row of the separate
+// updates, bit for bit, step after step; also when a step drops the 457
+// account the case was last projected with.
+TEST(PayProjCalc, OneProjectionOfTheProposalGivesTheFiguresOfTheSeparateUpdates)
+{
+    struct TCase
+    {
+        const char* Name;
+        TDateTime Today;
+        std::function<void(TPayProjFixture&)> Setup;
+        std::function<void(TPayProjFixture&, int)> Step;
+    };
+    const TCase cases[] = {
+        {"a 403(b) and its Roth part", EncodeDate(2026, 1, 15),
+         [](TPayProjFixture& f) { f.Employer.HiddenFields().SetHide457(true); },
+         [](TPayProjFixture& f, int aStep) { f.Pay(pitProposed1).SetTSADollar(Currency(800 + 37 * aStep)); }},
+        {"the 457 shown, then hidden", EncodeDate(2026, 1, 15),
+         [](TPayProjFixture& f) {
+             f.Pay(pitProposed1).SetFour57Dollar(Currency(250));
+             f.Pay(pitCurrent).SetRoth457Dollar(Currency(40));
+         },
+         [](TPayProjFixture& f, int aStep) {
+             f.Employer.HiddenFields().SetHide457(aStep > 0);
+             f.Pay(pitProposed1).SetTSADollar(Currency(800 + 37 * aStep));
+         }},
+        {"an employer match, paid every other week", EncodeDate(2026, 3, 2),
+         [](TPayProjFixture& f) {
+             f.Employer.HiddenFields().SetHide457(true);
+             f.Employer.SetPayPerYear(26);
+             TDCERContrib& er = f.TSA().DCPlan()->ERContrib();
+             er.SetTierMethod(etmPercentMatching);
+             er.AddPercentMatchingTier(0.05, 0.5);
+             f.Pay(pitCurrent).SetTSADollar(Currency(150));
+         },
+         [](TPayProjFixture& f, int aStep) { f.Pay(pitProposed1).SetTSADollar(Currency(300 + 25 * aStep)); }},
+        {"a later change, savings, waits past the retirement", EncodeDate(2043, 2, 20),
+         [](TPayProjFixture& f) {
+             f.Employer.HiddenFields().SetHide457(true);
+             TPayActContribChange& c = *f.Pay(pitProposed1).ContribChanges().GetChanges(praTSAPreTax);
+             c.SetChangeContrib(true);
+             c.SetFutureContribMethod(radmDollar);
+             c.SetFutureContribDollar(1000);
+             c.SetChangeContribYears(1);
+             TSavingsActValues s;
+             s.ActID = 900;
+             s.Name = QStringLiteral("Bank");
+             s.ClientSpouse = raoClient;
+             s.Balance = Currency(30000);
+             s.PayoutMethod = rpmAmortizeWithInflation;
+             s.PayoutROR = 3;
+             s.PreRetireInt = 5;
+             s.DepType = radmDollar;
+             s.DepPerYear = 12;
+             s.DepValue = 100;
+             f.Calcs->SavingsActs().AddAccount(s);
+         },
+         [](TPayProjFixture& f, int aStep) { f.Pay(pitProposed1).SetTSADollar(Currency(800 - 50 * aStep)); }},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture separate(c.Today);
+        TPayProjFixture once(c.Today);
+        c.Setup(separate);
+        c.Setup(once);
+        for (int step = 0; step < 3; ++step)
+        {
+            SCOPED_TRACE(step);
+            for (TPayProjFixture* f : {&separate, &once})
+            {
+                c.Step(*f, step);
+                f->Assign(pitProposed1);
+            }
+            separate.Print().UpdateAccumDistValues();
+            separate.Print().UpdateZeroPercent(pitProposed1);
+            separate.Print().UpdateCTW(pitProposed1);
+            once.Print().UpdateProjectionValues(pitProposed1);
+            ASSERT_GE(once.Print().CTWYears().Count(), 2);
+            ASSERT_GT(once.Print().DistYears().Count(), 2);
+            EXPECT_FALSE(once.Calcs->RetireValues().GetDirty()) << "the case ends projected with the proposal";
+            EXPECT_EQ(StepFigures(once), StepFigures(separate));
+        }
+    }
+}
 }   // namespace
 
 namespace {

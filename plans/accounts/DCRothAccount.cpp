@@ -100,8 +100,13 @@ void TDCRothAccount::Calculate()
 {
     if (!FCalculatedByDC)
     {
-        // The DC account calculates both parts in one pass.
-        if (FRecalc)
+        // The DC account calculates both parts in one pass. A projection
+        // asks every account in turn, the DC account before its part: when
+        // that pass has just left both parts up to date, working them out
+        // again would give the same figures at the cost of a second
+        // accumulation.
+        const bool upToDate = ActMgr() && ActMgr()->Calculating() && !GetDirty() && !FDCAct->GetDirty();
+        if (FRecalc && !upToDate)
             FRecalc();
         return;
     }
