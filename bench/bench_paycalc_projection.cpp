@@ -3,8 +3,9 @@
 // projection case, the accumulation and distribution tables, the
 // zero-percent illustration and the cost of waiting (eleven waits), for the
 // paycheck projection tests' employee: twenty years to retirement, a 403(b)
-// with its Roth part paid monthly, paid out to age 90. The second benchmark
-// is the tables alone, what a page that shows no cost of waiting needs.
+// with its Roth part paid monthly, paid out to age 90. The second makes the
+// same three together, as printing does; the third is the tables alone,
+// what a page that shows no cost of waiting needs.
 #include "bench/BenchMain.h"
 #include "paycalc/PayProjPrint.h"
 #include "paycalc/tests/PayProjFixture.h"
@@ -20,7 +21,9 @@ bool HasTaxTables(benchmark::State& state)
     return false;
 }
 
-void BM_PayProjScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state)
+// aTogether: the three made together (UpdateProjectionValues) rather than
+// by their own updates.
+void ScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state, bool together)
 {
     TPayProjFixture f;
     if (!HasTaxTables(state))
@@ -33,9 +36,17 @@ void BM_PayProjScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state)
         // A slider step: the proposal's contribution changes by a dollar.
         f.Pay(pitProposed1).SetTSADollar(Currency(800 + (rows & 1)));
         f.Assign(pitProposed1);
-        // The tables, the zero-percent illustration and the cost of waiting,
-        // as the print data module prepares them together.
-        print.UpdateProjectionValues(pitProposed1);
+        if (together)
+            // As the print data module prepares them: one projection of
+            // the proposal after the waits and the zero-percent run.
+            print.UpdateProjectionValues(pitProposed1);
+        else
+        {
+            // As a window's page updates them one after another.
+            print.UpdateAccumDistValues();
+            print.UpdateZeroPercent(pitProposed1);
+            print.UpdateCTW(pitProposed1);
+        }
         rows += print.CTWYears().Count();
         benchmark::DoNotOptimize(print.DistYears().Count());
     }
@@ -43,7 +54,17 @@ void BM_PayProjScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state)
         state.SkipWithError("the projection did not run in full");
     state.counters["ctw_rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
 }
+void BM_PayProjScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state)
+{
+    ScenarioWithZeroPercentAndCostOfWaiting(state, false);
+}
 BENCHMARK(BM_PayProjScenarioWithZeroPercentAndCostOfWaiting)->Unit(benchmark::kMillisecond);
+
+void BM_PayProjScenarioAllTogether(benchmark::State& state)
+{
+    ScenarioWithZeroPercentAndCostOfWaiting(state, true);
+}
+BENCHMARK(BM_PayProjScenarioAllTogether)->Unit(benchmark::kMillisecond);
 
 void BM_PayProjScenarioTables(benchmark::State& state)
 {
