@@ -133,6 +133,17 @@ int OpenWindow(TfrmChildDataBase& aWindow)
     return aWindow.Grid()->model()->rowCount();
 }
 
+// The window as OpenWindow leaves it, then every client read: the grid
+// shows its first screen at once and reads the rest once that is painted.
+int OpenWindowAllRows(TfrmChildDataBase& aWindow)
+{
+    OpenWindow(aWindow);
+    for (int pass = 0; pass < 100 && aWindow.ClientsLoading(); ++pass)
+        QApplication::processEvents();
+    aWindow.FinishClientLoad();
+    return aWindow.Grid()->model()->rowCount();
+}
+
 // Arguments: the number of clients; 1 for the first call on a data module
 // just logged in, 0 for the calls after it.
 void BM_DatabaseOpen(benchmark::State& state)
@@ -165,6 +176,44 @@ void BM_DatabaseOpen(benchmark::State& state)
     state.counters["Rows"] = rows;
 }
 BENCHMARK(BM_DatabaseOpen)
+    ->ArgNames({"clients", "first"})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The same until every client is in the grid.
+void BM_DatabaseOpenAllRows(benchmark::State& state)
+{
+    TBenchClients* clients = Clients(state, static_cast<int>(state.range(0)));
+    if (!clients)
+        return;
+    const bool first = state.range(1) == 1;
+    if (!first)
+    {
+        TfrmChildDataBase warm(*clients->Master);
+        OpenWindowAllRows(warm);
+    }
+    int rows = 0;
+    for (auto _ : state)
+    {
+        if (first)
+        {
+            state.PauseTiming();
+            clients->NewMaster();
+            state.ResumeTiming();
+        }
+        TfrmChildDataBase window(*clients->Master);
+        rows = OpenWindowAllRows(window);
+        benchmark::DoNotOptimize(rows);
+        state.PauseTiming();
+        window.close();
+        state.ResumeTiming();
+    }
+    state.counters["Rows"] = rows;
+}
+BENCHMARK(BM_DatabaseOpenAllRows)
     ->ArgNames({"clients", "first"})
     ->Args({10000, 1})
     ->Args({10000, 0})

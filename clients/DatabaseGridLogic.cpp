@@ -6,6 +6,7 @@
 #include "core/types/IniFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -135,13 +136,17 @@ int TClientGridModel::ClientIDAt(int aRow) const
     return aRow >= 0 && aRow < rowCount() ? FRows[static_cast<std::size_t>(aRow)].Client_Id : -1;
 }
 
-namespace {
-// A date of 0 is no date: an empty cell.
-QString CellText(const TFieldDef& aField, const TDatabaseClientRow& aRow)
+QString GridCellText(const TFieldDef& aField, const TDatabaseClientRow& aRow)
 {
     if (aField.Kind() == TFieldKind::Date && aField.Get(&aRow).ToDouble() == 0)
         return QString();
     return aField.DisplayText(&aRow);
+}
+
+namespace {
+QString CellText(const TFieldDef& aField, const TDatabaseClientRow& aRow)
+{
+    return GridCellText(aField, aRow);
 }
 
 // Each UTF-16 unit's case-folded code point, the low half of a surrogate
@@ -165,6 +170,30 @@ std::u32string GridFoldedSortKey(const QString& aText)
     return key;
 }
 }   // namespace
+
+QByteArray GridSortKeyPrefix()
+{
+    // Raise the first byte whenever GridFoldedSortKey changes what it makes.
+    constexpr char foldRevision = 1;
+    return QByteArray{foldRevision, static_cast<char>(1 + int(QChar::currentUnicodeVersion()))};
+}
+
+QByteArray GridTextSortKey(const QString& aText, int aMaxUnits)
+{
+    if (aText.size() > aMaxUnits)
+        return QByteArray();
+    const std::u32string folded = GridFoldedSortKey(aText);
+    QByteArray key = GridSortKeyPrefix();
+    key.reserve(key.size() + 3 * static_cast<qsizetype>(folded.size()));
+    for (const char32_t code : folded)
+    {
+        const std::uint32_t unit = static_cast<std::uint32_t>(code) + 1;
+        key.append(static_cast<char>((unit >> 16) & 0xFF));
+        key.append(static_cast<char>((unit >> 8) & 0xFF));
+        key.append(static_cast<char>(unit & 0xFF));
+    }
+    return key;
+}
 
 const QStringList& TClientGridModel::RowTexts(int aRow) const
 {
@@ -435,6 +464,13 @@ QString RecordCountText(int aClients, int aShown)
     if (aShown == aClients)
         return u"%1 Clients"_s.arg(aClients);
     return u"%1 Clients; %2 Filtered Clients"_s.arg(aClients).arg(aShown);
+}
+
+QString LoadingCountText(const QString& aError)
+{
+    if (!aError.isEmpty())
+        return u"Not every client could be read: %1"_s.arg(aError);
+    return u"Loading the clients..."_s;
 }
 
 QString ValidateGroupName(const QString& aName, const QStringList& aCurrentGroupNames)

@@ -454,6 +454,55 @@ public:
     }
 };
 
+// The client grid opens on its first screen of rows in its own order, read
+// through an index instead of after every client: ClientInfo keeps each
+// last name's sort key (bytes in the grid's order, written by the program,
+// CLIENTINFO_IDX2 with the client id for ties). A row comes in without a key
+// and a change of the name drops it, whatever program writes the row, so a
+// stored key is never older than its name. Stored rows start without keys;
+// the program writes them.
+class TClientNameSortKey : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1234; }
+    static QString ClassName() { return QStringLiteral("TClientNameSortKey"); }
+    static QString Description() { return QStringLiteral("Client Name Sort Key"); }
+
+    bool RequiresUpdate() override
+    {
+        return TableExists(QStringLiteral("ClientInfo")) &&
+               (!FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("LastName_SortKey")) ||
+                !IndexExists(QStringLiteral("CLIENTINFO_IDX2")) ||
+                !TriggerExists(QStringLiteral("TRIG_CLIENTINFO_NAMEKEY_BI")) ||
+                !TriggerExists(QStringLiteral("TRIG_CLIENTINFO_NAMEKEY_BU")));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        if (!FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("LastName_SortKey")))
+        {
+            ExecSQL(QStringLiteral("ALTER TABLE ClientInfo ADD LASTNAME_SORTKEY VARCHAR(602) CHARACTER SET OCTETS"));
+            ReConnect();
+        }
+        if (!IndexExists(QStringLiteral("CLIENTINFO_IDX2")))
+            ExecSQL(QStringLiteral("CREATE INDEX CLIENTINFO_IDX2 ON ClientInfo (LASTNAME_SORTKEY, CLIENT_ID)"));
+        if (!TriggerExists(QStringLiteral("TRIG_CLIENTINFO_NAMEKEY_BI")))
+            ExecSQL(QStringLiteral("CREATE TRIGGER TRIG_CLIENTINFO_NAMEKEY_BI FOR ClientInfo "
+                                   "ACTIVE BEFORE INSERT POSITION 10 AS "
+                                   "BEGIN NEW.LASTNAME_SORTKEY = NULL; END"));
+        if (!TriggerExists(QStringLiteral("TRIG_CLIENTINFO_NAMEKEY_BU")))
+            ExecSQL(QStringLiteral("CREATE TRIGGER TRIG_CLIENTINFO_NAMEKEY_BU FOR ClientInfo "
+                                   "ACTIVE BEFORE UPDATE POSITION 10 AS "
+                                   "BEGIN IF (NEW.LASTNAME IS DISTINCT FROM OLD.LASTNAME OR "
+                                   "OCTET_LENGTH(NEW.LASTNAME) IS DISTINCT FROM OCTET_LENGTH(OLD.LASTNAME)) THEN "
+                                   "NEW.LASTNAME_SORTKEY = NULL; END"));
+        ReConnect();
+    }
+};
+
 }   // namespace
 
 void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
@@ -467,4 +516,5 @@ void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
     aList.push_back(MakeDBUpgradeClass<TSavingsOrigOwnerBirthYear>());
     aList.push_back(MakeDBUpgradeClass<TPaycheckUnlimitedTaxCredit>());
     aList.push_back(MakeDBUpgradeClass<TMEAPriorYearFICAWages>());
+    aList.push_back(MakeDBUpgradeClass<TClientNameSortKey>());
 }
