@@ -720,3 +720,24 @@ TEST_F(DatabaseFirstScreenTest, ClosingWhileLoadingSavesTheEdit)
     EXPECT_EQ(Value(u"select Zip from ClientInfo where Client_Id = %1"_s.arg(focused)).toString(), u"74103"_s);
     EXPECT_EQ(Value(u"select count(*) from ClientInfo where Zip = '74103'"_s).toInt(), 1);
 }
+
+// The connection lost before the rest is read: a clear message, the first
+// screen stays and says that not every client could be read; once the
+// connection is back, the next look at every row reads them.
+TEST_F(DatabaseFirstScreenTest, ALostConnectionLeavesTheFirstScreenAndTheNextLookReadsEveryClient)
+{
+    const int shown = FWindow->Filter()->rowCount();
+    FDB->Disconnect();
+    FWindow->FinishClientLoad();
+    EXPECT_TRUE(FWindow->ClientsLoading());
+    EXPECT_EQ(FWindow->Filter()->rowCount(), shown);
+    ASSERT_EQ(FUi->Errors.size(), 1);
+    EXPECT_TRUE(FUi->Errors.first().startsWith(u"Database|Not every client could be read: "_s))
+        << FUi->Errors.first().toStdString();
+    EXPECT_TRUE(FWindow->RecordCountLabel().startsWith(u"Not every client could be read: "_s));
+
+    FDB->Connect();
+    EXPECT_EQ(FWindow->ShownClientIDs(), FWholeOrder);
+    EXPECT_FALSE(FWindow->ClientsLoading());
+    EXPECT_EQ(FWindow->RecordCountLabel(), FWholeLabel);
+}
