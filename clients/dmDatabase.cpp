@@ -452,6 +452,7 @@ bool TdmDatabase::HasNameSortKeys()
 void TdmDatabase::LoadClients(const QStringList& aFieldNames)
 {
     TTraceMethod trace(u"TdmDatabase.LoadClients"_s);
+    const bool refreshKeys = !FClientsLoading || FStaleKeysSeen;
     // Every person's row is read only for a grid that shows their values:
     // at 100,000 clients that read is a fifth of opening the window.
     const bool retireValues = FieldsNeedRetireInfo(aFieldNames);
@@ -479,7 +480,8 @@ void TdmDatabase::LoadClients(const QStringList& aFieldNames)
         if (index >= 0)
             FClients[static_cast<std::size_t>(index)] = *FActive;
     }
-    RefreshNameSortKeys();
+    if (refreshKeys)
+        RefreshNameSortKeys();
 }
 
 bool TdmDatabase::LoadFirstClients(const QStringList& aFieldNames, int aRows)
@@ -568,6 +570,7 @@ bool TdmDatabase::LoadFirstClients(const QStringList& aFieldNames, int aRows)
     FClients = std::move(first);
     FClientsLoading = true;
     FLoadingFields = aFieldNames;
+    FStaleKeysSeen = !stale.empty();
     if (FActive)
     {
         const int index = IndexOfClient(FActive->Client_Id);

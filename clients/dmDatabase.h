@@ -151,8 +151,9 @@ public:
     // the fields show its values: without them the rows' retirement values
     // and dates of birth stay empty (the focused client's are filled).
     // The rows are in client id order, which the grid's stable sort keeps
-    // for clients of the same value; the name keys of clients read with a
-    // missing or stale key are stored afterwards (RefreshNameSortKeys).
+    // for clients of the same value. Missing or stale name keys are stored
+    // afterwards (RefreshNameSortKeys); after a first screen only when it
+    // met such clients.
     void LoadClients(const QStringList& aFieldNames = {});
     const std::vector<TDatabaseClientRow>& Clients() const { return FClients; }
     // A first screen of the grid before the whole read: the first aRows
@@ -300,6 +301,9 @@ private:
     // Clients holds only a first screen (LoadFirstClients) of these fields.
     bool FClientsLoading = false;
     QStringList FLoadingFields;
+    // The first screen read clients whose keys were missing or stale: the
+    // whole read after it stores them (else it need not look for any).
+    bool FStaleKeysSeen = false;
     // Whether ClientInfo has the name key column; unknown until asked.
     std::optional<bool> FHasNameSortKeys;
     bool HasNameSortKeys();
