@@ -13,6 +13,8 @@
 #include "core/types/DateTime.h"
 #include "core/ui/LayoutLAF.h"
 #include "database/DBQuery.h"
+#include "database/DBUpdateBase.h"
+#include "database/DBUpdates.h"
 #include "database/Masterdm.h"
 #include "database/WordListClass.h"
 #include "database/WordLists.h"
@@ -26,8 +28,20 @@
 
 namespace {
 
+// The upgrade step that writes the name sort key of every stored client.
+void RunNameSortKeyStep(TDBAccess& aDB)
+{
+    TBasePELXDBUpgradeClasses steps;
+    TRegisteredDBUpdates::GetDBUpdates(steps);
+    const std::unique_ptr<TBasePELXDBUpgrade> step = steps[steps.IndexByUpdateNumber(1234)].Create(aDB, false);
+    if (step->RequiresUpdate())
+        step->UpdateDB({});
+}
+
 // The clients with a client person row each, a group of every tenth, in a
-// new database; false (skipped) when it cannot be opened.
+// new database, as the upgrade that brings the name sort keys leaves a
+// database of clients stored before them; false (skipped) when it cannot be
+// opened.
 bool PrepareClients(benchmark::State& state, const QTemporaryDir& aDir, TDBAccess& aDB, int aCount)
 {
     if (!ConnectNewClientDatabase(state, aDir, aDB))
@@ -57,6 +71,7 @@ bool PrepareClients(benchmark::State& state, const QTemporaryDir& aDir, TDBAcces
                  {{QStringLiteral("id"), n}}, tx.Tx());
     }
     tx.Done();
+    RunNameSortKeyStep(aDB);
     return true;
 }
 
@@ -220,6 +235,23 @@ BENCHMARK(BM_DatabaseOpenAllRows)
     ->Args({100000, 1})
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The upgrade step writing the name sort key of every client, all stored
+// without one. Argument: the number of clients.
+void BM_NameSortKeyUpgrade(benchmark::State& state)
+{
+    TBenchClients* clients = Clients(state, static_cast<int>(state.range(0)));
+    if (!clients)
+        return;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Exec(clients->DB.IBConn(), QStringLiteral("update ClientInfo set LastName_SortKey = null"));
+        state.ResumeTiming();
+        RunNameSortKeyStep(clients->DB);
+    }
+}
+BENCHMARK(BM_NameSortKeyUpgrade)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Arguments: the number of clients; 0 for the search text, 1 for the group
 // filter; 1 for the first filter in a window just opened, 0 for the filters

@@ -2,6 +2,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/NumberedSections.h"
+#include "core/TextSortKey.h"
 #include "core/types/FieldColumns.h"
 #include "core/types/IniFiles.h"
 
@@ -148,52 +149,7 @@ QString CellText(const TFieldDef& aField, const TDatabaseClientRow& aRow)
 {
     return GridCellText(aField, aRow);
 }
-
-// Each UTF-16 unit's case-folded code point, the low half of a surrogate
-// pair standing for the pair's: the values the case-blind comparison of
-// QString compares unit by unit, so that comparing two keys orders the
-// texts as that comparison does, a text before the longer texts it starts.
-std::u32string GridFoldedSortKey(const QString& aText)
-{
-    std::u32string key;
-    key.reserve(static_cast<std::size_t>(aText.size()));
-    char16_t last = 0;
-    for (const QChar ch : aText)
-    {
-        const char16_t unit = ch.unicode();
-        char32_t code = unit;
-        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
-            code = QChar::surrogateToUcs4(last, unit);
-        last = unit;
-        key.push_back(QChar::toCaseFolded(code));
-    }
-    return key;
-}
 }   // namespace
-
-QByteArray GridSortKeyPrefix()
-{
-    // Raise the first byte whenever GridFoldedSortKey changes what it makes.
-    constexpr char foldRevision = 1;
-    return QByteArray{foldRevision, static_cast<char>(1 + int(QChar::currentUnicodeVersion()))};
-}
-
-QByteArray GridTextSortKey(const QString& aText, int aMaxUnits)
-{
-    if (aText.size() > aMaxUnits)
-        return QByteArray();
-    const std::u32string folded = GridFoldedSortKey(aText);
-    QByteArray key = GridSortKeyPrefix();
-    key.reserve(key.size() + 3 * static_cast<qsizetype>(folded.size()));
-    for (const char32_t code : folded)
-    {
-        const std::uint32_t unit = static_cast<std::uint32_t>(code) + 1;
-        key.append(static_cast<char>((unit >> 16) & 0xFF));
-        key.append(static_cast<char>((unit >> 8) & 0xFF));
-        key.append(static_cast<char>(unit & 0xFF));
-    }
-    return key;
-}
 
 const QStringList& TClientGridModel::RowTexts(int aRow) const
 {
@@ -283,7 +239,7 @@ void TClientGridModel::FillSortKey(TSortKeys& aKeys, int aColumn, int aRow) cons
         // Only this column's text: the texts of the whole row, made for
         // every row of a first sort, cost more than the sort itself.
         std::u32string& key = aKeys.Folded.at(row);
-        key = GridFoldedSortKey(CellText(field, FRows[row]));
+        key = FoldedSortKey(CellText(field, FRows[row]));
         if (aKeys.Ranks.empty())
             return;
         const auto place = std::lower_bound(aKeys.Distinct.begin(), aKeys.Distinct.end(), key);

@@ -32,21 +32,6 @@ const QStringList& DefaultGridFields();
 // A cell's text as the grid shows it, searches it and sorts it (a date of 0
 // is an empty cell).
 QString GridCellText(const TFieldDef& aField, const TDatabaseClientRow& aRow);
-// The bytes whose plain byte order is the order in which the grid's
-// case-blind sort places texts: the stored form of a name's sort key, so
-// that the database's index hands out rows in the grid's order. Each value
-// of the grid's folded key (one per UTF-16 unit, at most 0x10FFFF) becomes
-// three bytes, big-endian and one more than the value, so that no unit is
-// all zero bytes: the database pads the shorter of two byte strings with
-// zero bytes when it compares them, and a key then still sorts before the
-// longer keys it starts. The bytes start with GridSortKeyPrefix(). Empty
-// (no key) when the text is longer than aMaxUnits.
-QByteArray GridTextSortKey(const QString& aText, int aMaxUnits);
-// What every key of this program starts with: the revision of the fold and
-// the Unicode version of the case tables. A key stored under another prefix
-// was made by another fold and says nothing about this grid's order.
-QByteArray GridSortKeyPrefix();
-
 // What a custom field shows: its caption and whether the grid offers it.
 struct TCustomFieldView
 {

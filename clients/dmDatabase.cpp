@@ -405,10 +405,10 @@ std::vector<TStaleNameKeys> StaleNameKeys();
 constexpr int MostStaleNameKeys = 2000;
 
 // The range of the keys this program makes: every key that starts with
-// GridSortKeyPrefix().
+// TextSortKeyPrefix().
 TDBParams NameKeyRange()
 {
-    const QByteArray from = GridSortKeyPrefix();
+    const QByteArray from = TextSortKeyPrefix();
     QByteArray to = from;
     to.back() = static_cast<char>(static_cast<unsigned char>(to.back()) + 1);
     return {{u"KeyFrom"_s, from}, {u"KeyTo"_s, to}};
@@ -428,8 +428,7 @@ std::vector<TStaleNameKeys> StaleNameKeys()
 
 QByteArray NameSortKey(const TDatabaseClientRow& aRow)
 {
-    return GridTextSortKey(GridCellText(TDatabaseClientRow::Fields().Field(u"LastName"_s), aRow),
-                           TdmDatabase::NameSortKeyUnits);
+    return ClientNameSortKey(GridCellText(TDatabaseClientRow::Fields().Field(u"LastName"_s), aRow));
 }
 
 // Client id order: the order of the rows that the grid's stable sort keeps

@@ -33,6 +33,7 @@
 //   and no time stamp depends on).
 #include "clients/DatabaseClass.h"
 #include "core/PensionTypes.h"
+#include "core/TextSortKey.h"
 #include "core/types/Fields.h"
 #include "database/PersonRecord.h"
 
@@ -177,7 +178,7 @@ public:
     // are only an index). The number of keys written.
     int RefreshNameSortKeys();
     // The widest name (UTF-16 units) whose key is stored.
-    static constexpr int NameSortKeyUnits = 200;
+    static constexpr int NameSortKeyUnits = ClientNameSortKeyUnits;
     // The position of a client in Clients(); -1 when none.
     int IndexOfClient(int aClientID) const;
     // Reads the named fields again (the grid shows more columns): keeps

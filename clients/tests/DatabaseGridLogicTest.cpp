@@ -1,5 +1,6 @@
 // The client grid of the "Database" calculator without widgets.
 #include "clients/DatabaseGridLogic.h"
+#include "core/TextSortKey.h"
 #include "core/types/DateTime.h"
 #include "core/types/IniFiles.h"
 
@@ -474,8 +475,8 @@ TEST(DatabaseGridSortKey, KeysInByteOrderSortAsTheGridDoes)
     std::vector<std::pair<QByteArray, int>> keyed;
     for (const TDatabaseClientRow& row : rows)
     {
-        keyed.emplace_back(GridTextSortKey(row.LastName, 200), row.Client_Id);
-        EXPECT_TRUE(keyed.back().first.startsWith(GridSortKeyPrefix()));
+        keyed.emplace_back(TextSortKey(row.LastName, 200), row.Client_Id);
+        EXPECT_TRUE(keyed.back().first.startsWith(TextSortKeyPrefix()));
     }
     std::sort(keyed.begin(), keyed.end());
     QList<int> byKey;
@@ -498,6 +499,6 @@ TEST(DatabaseGridSortKey, KeysInByteOrderSortAsTheGridDoes)
                 << a.second << " " << b.second;
 
     // A text too long for the stored key has none.
-    EXPECT_TRUE(GridTextSortKey(QString(201, u'x'), 200).isEmpty());
-    EXPECT_EQ(GridTextSortKey(QString(200, u'x'), 200).size(), GridSortKeyPrefix().size() + 600);
+    EXPECT_TRUE(TextSortKey(QString(201, u'x'), 200).isEmpty());
+    EXPECT_EQ(TextSortKey(QString(200, u'x'), 200).size(), TextSortKeyPrefix().size() + 600);
 }

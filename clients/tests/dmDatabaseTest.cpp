@@ -6,7 +6,10 @@
 #include "clients/dmDatabase.h"
 #include "core/DateRoutines.h"
 #include "core/StreamUtils.h"
+#include "core/TextSortKey.h"
 #include "core/types/Clock.h"
+#include "database/DBUpdateBase.h"
+#include "database/DBUpdates.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportObjects.h"
 #include "platform/report/ReportPipeline.h"
@@ -807,6 +810,55 @@ TEST_F(dmDatabaseFirstScreenTest, FirstScreensOfHardNamesAreTheStartOfTheWholeRe
     }
     EXPECT_EQ(Value(u"select count(*) from ClientInfo where LastName_SortKey is null"_s).toInt(), 0);
     ExpectFirstScreensAreTheWholeReadsStart(2 * static_cast<int>(HardNames().size()));
+}
+
+// The upgrade that brings the key column writes the key of every client
+// stored before: the key the grid makes of the name as the grid reads it,
+// so that the window's first open after the upgrade writes none.
+TEST_F(dmDatabaseFirstScreenTest, TheUpgradeStoresTheGridsKeyOfEveryClient)
+{
+    AddClients(HardNames());
+    const int clients = 2 * static_cast<int>(HardNames().size());
+    ASSERT_EQ(Value(u"select count(*) from ClientInfo where LastName_SortKey is null"_s).toInt(), clients);
+    {
+        TBasePELXDBUpgradeClasses steps;
+        TRegisteredDBUpdates::GetDBUpdates(steps);
+        const int i = steps.IndexByUpdateNumber(1234);
+        ASSERT_GE(i, 0);
+        const std::unique_ptr<TBasePELXDBUpgrade> step = steps[i].Create(*FDB, false);
+        ASSERT_TRUE(step->RequiresUpdate());
+        step->UpdateDB({});
+        EXPECT_FALSE(step->RequiresUpdate());
+    }
+    // Each client's key and the transaction that wrote its row.
+    auto stored = [this] {
+        std::map<int, std::pair<QByteArray, qint64>> keys;
+        FDB->ForEachRow(u"select Client_Id, LastName_SortKey, RDB$RECORD_VERSION from ClientInfo"_s, {},
+                        [&](const TDBRow& aRow) {
+                            keys[aRow.Int(0)] = {aRow.IsNull(1) ? QByteArray() : aRow.Field(1).AsBlob(),
+                                                 aRow.Field(2).AsInt64()};
+                        });
+        return keys;
+    };
+    const auto upgraded = stored();
+    ASSERT_EQ(static_cast<int>(upgraded.size()), clients);
+
+    TdmDatabase module(*FDB);
+    ASSERT_TRUE(module.LoadFirstClients(Fields(), 3));
+    module.FinishLoadingClients();
+    ASSERT_EQ(static_cast<int>(module.Clients().size()), clients);
+    const TFieldDef& lastName = TDatabaseClientRow::Fields().Field(u"LastName"_s);
+    for (const TDatabaseClientRow& row : module.Clients())
+    {
+        SCOPED_TRACE(Text(row).toStdString());
+        const QByteArray key = ClientNameSortKey(GridCellText(lastName, row));
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_EQ(upgraded.at(row.Client_Id).first.toHex(), key.toHex());
+    }
+    EXPECT_EQ(module.RefreshNameSortKeys(), 0);
+    // No row was written again by the first open.
+    EXPECT_EQ(stored(), upgraded);
+    ExpectFirstScreensAreTheWholeReadsStart(clients);
 }
 
 // Keys gone (a name changed by another program, a client added by one) or

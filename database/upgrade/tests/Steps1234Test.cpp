@@ -3,6 +3,7 @@
 // whose name changed).
 #include "UpgradeTestSupport.h"
 
+#include "core/TextSortKey.h"
 #include "database/DBUpdates.h"
 
 namespace {
@@ -35,13 +36,30 @@ protected:
                "INSERT INTO ClientInfo (Client_Id, LastName, FirstName) VALUES (2, 'Adams', 'Bo');\n");
     }
     int NullKeys() { return Value("select count(*) from ClientInfo where LastName_SortKey is null").toInt(); }
+    QByteArray Key(int aClientID)
+    {
+        return Value(QString("select LastName_SortKey from ClientInfo where Client_Id = %1").arg(aClientID))
+            .toByteArray();
+    }
+    // aCount more clients, ids from aFirstID on, each named "Name<id>"
+    // (with the table's primary key, as every database has it by then).
+    void ManyClients(int aFirstID, int aCount)
+    {
+        if (!Value("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'CLIENTINFO_PK'").toInt())
+            Script("ALTER TABLE ClientInfo ADD CONSTRAINT ClientInfo_PK PRIMARY KEY (CLIENT_ID);\nCOMMIT;\n");
+        Script(QString("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE i INTEGER = %1; BEGIN WHILE (i < %2) DO BEGIN "
+                       "INSERT INTO ClientInfo (Client_Id, LastName) VALUES (:i, 'Name' || :i); i = i + 1; END END^\n"
+                       "SET TERM ; ^\nCOMMIT;\n")
+                   .arg(aFirstID)
+                   .arg(aFirstID + aCount));
+    }
 };
 
 }   // namespace
 
-// The table ends as a new database has it, the stored clients without keys;
-// a key stays while the name does, and goes with any change of the name (a
-// trailing blank too) or a new row, whatever writes it.
+// The table ends as a new database has it, each stored client with the key
+// of its name; a key stays while the name does, and goes with any change of
+// the name (a trailing blank too) or a new row, whatever writes it.
 TEST_F(Step1234Test, ClientInfoGetsTheKeyOfANewDatabaseAndANameChangeDropsIt)
 {
     TwoClients();
@@ -50,7 +68,9 @@ TEST_F(Step1234Test, ClientInfoGetsTheKeyOfANewDatabaseAndANameChangeDropsIt)
     EXPECT_FALSE(StepRequired(1234));
     EXPECT_EQ(Fields("ClientInfo"), LatestFields("ClientInfo"));
     EXPECT_EQ(Value("select LastName || FirstName from ClientInfo where Client_Id = 1").toString(), "LeeAnn");
-    EXPECT_EQ(NullKeys(), 2);
+    EXPECT_EQ(NullKeys(), 0);
+    EXPECT_EQ(Key(1), ClientNameSortKey("Lee"));
+    EXPECT_EQ(Key(2), ClientNameSortKey("Adams"));
     EXPECT_EQ(Value("select count(*) from RDB$INDEX_SEGMENTS where RDB$INDEX_NAME = 'CLIENTINFO_IDX2'").toInt(), 2);
 
     Exec("update ClientInfo set LastName_SortKey = x'0102' where Client_Id in (1, 2)");
@@ -72,7 +92,56 @@ TEST_F(Step1234Test, KeysAlreadyStoredStay)
     ASSERT_TRUE(ApplyStep(1234));
     Exec("update ClientInfo set LastName_SortKey = x'0102' where Client_Id = 1");
     EXPECT_FALSE(ApplyStep(1234));
-    EXPECT_EQ(NullKeys(), 1);
+    EXPECT_EQ(Key(1), QByteArray("\x01\x02"));
+    EXPECT_EQ(Key(2), ClientNameSortKey("Adams"));
+}
+
+// Clients over several batches, in any order of their ids, each get their
+// own name's key.
+TEST_F(Step1234Test, EveryStoredClientGetsItsKeyAcrossBatches)
+{
+    TwoClients();
+    ManyClients(-1200, 1200);
+    ManyClients(10, 2100);
+    ASSERT_EQ(Value("select count(*) from ClientInfo").toInt(), 3302);
+    EXPECT_TRUE(ApplyStep(1234));
+    EXPECT_EQ(NullKeys(), 0);
+    EXPECT_FALSE(StepRequired(1234));
+    for (const int id : {-1200, -1, 1, 2, 10, 1009, 1010, 2109})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Key(id), ClientNameSortKey(Value(QString("select LastName from ClientInfo where Client_Id = %1")
+                                                       .arg(id))
+                                                 .toString()));
+    }
+    // Every key differs from every other: no row got another's.
+    EXPECT_EQ(Value("select count(distinct LastName_SortKey) from ClientInfo").toInt(), 3302);
+}
+
+// A failure while the keys are written leaves none written and the step not
+// recorded; the next upgrade writes them all.
+TEST_F(Step1234Test, AFailureWhileWritingKeysWritesNoneAndTheNextRunWritesThem)
+{
+    TwoClients();
+    Script("CREATE TABLE PersonInfo (PERSON_ID INTEGER, CLIENT_ID INTEGER, PERSON_TYPE_ID INTEGER, ENCRYPTED CHAR(1));\n");
+    ManyClients(10, 2100);
+    CreateRunnerObjects();
+    ASSERT_TRUE(ApplyStep(1234));
+    Exec("update ClientInfo set LastName_SortKey = null");
+    Script("CREATE EXCEPTION E_NO_KEY 'no key';\n"
+           "SET TERM ^ ;\n"
+           "CREATE TRIGGER T_NO_KEY FOR ClientInfo ACTIVE BEFORE UPDATE AS BEGIN "
+           "IF (NEW.CLIENT_ID = 2000) THEN EXCEPTION E_NO_KEY; END^\n"
+           "SET TERM ; ^\n");
+    QString error;
+    EXPECT_FALSE(RunUpgrade(1234, 1234, false, &error));
+    EXPECT_EQ(NullKeys(), 2102);
+    EXPECT_EQ(Value("select count(*) from VersionInfo where Version_ID = 1234").toInt(), 0);
+
+    Exec("drop trigger T_NO_KEY");
+    ASSERT_TRUE(RunUpgrade(1234, 1234, false, &error)) << error.toStdString();
+    EXPECT_EQ(NullKeys(), 0);
+    EXPECT_EQ(Key(2000), ClientNameSortKey("Name2000"));
 }
 
 TEST_F(Step1234Test, NotNeededWithoutTheTable)
