@@ -107,13 +107,12 @@ TEST_F(Step1234Test, EveryStoredClientGetsItsKeyAcrossBatches)
     EXPECT_TRUE(ApplyStep(1234));
     EXPECT_EQ(NullKeys(), 0);
     EXPECT_FALSE(StepRequired(1234));
-    for (const int id : {-1200, -1, 1, 2, 10, 1009, 1010, 2109})
-    {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(Key(id), ClientNameSortKey(Value(QString("select LastName from ClientInfo where Client_Id = %1")
-                                                       .arg(id))
-                                                 .toString()));
-    }
+    const QVariantList names = Column("select LastName from ClientInfo order by Client_Id");
+    const QVariantList keys = Column("select LastName_SortKey from ClientInfo order by Client_Id");
+    ASSERT_EQ(names.size(), 3302);
+    ASSERT_EQ(keys.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        ASSERT_EQ(keys[i].toByteArray(), ClientNameSortKey(names[i].toString())) << names[i].toString().toStdString();
     // Every key differs from every other: no row got another's.
     EXPECT_EQ(Value("select count(distinct LastName_SortKey) from ClientInfo").toInt(), 3302);
 }
