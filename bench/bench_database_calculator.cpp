@@ -13,6 +13,8 @@
 #include "core/types/DateTime.h"
 #include "core/ui/LayoutLAF.h"
 #include "database/DBQuery.h"
+#include "database/DBUpdateBase.h"
+#include "database/DBUpdates.h"
 #include "database/Masterdm.h"
 #include "database/WordListClass.h"
 #include "database/WordLists.h"
@@ -26,8 +28,20 @@
 
 namespace {
 
+// The upgrade step that writes the name sort key of every stored client.
+void RunNameSortKeyStep(TDBAccess& aDB)
+{
+    TBasePELXDBUpgradeClasses steps;
+    TRegisteredDBUpdates::GetDBUpdates(steps);
+    const std::unique_ptr<TBasePELXDBUpgrade> step = steps[steps.IndexByUpdateNumber(1234)].Create(aDB, false);
+    if (step->RequiresUpdate())
+        step->UpdateDB({});
+}
+
 // The clients with a client person row each, a group of every tenth, in a
-// new database; false (skipped) when it cannot be opened.
+// new database, as the upgrade that brings the name sort keys leaves a
+// database of clients stored before them; false (skipped) when it cannot be
+// opened.
 bool PrepareClients(benchmark::State& state, const QTemporaryDir& aDir, TDBAccess& aDB, int aCount)
 {
     if (!ConnectNewClientDatabase(state, aDir, aDB))
@@ -57,6 +71,7 @@ bool PrepareClients(benchmark::State& state, const QTemporaryDir& aDir, TDBAcces
                  {{QStringLiteral("id"), n}}, tx.Tx());
     }
     tx.Done();
+    RunNameSortKeyStep(aDB);
     return true;
 }
 
@@ -133,6 +148,17 @@ int OpenWindow(TfrmChildDataBase& aWindow)
     return aWindow.Grid()->model()->rowCount();
 }
 
+// The window as OpenWindow leaves it, then every client read: the grid
+// shows its first screen at once and reads the rest once that is painted.
+int OpenWindowAllRows(TfrmChildDataBase& aWindow)
+{
+    OpenWindow(aWindow);
+    for (int pass = 0; pass < 100 && aWindow.ClientsLoading(); ++pass)
+        QApplication::processEvents();
+    aWindow.FinishClientLoad();
+    return aWindow.Grid()->model()->rowCount();
+}
+
 // Arguments: the number of clients; 1 for the first call on a data module
 // just logged in, 0 for the calls after it.
 void BM_DatabaseOpen(benchmark::State& state)
@@ -171,6 +197,61 @@ BENCHMARK(BM_DatabaseOpen)
     ->Args({100000, 1})
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The same until every client is in the grid.
+void BM_DatabaseOpenAllRows(benchmark::State& state)
+{
+    TBenchClients* clients = Clients(state, static_cast<int>(state.range(0)));
+    if (!clients)
+        return;
+    const bool first = state.range(1) == 1;
+    if (!first)
+    {
+        TfrmChildDataBase warm(*clients->Master);
+        OpenWindowAllRows(warm);
+    }
+    int rows = 0;
+    for (auto _ : state)
+    {
+        if (first)
+        {
+            state.PauseTiming();
+            clients->NewMaster();
+            state.ResumeTiming();
+        }
+        TfrmChildDataBase window(*clients->Master);
+        rows = OpenWindowAllRows(window);
+        benchmark::DoNotOptimize(rows);
+        state.PauseTiming();
+        window.close();
+        state.ResumeTiming();
+    }
+    state.counters["Rows"] = rows;
+}
+BENCHMARK(BM_DatabaseOpenAllRows)
+    ->ArgNames({"clients", "first"})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The upgrade step writing the name sort key of every client, all stored
+// without one. Argument: the number of clients.
+void BM_NameSortKeyUpgrade(benchmark::State& state)
+{
+    TBenchClients* clients = Clients(state, static_cast<int>(state.range(0)));
+    if (!clients)
+        return;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Exec(clients->DB.IBConn(), QStringLiteral("update ClientInfo set LastName_SortKey = null"));
+        state.ResumeTiming();
+        RunNameSortKeyStep(clients->DB);
+    }
+}
+BENCHMARK(BM_NameSortKeyUpgrade)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Arguments: the number of clients; 0 for the search text, 1 for the group
 // filter; 1 for the first filter in a window just opened, 0 for the filters

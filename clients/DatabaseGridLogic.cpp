@@ -2,10 +2,12 @@
 
 #include "core/NumberRoutines.h"
 #include "core/NumberedSections.h"
+#include "core/TextSortKey.h"
 #include "core/types/FieldColumns.h"
 #include "core/types/IniFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -135,34 +137,17 @@ int TClientGridModel::ClientIDAt(int aRow) const
     return aRow >= 0 && aRow < rowCount() ? FRows[static_cast<std::size_t>(aRow)].Client_Id : -1;
 }
 
-namespace {
-// A date of 0 is no date: an empty cell.
-QString CellText(const TFieldDef& aField, const TDatabaseClientRow& aRow)
+QString GridCellText(const TFieldDef& aField, const TDatabaseClientRow& aRow)
 {
     if (aField.Kind() == TFieldKind::Date && aField.Get(&aRow).ToDouble() == 0)
         return QString();
     return aField.DisplayText(&aRow);
 }
 
-// Each UTF-16 unit's case-folded code point, the low half of a surrogate
-// pair standing for the pair's: the values the case-blind comparison of
-// QString compares unit by unit, so that comparing two keys orders the
-// texts as that comparison does, a text before the longer texts it starts.
-std::u32string GridFoldedSortKey(const QString& aText)
+namespace {
+QString CellText(const TFieldDef& aField, const TDatabaseClientRow& aRow)
 {
-    std::u32string key;
-    key.reserve(static_cast<std::size_t>(aText.size()));
-    char16_t last = 0;
-    for (const QChar ch : aText)
-    {
-        const char16_t unit = ch.unicode();
-        char32_t code = unit;
-        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
-            code = QChar::surrogateToUcs4(last, unit);
-        last = unit;
-        key.push_back(QChar::toCaseFolded(code));
-    }
-    return key;
+    return GridCellText(aField, aRow);
 }
 }   // namespace
 
@@ -254,7 +239,7 @@ void TClientGridModel::FillSortKey(TSortKeys& aKeys, int aColumn, int aRow) cons
         // Only this column's text: the texts of the whole row, made for
         // every row of a first sort, cost more than the sort itself.
         std::u32string& key = aKeys.Folded.at(row);
-        key = GridFoldedSortKey(CellText(field, FRows[row]));
+        key = FoldedSortKey(CellText(field, FRows[row]));
         if (aKeys.Ranks.empty())
             return;
         const auto place = std::lower_bound(aKeys.Distinct.begin(), aKeys.Distinct.end(), key);
@@ -435,6 +420,13 @@ QString RecordCountText(int aClients, int aShown)
     if (aShown == aClients)
         return u"%1 Clients"_s.arg(aClients);
     return u"%1 Clients; %2 Filtered Clients"_s.arg(aClients).arg(aShown);
+}
+
+QString LoadingCountText(const QString& aError)
+{
+    if (!aError.isEmpty())
+        return u"Not every client could be read: %1"_s.arg(aError);
+    return u"Loading the clients..."_s;
 }
 
 QString ValidateGroupName(const QString& aName, const QStringList& aCurrentGroupNames)

@@ -29,6 +29,9 @@ class TCustomIniFile;
 // The fields shown when no layout is stored.
 const QStringList& DefaultGridFields();
 
+// A cell's text as the grid shows it, searches it and sorts it (a date of 0
+// is an empty cell).
+QString GridCellText(const TFieldDef& aField, const TDatabaseClientRow& aRow);
 // What a custom field shows: its caption and whether the grid offers it.
 struct TCustomFieldView
 {
@@ -162,6 +165,9 @@ private:
 
 // The label under the grid.
 QString RecordCountText(int aClients, int aShown);
+// The label while the grid shows only its first screen of clients; with
+// the message of a read of the others that failed.
+QString LoadingCountText(const QString& aError = QString());
 
 // The message of the "New Group Name" dialog: empty when the name can be
 // taken.

@@ -1,5 +1,7 @@
 #include "clients/dmDatabase.h"
 
+#include "clients/DatabaseGridLogic.h"
+
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/StateTable.h"
@@ -9,6 +11,7 @@
 #include "database/DBQuery.h"
 #include "database/DBRecord.h"
 #include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
 #include "platform/report/FieldsPipeline.h"
 #include "platform/trace/Trace.h"
 #include "reports/ArchiveData.h"
@@ -386,9 +389,69 @@ std::vector<TDatabaseClientRow> TdmDatabase::ReadClientRows(const QStringList& a
     return rows;
 }
 
+namespace {
+const QString NameSortKeyColumn = u"LastName_SortKey"_s;
+// The clients whose name key no index range of this program holds: no key,
+// a key below the range, a key above it. Three reads, each a range of the
+// index (joined by "or", the engine read every row).
+struct TStaleNameKeys
+{
+    QString Where;
+    TDBParams Params;
+};
+std::vector<TStaleNameKeys> StaleNameKeys();
+// More clients than this with a missing or stale key are not worth a first
+// screen: each is read with it.
+constexpr int MostStaleNameKeys = 2000;
+
+// The range of the keys this program makes: every key that starts with
+// TextSortKeyPrefix().
+TDBParams NameKeyRange()
+{
+    const QByteArray from = TextSortKeyPrefix();
+    QByteArray to = from;
+    to.back() = static_cast<char>(static_cast<unsigned char>(to.back()) + 1);
+    return {{u"KeyFrom"_s, from}, {u"KeyTo"_s, to}};
+}
+
+std::vector<TStaleNameKeys> StaleNameKeys()
+{
+    const TDBParams range = NameKeyRange();
+    // Bounded below: the index's entries of missing keys (which the
+    // engine keeps, until it collects them, also for the clients whose key
+    // has been written since) are not walked again.
+    return {{u"where LastName_SortKey is null"_s, {}},
+            {u"where LastName_SortKey >= :KeyLowest and LastName_SortKey < :KeyFrom"_s,
+             {{u"KeyLowest"_s, QByteArray(1, '\0')}, range[0]}},
+            {u"where LastName_SortKey >= :KeyTo"_s, {range[1]}}};
+}
+
+QByteArray NameSortKey(const TDatabaseClientRow& aRow)
+{
+    return ClientNameSortKey(GridCellText(TDatabaseClientRow::Fields().Field(u"LastName"_s), aRow));
+}
+
+// Client id order: the order of the rows that the grid's stable sort keeps
+// for clients of the same value, the same for every read.
+void SortByClientID(std::vector<TDatabaseClientRow>& aRows)
+{
+    auto byID = [](const TDatabaseClientRow& a, const TDatabaseClientRow& b) { return a.Client_Id < b.Client_Id; };
+    if (!std::is_sorted(aRows.begin(), aRows.end(), byID))
+        std::sort(aRows.begin(), aRows.end(), byID);
+}
+}   // namespace
+
+bool TdmDatabase::HasNameSortKeys()
+{
+    if (!FHasNameSortKeys)
+        FHasNameSortKeys = FDBAccess.FieldExists(u"ClientInfo"_s, NameSortKeyColumn);
+    return *FHasNameSortKeys;
+}
+
 void TdmDatabase::LoadClients(const QStringList& aFieldNames)
 {
     TTraceMethod trace(u"TdmDatabase.LoadClients"_s);
+    const bool refreshKeys = !FClientsLoading || FStaleKeysSeen;
     // Every person's row is read only for a grid that shows their values:
     // at 100,000 clients that read is a fifth of opening the window.
     const bool retireValues = FieldsNeedRetireInfo(aFieldNames);
@@ -406,12 +469,163 @@ void TdmDatabase::LoadClients(const QStringList& aFieldNames)
     ReadStatusTypes();
     FClientColumns = ColumnsForFields(aFieldNames);
     FClients = ReadClientRows(FClientColumns, QString(), {}, retireValues);
+    SortByClientID(FClients);
+    FClientsLoading = false;
+    FLoadingFields.clear();
     // The focused client keeps the edits not saved yet.
     if (FActive)
     {
         const int index = IndexOfClient(FActive->Client_Id);
         if (index >= 0)
             FClients[static_cast<std::size_t>(index)] = *FActive;
+    }
+    if (refreshKeys)
+        RefreshNameSortKeys();
+}
+
+bool TdmDatabase::LoadFirstClients(const QStringList& aFieldNames, int aRows)
+{
+    TTraceMethod trace(u"TdmDatabase.LoadFirstClients"_s);
+    // The persons' values need every person's row read, and a focused
+    // client's unsaved name may sort elsewhere than its stored key says.
+    if (aRows <= 0 || FieldsNeedRetireInfo(aFieldNames) || (FActive && DataChanged()) || !HasNameSortKeys())
+        return false;
+    const QStringList columns = ColumnsForFields(aFieldNames);
+    for (const QString& column : columns)
+        CheckSQLName(column);
+    const QString select = u"select first %1 "_s + columns.join(u',') + u',' + NameSortKeyColumn + u" from ClientInfo "_s;
+    const TDBParams range = NameKeyRange();
+    const TFields<TDatabaseClientRow>& fields = TDatabaseClientRow::Fields();
+    const TDateTime today = Date();
+    const int keyColumn = static_cast<int>(columns.size());
+    ReadStatusTypes();
+
+    std::vector<TDatabaseClientRow> first;
+    std::vector<QByteArray> firstKeys;
+    std::vector<TDatabaseClientRow> stale;
+    std::vector<QByteArray> staleKeys;
+    bool keysHold = true;
+    {
+        // One snapshot for both reads: a client is either keyed or not.
+        TFBTransactionOptions options;
+        options.Isolation = TFBIsolation::Snapshot;
+        options.ReadOnly = true;
+        TFBTransaction tx(FDBAccess.IBConn(), options);
+        TDBRecordReader reader(fields, TNullValues::AsZero);
+        ForEachRow(
+            FDBAccess.IBConn(),
+            select.arg(aRows) + u"where LastName_SortKey >= :KeyFrom and LastName_SortKey < :KeyTo "
+                                u"order by LastName_SortKey, Client_Id"_s,
+            range,
+            [&](const TDBRow& aRow) {
+                TDatabaseClientRow& row = first.emplace_back();
+                reader.Read(aRow, row);
+                FillComputed(row, today, false);
+                firstKeys.push_back(NameSortKey(row));
+                // A key that is not its name's: the index's order is not
+                // the grid's.
+                if (firstKeys.back().isEmpty() || firstKeys.back() != aRow.Field(keyColumn).AsBlob())
+                    keysHold = false;
+            },
+            &tx);
+        if (!keysHold || static_cast<int>(first.size()) < aRows)
+            return false;
+        for (const TStaleNameKeys& part : StaleNameKeys())
+        {
+            TDBRecordReader staleReader(fields, TNullValues::AsZero);
+            ForEachRow(
+                FDBAccess.IBConn(), select.arg(MostStaleNameKeys + 1) + part.Where, part.Params,
+                [&](const TDBRow& aRow) {
+                    TDatabaseClientRow& row = stale.emplace_back();
+                    staleReader.Read(aRow, row);
+                    FillComputed(row, today, false);
+                    staleKeys.push_back(NameSortKey(row));
+                    if (staleKeys.back().isEmpty())
+                        keysHold = false;
+                },
+                &tx);
+        }
+        tx.Commit();
+    }
+    if (!keysHold || static_cast<int>(stale.size()) > MostStaleNameKeys)
+        return false;
+
+    // The clients without a key that sort before the last one read: the
+    // rest sort after every row of this screen.
+    const QByteArray& lastKey = firstKeys.back();
+    const int lastID = first.back().Client_Id;
+    for (std::size_t i = 0; i < stale.size(); ++i)
+        if (staleKeys[i] < lastKey || (staleKeys[i] == lastKey && stale[i].Client_Id < lastID))
+            first.push_back(std::move(stale[i]));
+    SortByClientID(first);
+
+    if (!FActive)
+    {
+        FClientRetireInfoLst.Clear();
+        FRetireInfoClients.clear();
+        FRetireInfoAll = false;
+    }
+    FClientColumns = columns;
+    FClients = std::move(first);
+    FClientsLoading = true;
+    FLoadingFields = aFieldNames;
+    FStaleKeysSeen = !stale.empty();
+    if (FActive)
+    {
+        const int index = IndexOfClient(FActive->Client_Id);
+        if (index >= 0)
+            FClients[static_cast<std::size_t>(index)] = *FActive;
+    }
+    return true;
+}
+
+void TdmDatabase::FinishLoadingClients()
+{
+    if (FClientsLoading)
+        LoadClients(FLoadingFields);
+}
+
+int TdmDatabase::RefreshNameSortKeys()
+{
+    if (!HasNameSortKeys())
+        return 0;
+    try
+    {
+        TFBTransactionOptions options;
+        options.Isolation = TFBIsolation::Snapshot;
+        TFBTransaction tx(FDBAccess.IBConn(), options);
+        std::vector<std::pair<int, QByteArray>> keys;
+        for (const TStaleNameKeys& part : StaleNameKeys())
+        {
+            TDBRecordReader reader(TDatabaseClientRow::Fields(), TNullValues::AsZero);
+            ForEachRow(
+                FDBAccess.IBConn(), u"select Client_Id, LastName from ClientInfo "_s + part.Where, part.Params,
+                [&](const TDBRow& aRow) {
+                    TDatabaseClientRow row;
+                    reader.Read(aRow, row);
+                    QByteArray key = NameSortKey(row);
+                    // A name too wide for a key keeps none: it is read with
+                    // every first screen.
+                    if (!key.isEmpty())
+                        keys.emplace_back(row.Client_Id, std::move(key));
+                },
+                &tx);
+        }
+        if (keys.empty())
+            return 0;
+        // Written in the snapshot the names were read in: a name another
+        // user changed since is an update conflict, and nothing is written.
+        const QString update = u"update ClientInfo set LastName_SortKey = :Key where Client_Id = :Client_Id"_s;
+        for (const auto& [id, key] : keys)
+            Exec(FDBAccess.IBConn(), update, {{u"Key"_s, key}, {u"Client_Id"_s, id}}, &tx);
+        tx.Commit();
+        return static_cast<int>(keys.size());
+    }
+    catch (const Exception& e)
+    {
+        // The keys are only an index: the grid is read whole next time.
+        TraceError(e);
+        return 0;
     }
 }
 

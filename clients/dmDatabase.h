@@ -27,9 +27,13 @@
 //   unsaved, and the database's error is raised). A client row whose last
 //   or first name is blank is not written: its edit is discarded and Save
 //   answers the message.
-// - Every routine that reads runs in a read-only transaction of its own.
+// - Every routine that reads runs in a read-only transaction of its own;
+//   the name keys a read finds missing are written in a transaction of
+//   their own afterwards (only ClientInfo.LastName_SortKey, which no figure
+//   and no time stamp depends on).
 #include "clients/DatabaseClass.h"
 #include "core/PensionTypes.h"
+#include "core/TextSortKey.h"
 #include "core/types/Fields.h"
 #include "database/PersonRecord.h"
 
@@ -147,8 +151,34 @@ public:
     // fields (all fields when none are named), and the retirement cache when
     // the fields show its values: without them the rows' retirement values
     // and dates of birth stay empty (the focused client's are filled).
+    // The rows are in client id order, which the grid's stable sort keeps
+    // for clients of the same value. Missing or stale name keys are stored
+    // afterwards (RefreshNameSortKeys); after a first screen only when it
+    // met such clients.
     void LoadClients(const QStringList& aFieldNames = {});
     const std::vector<TDatabaseClientRow>& Clients() const { return FClients; }
+    // A first screen of the grid before the whole read: the first aRows
+    // clients of the grid sorted by last name (ascending, ties by client
+    // id), read through the index of the stored name keys, with every
+    // client whose key is missing or was made by another fold and sorts
+    // among them. Clients() then holds exactly the first rows of that order,
+    // in client id order, and ClientsLoading() is true until
+    // FinishLoadingClients (or LoadClients) reads every row. False, and
+    // nothing changed, when the keys cannot answer for the order (too many
+    // of them missing, a key that is not its name's, no key column): the
+    // caller reads every client with LoadClients.
+    bool LoadFirstClients(const QStringList& aFieldNames, int aRows);
+    bool ClientsLoading() const { return FClientsLoading; }
+    // LoadClients with the fields of LoadFirstClients, while loading.
+    void FinishLoadingClients();
+    // Stores the name key of every client whose key is missing or was made
+    // by another fold, each worked out from the name as the grid reads it
+    // in the same snapshot that writes it (a name changed by anyone in the
+    // meantime makes the write fail and leaves the keys as they were: they
+    // are only an index). The number of keys written.
+    int RefreshNameSortKeys();
+    // The widest name (UTF-16 units) whose key is stored.
+    static constexpr int NameSortKeyUnits = ClientNameSortKeyUnits;
     // The position of a client in Clients(); -1 when none.
     int IndexOfClient(int aClientID) const;
     // Reads the named fields again (the grid shows more columns): keeps
@@ -269,6 +299,15 @@ private:
     TDatabaseIdItems FStatusTypes;
     std::vector<TDatabaseClientRow> FClients;
     QStringList FClientColumns;
+    // Clients holds only a first screen (LoadFirstClients) of these fields.
+    bool FClientsLoading = false;
+    QStringList FLoadingFields;
+    // The first screen read clients whose keys were missing or stale: the
+    // whole read after it stores them (else it need not look for any).
+    bool FStaleKeysSeen = false;
+    // Whether ClientInfo has the name key column; unknown until asked.
+    std::optional<bool> FHasNameSortKeys;
+    bool HasNameSortKeys();
 
     std::optional<TDatabaseClientRow> FActive;
     std::optional<TPersonRecord> FClient;

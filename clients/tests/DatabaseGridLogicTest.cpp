@@ -1,9 +1,11 @@
 // The client grid of the "Database" calculator without widgets.
 #include "clients/DatabaseGridLogic.h"
+#include "core/TextSortKey.h"
 #include "core/types/DateTime.h"
 #include "core/types/IniFiles.h"
 
 #include <QStandardItemModel>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -442,4 +444,61 @@ TEST(DatabaseGridLayout, DamagedColumnCountReadsOnlyTheColumnsPresent)
         else
             EXPECT_FALSE(read.has_value());
     }
+}
+
+// The stored sort key of a name: bytes whose plain order (and the order the
+// database gives them, the shorter of two padded with zero bytes) is the
+// order in which the grid sorts the names, ties by client id. Names that
+// fold alike (case, ß and ẞ, ς σ Σ, a letter outside the basic plane and
+// its lower case), blanks, empty, control characters, lone surrogates and
+// units above the basic plane's folded letters.
+TEST(DatabaseGridSortKey, KeysInByteOrderSortAsTheGridDoes)
+{
+    const QStringList names{
+        u"smith"_s, u"Smith"_s, u"SMITH"_s, u"Smithers"_s, QString(), u" Lee"_s, u"Lee "_s, u"Lee"_s, u"lee"_s,
+        u"\u00C9mile"_s, u"emile"_s, u"\u00CBa"_s, u"\u00DF"_s, u"ss"_s, u"SS"_s, u"\u1E9E"_s, u"\u03C2"_s,
+        u"\u03C3"_s, u"\u03A3"_s, u"\U00010400"_s, u"\U00010428"_s, u"\uFFFD"_s, u"\uE000"_s,
+        QString(QChar(0xD801)) + QChar(0xE000), QString(QChar(0xD800)), QString(QChar(0xDC00)), u"\u00FF"_s,
+        u"\u00FF\u0001"_s, u"\u0100"_s, u"\u0001"_s, u"a"_s, u"a"_s + QChar(0), u"\u00B5"_s, u"\u03BC"_s};
+    std::vector<TDatabaseClientRow> rows;
+    // Each name twice, apart, for ties.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QString& name : names)
+            rows.push_back(Client(static_cast<int>(rows.size()) + 1, name, u"F"_s));
+    TClientGridModel model(rows);
+    model.SetFieldNames({u"LastName"_s});
+    TClientGridFilter filter;
+    filter.setSourceModel(&model);
+    filter.sort(1, Qt::AscendingOrder);
+    const QList<int> grid = filter.ShownClientIDs();
+
+    std::vector<std::pair<QByteArray, int>> keyed;
+    for (const TDatabaseClientRow& row : rows)
+    {
+        keyed.emplace_back(TextSortKey(row.LastName, 200), row.Client_Id);
+        EXPECT_TRUE(keyed.back().first.startsWith(TextSortKeyPrefix()));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    QList<int> byKey;
+    for (const auto& key : keyed)
+        byKey << key.second;
+    EXPECT_EQ(byKey, grid);
+
+    // The database's comparison pads the shorter text with zero bytes: it
+    // must order every pair of keys as the plain bytes do.
+    auto padded = [](QByteArray a, QByteArray b) {
+        const qsizetype size = std::max(a.size(), b.size());
+        a.append(size - a.size(), '\0');
+        b.append(size - b.size(), '\0');
+        return a.compare(b);
+    };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const auto& a : keyed)
+        for (const auto& b : keyed)
+            EXPECT_EQ(sign(padded(a.first, b.first)), sign(a.first.compare(b.first)))
+                << a.second << " " << b.second;
+
+    // A text too long for the stored key has none.
+    EXPECT_TRUE(TextSortKey(QString(201, u'x'), 200).isEmpty());
+    EXPECT_EQ(TextSortKey(QString(200, u'x'), 200).size(), TextSortKeyPrefix().size() + 600);
 }

@@ -2,10 +2,14 @@
 // of the baseline database.
 #include "DialogsTestSupport.h"
 
+#include "clients/DatabaseGridLogic.h"
 #include "clients/dmDatabase.h"
 #include "core/DateRoutines.h"
 #include "core/StreamUtils.h"
+#include "core/TextSortKey.h"
 #include "core/types/Clock.h"
+#include "database/DBUpdateBase.h"
+#include "database/DBUpdates.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportObjects.h"
 #include "platform/report/ReportPipeline.h"
@@ -15,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -235,9 +241,11 @@ TEST_F(dmDatabaseTest, TheGridReadsOnlyTheColumnsOfTheFieldsShown)
 }
 
 // Thousands of clients (the rows are read in blocks, then joined): every
-// client once, in the order the database gives them, each with its own
-// names, a NULL name as an empty text; and a load again gives the same rows.
-TEST_F(dmDatabaseTest, ManyClientsLoadInTheDatabasesOrderEachWithItsOwnValues)
+// client once, in client id order (the order the grid keeps for clients of
+// the same value, whatever order the database stores them in), each with
+// its own names, a NULL name as an empty text; and a load again gives the
+// same rows.
+TEST_F(dmDatabaseTest, ManyClientsLoadInClientIdOrderEachWithItsOwnValues)
 {
     Exec(u"execute block as declare i integer = 1; begin while (i <= 8195) do begin "
          u"insert into ClientInfo (Client_Id, FirstName, LastName, Address, Encrypted) values "
@@ -250,6 +258,19 @@ TEST_F(dmDatabaseTest, ManyClientsLoadInTheDatabasesOrderEachWithItsOwnValues)
         names << aRow.Trimmed(1) + u'|' + aRow.Trimmed(2) + u'|' + aRow.Trimmed(3);
     });
     ASSERT_EQ(ids.size(), 8195);
+    // Stored in falling id order.
+    ASSERT_GT(ids.first(), ids.last());
+    {
+        std::vector<std::pair<int, QString>> byID;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            byID.emplace_back(ids[i], names[i]);
+        std::sort(byID.begin(), byID.end());
+        for (std::size_t i = 0; i < byID.size(); ++i)
+        {
+            ids[static_cast<qsizetype>(i)] = byID[i].first;
+            names[static_cast<qsizetype>(i)] = byID[i].second;
+        }
+    }
     for (int pass = 0; pass < 2; ++pass)
     {
         SCOPED_TRACE(pass);
@@ -665,4 +686,235 @@ TEST_F(dmDatabaseTest, PrintingListsTheClientsInOrderAndTheirBirthdays)
     EXPECT_EQ(birthdays->GetFieldValue(u"BirthdayMonth"_s).toString(), u"February"_s);
     EXPECT_EQ(birthdays->GetFieldValue(u"LastThenFirst"_s).toString(), u"Pratt, Lee"_s);
     EXPECT_EQ(birthdays->GetFieldValue(u"DOB"_s).toDate(), QDate(1964, 2, 29));
+}
+
+// ---------------------------------------------------------------- the first screen
+
+namespace {
+
+class dmDatabaseFirstScreenTest : public dmDatabaseTest
+{
+protected:
+    // Clients of these last names (null: NULL), in scrambled id order, each
+    // name for two clients.
+    void AddClients(const QList<QVariant>& aLastNames)
+    {
+        int n = 0;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QVariant& last : aLastNames)
+            {
+                ++n;
+                AddClient(5000 + (n * 37) % 211, last, u"First%1"_s.arg(n));
+            }
+    }
+    void AddClient(int aID, const QVariant& aLast, const QString& aFirst)
+    {
+        auto tx = FDB->CreateTransaction(false);
+        auto st = FDB->CreateDSQL(tx.get(), u"insert into ClientInfo (Client_Id, FirstName, LastName, Address, "
+                                            u"Encrypted) values (:id, :f, :l, :a, 'F')"_s);
+        st->ParamByName(u"id"_s).SetInt(aID);
+        st->ParamByName(u"f"_s).SetString(aFirst);
+        if (aLast.isNull())
+            st->ParamByName(u"l"_s).SetNull();
+        else
+            st->ParamByName(u"l"_s).SetString(aLast.toString());
+        st->ParamByName(u"a"_s).SetString(u"%1 Main Street"_s.arg(aID));
+        st->Execute();
+        tx->Commit();
+    }
+    // The ids of the rows in the order of the grid sorted by last name.
+    static QList<int> GridOrder(const std::vector<TDatabaseClientRow>& aRows)
+    {
+        TClientGridModel model(aRows);
+        model.SetFieldNames(Fields());
+        TClientGridFilter filter;
+        filter.setSourceModel(&model);
+        filter.sort(1, Qt::AscendingOrder);
+        return filter.ShownClientIDs();
+    }
+    static QStringList Fields() { return {u"LastName"_s, u"FirstName"_s, u"Address"_s}; }
+    static QString Text(const TDatabaseClientRow& aRow)
+    {
+        return u"%1|%2|%3|%4"_s.arg(aRow.Client_Id).arg(aRow.LastName, aRow.FirstName, aRow.Address);
+    }
+    static QStringList Texts(const std::vector<TDatabaseClientRow>& aRows)
+    {
+        QStringList texts;
+        for (const TDatabaseClientRow& row : aRows)
+            texts << Text(row);
+        return texts;
+    }
+    // The whole read of a new module.
+    std::vector<TDatabaseClientRow> WholeRead()
+    {
+        TdmDatabase module(*FDB);
+        module.LoadClients(Fields());
+        return module.Clients();
+    }
+    // Every first screen of 1 to aMost rows is the start of the whole
+    // read's grid, with the whole read's rows; the rest read then gives the
+    // whole read.
+    // aBeforeEach runs before each first screen (the whole reads store the
+    // keys they find missing).
+    void ExpectFirstScreensAreTheWholeReadsStart(int aMost, const std::function<void()>& aBeforeEach = {})
+    {
+        const std::vector<TDatabaseClientRow> whole = WholeRead();
+        const QList<int> order = GridOrder(whole);
+        std::map<int, QString> wholeTexts;
+        for (const TDatabaseClientRow& row : whole)
+            wholeTexts[row.Client_Id] = Text(row);
+        for (int rows = 1; rows <= aMost; ++rows)
+        {
+            SCOPED_TRACE(rows);
+            if (aBeforeEach)
+                aBeforeEach();
+            TdmDatabase module(*FDB);
+            ASSERT_TRUE(module.LoadFirstClients(Fields(), rows));
+            EXPECT_TRUE(module.ClientsLoading());
+            const QList<int> first = GridOrder(module.Clients());
+            ASSERT_GE(first.size(), rows);
+            EXPECT_EQ(first, order.mid(0, first.size()));
+            for (const TDatabaseClientRow& row : module.Clients())
+                EXPECT_EQ(Text(row), wholeTexts[row.Client_Id]);
+            module.FinishLoadingClients();
+            EXPECT_FALSE(module.ClientsLoading());
+            EXPECT_EQ(Texts(module.Clients()), Texts(whole));
+        }
+    }
+};
+
+// Names that the grid sorts case-blind, with accents, blanks, empty and
+// NULL names, a letter the database cannot store as such (outside the
+// basic plane) and folds such as ß: the first screens, read through the
+// stored keys, are the start of the grid the whole read gives.
+const QList<QVariant>& HardNames()
+{
+    static const QList<QVariant> names{u"smith"_s, u"Smith"_s, u"SMITH"_s, u"Smithers"_s, u""_s, QVariant(),
+                                       u" Lee"_s, u"Lee "_s, u"Lee"_s, u"lee"_s, u"\u00C9mile"_s, u"emile"_s,
+                                       u"\u00CBa"_s, u"\u00DF"_s, u"ss"_s, u"SS"_s, u"\u00FF"_s, u"\u00FF\u0001"_s,
+                                       u"\u00B5"_s, u"Zorn"_s, u"\U0001F600"_s, u"\u0160ulc"_s, u"\u0161ulc"_s};
+    return names;
+}
+
+}   // namespace
+
+TEST_F(dmDatabaseFirstScreenTest, FirstScreensOfHardNamesAreTheStartOfTheWholeRead)
+{
+    AddClients(HardNames());
+    // The first read writes the keys the clients were stored without.
+    {
+        TdmDatabase module(*FDB);
+        EXPECT_FALSE(module.LoadFirstClients(Fields(), 3));
+        module.LoadClients(Fields());
+        EXPECT_EQ(module.RefreshNameSortKeys(), 0);
+    }
+    EXPECT_EQ(Value(u"select count(*) from ClientInfo where LastName_SortKey is null"_s).toInt(), 0);
+    ExpectFirstScreensAreTheWholeReadsStart(2 * static_cast<int>(HardNames().size()));
+}
+
+// The upgrade that brings the key column writes the key of every client
+// stored before: the key the grid makes of the name as the grid reads it,
+// so that the window's first open after the upgrade writes none.
+TEST_F(dmDatabaseFirstScreenTest, TheUpgradeStoresTheGridsKeyOfEveryClient)
+{
+    AddClients(HardNames());
+    const int clients = 2 * static_cast<int>(HardNames().size());
+    ASSERT_EQ(Value(u"select count(*) from ClientInfo where LastName_SortKey is null"_s).toInt(), clients);
+    {
+        TBasePELXDBUpgradeClasses steps;
+        TRegisteredDBUpdates::GetDBUpdates(steps);
+        const int i = steps.IndexByUpdateNumber(1234);
+        ASSERT_GE(i, 0);
+        const std::unique_ptr<TBasePELXDBUpgrade> step = steps[i].Create(*FDB, false);
+        ASSERT_TRUE(step->RequiresUpdate());
+        step->UpdateDB({});
+        EXPECT_FALSE(step->RequiresUpdate());
+    }
+    // Each client's key and the transaction that wrote its row.
+    auto stored = [this] {
+        std::map<int, std::pair<QByteArray, qint64>> keys;
+        FDB->ForEachRow(u"select Client_Id, LastName_SortKey, RDB$RECORD_VERSION from ClientInfo"_s, {},
+                        [&](const TDBRow& aRow) {
+                            keys[aRow.Int(0)] = {aRow.IsNull(1) ? QByteArray() : aRow.Field(1).AsBlob(),
+                                                 aRow.Field(2).AsInt64()};
+                        });
+        return keys;
+    };
+    const auto upgraded = stored();
+    ASSERT_EQ(static_cast<int>(upgraded.size()), clients);
+
+    TdmDatabase module(*FDB);
+    ASSERT_TRUE(module.LoadFirstClients(Fields(), 3));
+    module.FinishLoadingClients();
+    ASSERT_EQ(static_cast<int>(module.Clients().size()), clients);
+    const TFieldDef& lastName = TDatabaseClientRow::Fields().Field(u"LastName"_s);
+    for (const TDatabaseClientRow& row : module.Clients())
+    {
+        SCOPED_TRACE(Text(row).toStdString());
+        const QByteArray key = ClientNameSortKey(GridCellText(lastName, row));
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_EQ(upgraded.at(row.Client_Id).first.toHex(), key.toHex());
+    }
+    EXPECT_EQ(module.RefreshNameSortKeys(), 0);
+    // No row was written again by the first open.
+    EXPECT_EQ(stored(), upgraded);
+    ExpectFirstScreensAreTheWholeReadsStart(clients);
+}
+
+// Keys gone (a name changed by another program, a client added by one) or
+// made by another fold: those clients are read with every first screen and
+// placed by their names; a load writes their keys again.
+TEST_F(dmDatabaseFirstScreenTest, MissingAndStaleKeysAreReadWithTheFirstScreen)
+{
+    AddClients(HardNames());
+    FModule->LoadClients(Fields());
+    const QList<int> order = GridOrder(FModule->Clients());
+    // The name of the last client of the grid now sorts first, and that of
+    // the first last; neither key stays.
+    Exec(u"update ClientInfo set LastName = 'Aaron' where Client_Id = %1"_s.arg(order.last()));
+    Exec(u"update ClientInfo set LastName = 'zz' where Client_Id = %1"_s.arg(order.first()));
+    // A trailing blank is a change of the name too.
+    Exec(u"update ClientInfo set LastName = 'Lee  ' where LastName = 'Lee ' and octet_length(LastName) = 4"_s);
+    // Another fold's key for the client of an accented name.
+    Exec(u"update ClientInfo set LastName_SortKey = x'01FF0000EA' where LastName = 'emile'"_s);
+    AddClient(9001, u"Abbott"_s, u"New"_s);
+    AddClient(9002, QVariant(), u"Nameless"_s);
+    EXPECT_EQ(Value(u"select count(*) from ClientInfo where LastName_SortKey is null"_s).toInt(), 6);
+    // Another column's change keeps the key.
+    Exec(u"update ClientInfo set City = 'Tulsa' where LastName = 'Zorn'"_s);
+    EXPECT_EQ(Value(u"select count(*) from ClientInfo where LastName = 'Zorn' and LastName_SortKey is null"_s).toInt(),
+              0);
+
+    QStringList missing;
+    FDB->ForEachRow(u"select Client_Id from ClientInfo where LastName_SortKey is null"_s, {},
+                    [&](const TDBRow& aRow) { missing << QString::number(aRow.Int(0)); });
+    ASSERT_EQ(missing.size(), 6);
+    ExpectFirstScreensAreTheWholeReadsStart(12, [&] {
+        Exec(u"update ClientInfo set LastName_SortKey = null where Client_Id in (%1)"_s.arg(missing.join(u',')));
+        Exec(u"update ClientInfo set LastName_SortKey = x'01FF0000EA' where LastName = 'emile'"_s);
+    });
+    // The whole reads wrote the keys again.
+    EXPECT_EQ(Value(u"select count(*) from ClientInfo where LastName_SortKey is null or "
+                    u"LastName_SortKey starting with x'01FF'"_s)
+                  .toInt(),
+              0);
+}
+
+// A key that is not its name's on the first screen: the index's order
+// cannot be trusted, and the caller reads every client.
+TEST_F(dmDatabaseFirstScreenTest, AKeyThatIsNotItsNamesRefusesTheFirstScreen)
+{
+    AddClients(HardNames());
+    FModule->LoadClients(Fields());
+    const QList<int> order = GridOrder(FModule->Clients());
+    ASSERT_TRUE(TdmDatabase(*FDB).LoadFirstClients(Fields(), 6));
+    // The last client of the grid gets the key of the first (an empty name,
+    // four clients): by that key it is on the first screen of six.
+    Exec(u"update ClientInfo set LastName_SortKey = (select LastName_SortKey from ClientInfo where Client_Id = %1) "
+         u"where Client_Id = %2"_s.arg(order.first())
+             .arg(order.last()));
+    TdmDatabase module(*FDB);
+    EXPECT_FALSE(module.LoadFirstClients(Fields(), 6));
+    EXPECT_FALSE(module.ClientsLoading());
+    EXPECT_TRUE(module.Clients().empty());
 }

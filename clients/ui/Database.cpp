@@ -9,6 +9,7 @@
 #include "core/NumberRoutines.h"
 #include "core/StateTable.h"
 #include "core/SystemSetup.h"
+#include "core/types/Exception.h"
 #include "core/types/FieldColumns.h"
 #include "core/types/IniFiles.h"
 #include "core/ui/EditHelpers.h"
@@ -23,6 +24,8 @@
 #include "shell/forms/PELXCalculatorReports.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -223,12 +226,29 @@ TfrmChildDataBase::TfrmChildDataBase(TdmMaster& aMaster, QWidget* aOwner)
     connect(autoSize, &QAction::triggered, this, &TfrmChildDataBase::BestFitColumns);
     QAction* save = pmnuGrid->addAction(u"Save to File..."_s);
     save->setObjectName(u"actSaveToFile"_s);
-    connect(save, &QAction::triggered, this, [this] { ExportGridToFile(u"Save Client Data"_s, tblvwData); });
+    connect(save, &QAction::triggered, this, [this] {
+        FinishClientLoad();
+        ExportGridToFile(u"Save Client Data"_s, tblvwData);
+    });
     connect(tblvwData, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& aPos) { pmnuGrid->popup(tblvwData->viewport()->mapToGlobal(aPos)); });
 
     connect(tblvwData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfrmChildDataBase::FocusedRowChanged);
+            [this](const QModelIndex&, const QModelIndex& aPrevious) {
+                // While the first screen lacks the focused client, the row
+                // the grid makes current on its own (none was) is not the
+                // agent's choice: the client stays focused.
+                if (ClientsLoading() && !aPrevious.isValid() && FdmDatabase->HasActiveClient() &&
+                    FdmDatabase->IndexOfClient(FdmDatabase->ActiveClientID()) < 0)
+                    return;
+                FocusedRowChanged();
+            });
+    // Another sort needs every row.
+    connect(tblvwData->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
+        if (FLoading == 0)
+            FinishClientLoad();
+    });
+    tblvwData->viewport()->installEventFilter(this);
     connect(FFilter, &QAbstractItemModel::rowsInserted, this, &TfrmChildDataBase::UpdateRecordCount);
     connect(FFilter, &QAbstractItemModel::rowsRemoved, this, &TfrmChildDataBase::UpdateRecordCount);
     connect(FFilter, &QAbstractItemModel::modelReset, this, &TfrmChildDataBase::UpdateRecordCount);
@@ -275,6 +295,10 @@ TfrmChildDataBase::~TfrmChildDataBase()
     {
         Ui().ShowError(u"Database"_s, e.Message());
     }
+    // The grid goes after the data module whose rows its model shows: a
+    // shown grid still lays itself out as it leaves, and must not read them.
+    tblvwData->viewport()->removeEventFilter(this);
+    tblvwData->setModel(nullptr);
 }
 
 void TfrmChildDataBase::CreateCommands(QWidget* aParent)
@@ -711,6 +735,7 @@ void TfrmChildDataBase::BestFitColumns()
 
 void TfrmChildDataBase::SetFindText(const QString& aText)
 {
+    FinishClientLoad();
     {
         // The focused client follows once the rows are in place: saving it
         // while the filter moves rows would change rows under the filter.
@@ -725,12 +750,34 @@ void TfrmChildDataBase::SetFindText(const QString& aText)
 
 // ---------------------------------------------------------------- loading
 
+bool TfrmChildDataBase::SortsByNameKey(int aColumn, Qt::SortOrder aOrder) const
+{
+    return aOrder == Qt::AscendingOrder && aColumn >= 0 && aColumn < FModel->FieldNames().size() &&
+           FModel->FieldNames().at(aColumn).compare(u"LastName"_s, Qt::CaseInsensitive) == 0 &&
+           FFilter->sortRole() == Qt::EditRole && FFilter->sortCaseSensitivity() == Qt::CaseInsensitive &&
+           !FFilter->isSortLocaleAware();
+}
+
 void TfrmChildDataBase::LoadClient(bool& aContinue)
 {
     aContinue = true;
     {
         QScopedValueRollback loading(FLoading, FLoading + 1);
-        FdmDatabase->LoadClients(FModel->FieldNames().mid(1));
+        const QStringList fields = FModel->FieldNames().mid(1);
+        QHeaderView* header = tblvwData->horizontalHeader();
+        const bool stored = FStoredLayout && FStoredLayout->SortColumn >= 0;
+        const int sortColumn = stored ? FStoredLayout->SortColumn : header->sortIndicatorSection();
+        const Qt::SortOrder sortOrder = stored ? FStoredLayout->SortOrder : header->sortIndicatorOrder();
+        // A first screen in the grid's order from the index of the name
+        // keys, the rest once it is painted. It holds at least the rows the
+        // columns are fitted to, so that they come out as wide as after the
+        // whole read.
+        const int firstRows = header->resizeContentsPrecision();
+        FLoadError.clear();
+        FRestScheduled = false;
+        if (!(firstRows > 0 && SortsByNameKey(sortColumn, sortOrder) &&
+              FdmDatabase->LoadFirstClients(fields, firstRows)))
+            FdmDatabase->LoadClients(fields);
         FModel->Reload();
         tblvwData->setColumnHidden(0, true);
         if (FStoredLayout)
@@ -743,13 +790,79 @@ void TfrmChildDataBase::LoadClient(bool& aContinue)
         else
             BestFitColumns();
         int clientID = Master().ClientID();
-        if (FdmDatabase->IndexOfClient(clientID) < 0 && FModel->rowCount() > 0)
-            clientID = FModel->ClientIDAt(FFilter->mapToSource(FFilter->index(0, 0)).row());
-        ShowMessageIfAny(FdmDatabase->SetActiveClient(clientID));
+        if (ClientsLoading() && FdmDatabase->IndexOfClient(clientID) < 0)
+        {
+            // Not on the first screen: the client is read on its own, and
+            // focused in the grid once every row is in.
+            ShowMessageIfAny(FdmDatabase->SetActiveClient(clientID));
+            if (!FdmDatabase->HasActiveClient() && FModel->rowCount() > 0)
+            {
+                clientID = FModel->ClientIDAt(FFilter->mapToSource(FFilter->index(0, 0)).row());
+                ShowMessageIfAny(FdmDatabase->SetActiveClient(clientID));
+            }
+        }
+        else
+        {
+            if (FdmDatabase->IndexOfClient(clientID) < 0 && FModel->rowCount() > 0)
+                clientID = FModel->ClientIDAt(FFilter->mapToSource(FFilter->index(0, 0)).row());
+            ShowMessageIfAny(FdmDatabase->SetActiveClient(clientID));
+        }
         FocusClient(clientID);
         UpdateRecordCount();
     }
     UpdateClientDisplay();
+}
+
+bool TfrmChildDataBase::ClientsLoading() const
+{
+    return FdmDatabase->ClientsLoading();
+}
+
+void TfrmChildDataBase::FinishClientLoad()
+{
+    if (!ClientsLoading())
+        return;
+    {
+        QScopedValueRollback loading(FLoading, FLoading + 1);
+        try
+        {
+            FdmDatabase->FinishLoadingClients();
+            FLoadError.clear();
+        }
+        catch (const Exception& e)
+        {
+            // The first screen stays, still marked as loading; the next
+            // look at every row tries again.
+            FLoadError = e.Message();
+            UpdateRecordCount();
+            Ui().ShowError(u"Database"_s, u"Not every client could be read: %1"_s.arg(e.Message()));
+            return;
+        }
+        FModel->Reload();
+        FocusClient(FdmDatabase->ActiveClientID());
+        UpdateRecordCount();
+    }
+}
+
+QList<int> TfrmChildDataBase::ShownClientIDs()
+{
+    FinishClientLoad();
+    return FFilter->ShownClientIDs();
+}
+
+bool TfrmChildDataBase::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    // The first screen is being painted: the rest is read right after.
+    if (aEvent->type() == QEvent::Paint && aWatched == tblvwData->viewport() && !FRestScheduled &&
+        ClientsLoading() && FLoadError.isEmpty())
+    {
+        FRestScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            FRestScheduled = false;
+            FinishClientLoad();
+        });
+    }
+    return TCalculateForm::eventFilter(aWatched, aEvent);
 }
 
 int TfrmChildDataBase::FocusedClientID() const
@@ -1094,6 +1207,7 @@ void TfrmChildDataBase::SetEmployerFilter(const QSet<int>& aEmployerIDs)
 
 void TfrmChildDataBase::ApplyFilters()
 {
+    FinishClientLoad();
     {
         QScopedValueRollback loading(FLoading, FLoading + 1);
         ApplyClientFilter();
@@ -1163,6 +1277,8 @@ void TfrmChildDataBase::UpdateRecordCount()
 
 QString TfrmChildDataBase::RecordCountLabel() const
 {
+    if (ClientsLoading())
+        return LoadingCountText(FLoadError);
     return RecordCountText(FModel->rowCount(), FFilter->rowCount());
 }
 

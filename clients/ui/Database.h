@@ -81,8 +81,16 @@ public:
     QTableView* Grid() const { return tblvwData; }
     TClientGridModel* Model() const { return FModel; }
     TClientGridFilter* Filter() const { return FFilter; }
-    // The client ids of the rows shown, in the grid's order.
-    QList<int> ShownClientIDs() const { return FFilter->ShownClientIDs(); }
+    // The client ids of the rows shown, in the grid's order (every client
+    // read first).
+    QList<int> ShownClientIDs();
+    // Whether the grid shows only its first screen of clients: the others
+    // are read once that screen is painted, or at once by anything that
+    // needs every row (a search, a filter, another sort, printing, a group,
+    // saving the grid to a file).
+    bool ClientsLoading() const;
+    // Reads the clients the first screen left out, when it did.
+    void FinishClientLoad();
     // The grid's focused client; -1 when none.
     int FocusedClientID() const;
     // Focuses the client's row (when it is shown).
@@ -146,6 +154,10 @@ private:
     void ApplyCustomFieldSettings();
     void FocusedRowChanged();
     void ApplyClientFilter();
+    // Whether the grid sorted by aColumn in aOrder is the order of the
+    // stored name keys.
+    bool SortsByNameKey(int aColumn, Qt::SortOrder aOrder) const;
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     // An editor of the client row or of a person was changed.
     void ClientEdited();
     void PersonEdited(TClientSpouse aCS, bool aRetirement);
@@ -157,6 +169,10 @@ private:
     void ShowMessageIfAny(const QString& aMessage);
 
     int FLoading = 0;
+    // The rest of the clients is asked for once the first screen is painted.
+    bool FRestScheduled = false;
+    // The last read of the rest failed; its message.
+    QString FLoadError;
     std::unique_ptr<TdmDatabase> FdmDatabase;
     TCustomFieldSetup* FCustomFieldConfig = nullptr;
     int FCustomFieldHandle = 0;

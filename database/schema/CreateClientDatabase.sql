@@ -7,9 +7,9 @@
  * runner; the script therefore holds no CREATE DATABASE and no CONNECT.
  *
  * The result is the schema that the upgrade runner leaves after its last step,
- * 1233: every domain, table, primary key, generator, trigger, procedure, foreign
+ * 1234: every domain, table, primary key, generator, trigger, procedure, foreign
  * key and index, the lookup rows the steps insert, and one VersionInfo row for
- * every upgrade step number from 1001 to 1233, so that a new database opens
+ * every upgrade step number from 1001 to 1234, so that a new database opens
  * without any step running. Older databases are brought to the same schema by
  * the upgrade steps themselves.
  *
@@ -249,6 +249,8 @@ CREATE TABLE ClientInfo (
   Lead_Source DM_VARCHAR200,
   KEY_WORDS DM_VARCHAR200,
   GUID DM_VARCHAR40,
+  -- The client grid's sort key of LASTNAME, written by the program (step 1234).
+  LASTNAME_SORTKEY VARCHAR(602) CHARACTER SET OCTETS,
   CONSTRAINT ClientInfo_PK PRIMARY KEY (CLIENT_ID)
 );
 
@@ -1890,6 +1892,24 @@ BEGIN
   EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
 END^
 
+-- The sort key of a name is the program's to write (step 1234): a row comes in
+-- without one, and a change of the name, by whatever writes it, drops it.
+CREATE TRIGGER TRIG_CLIENTINFO_NAMEKEY_BI FOR ClientInfo
+ACTIVE BEFORE INSERT POSITION 10
+AS
+BEGIN
+  NEW.LASTNAME_SORTKEY = NULL;
+END^
+
+CREATE TRIGGER TRIG_CLIENTINFO_NAMEKEY_BU FOR ClientInfo
+ACTIVE BEFORE UPDATE POSITION 10
+AS
+BEGIN
+  IF (NEW.LASTNAME IS DISTINCT FROM OLD.LASTNAME
+      OR OCTET_LENGTH(NEW.LASTNAME) IS DISTINCT FROM OCTET_LENGTH(OLD.LASTNAME)) THEN
+    NEW.LASTNAME_SORTKEY = NULL;
+END^
+
 CREATE TRIGGER TRIG_CLIENTNOTES_BI FOR ClientNotes
 ACTIVE BEFORE INSERT POSITION 0
 AS
@@ -2657,6 +2677,7 @@ ALTER TABLE TSPAllocInfo ADD CONSTRAINT TSPAllocInfo_CT1 UNIQUE (PERSON_ID, TSPT
 CREATE INDEX APPVERSIONLOG_IDX1 ON APPVERSIONLOG (APPVERSION);
 ALTER TABLE APPVERSIONLOG ADD CONSTRAINT APPVERSIONLOG_CT1 UNIQUE (APPVERSION);
 CREATE INDEX CLIENTINFO_IDX1 ON ClientInfo (Encrypted);
+CREATE INDEX CLIENTINFO_IDX2 ON ClientInfo (LASTNAME_SORTKEY, CLIENT_ID);
 CREATE INDEX PERSONINFO_IDX1 ON PersonInfo (Encrypted);
 CREATE INDEX SSNIDX1 ON ClientInfo (SSN);
 COMMIT;
@@ -2675,7 +2696,7 @@ INSERT INTO StatusTypes (StatusType_Name) VALUES ('Inactive');
 COMMIT;
 
 /* ==================================================================== */
-/* One VersionInfo row per upgrade step: this database is at step 1233  */
+/* One VersionInfo row per upgrade step: this database is at step 1234  */
 /* ==================================================================== */
 
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1001, 1001, 'TUpdateEmloyerInfoDefaultPreTaxValues');
@@ -2895,4 +2916,5 @@ INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1230, 1
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1231, 1231, 'TSavingsOrigOwnerBirthYear');
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1232, 1232, 'TPaycheckUnlimitedTaxCredit');
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1233, 1233, 'TMEAPriorYearFICAWages');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1234, 1234, 'TClientNameSortKey');
 COMMIT;

@@ -31,8 +31,8 @@ TEST(ClientDatabaseCreate, BuildsTheLatestSchemaThroughTheProgramsOwnRunner)
     conn.Connect();
     EXPECT_EQ(conn.ODSVersion(), "12.0");
     // Every upgrade step is recorded, so a new database needs none of them.
-    EXPECT_EQ(CountOf(conn, "SELECT COUNT(*) FROM VersionInfo WHERE Version_ID >= 1000"), 217);
-    EXPECT_EQ(CountOf(conn, "SELECT MAX(Version_ID) FROM VersionInfo"), 1233);
+    EXPECT_EQ(CountOf(conn, "SELECT COUNT(*) FROM VersionInfo WHERE Version_ID >= 1000"), 218);
+    EXPECT_EQ(CountOf(conn, "SELECT MAX(Version_ID) FROM VersionInfo"), 1234);
     EXPECT_EQ(CountOf(conn, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"),
               66);
 

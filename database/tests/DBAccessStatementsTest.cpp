@@ -60,7 +60,7 @@ TEST_F(DBStatementsTest, InjectionAttemptsAreRefusedOrFindNothing)
     EXPECT_FALSE(FDB->FieldExists("VersionInfo", "X') or (1=1"));
     EXPECT_EQ(FDB->GetMaxDateTime("ClientInfo; drop table x", "Updated_DateTime"), -1.0);
     EXPECT_TRUE(FDB->TableExists("VersionInfo"));
-    EXPECT_EQ(FDB->GetRecordCount(nullptr, "VersionInfo", "Version_ID >= 1000"), 217);
+    EXPECT_EQ(FDB->GetRecordCount(nullptr, "VersionInfo", "Version_ID >= 1000"), 218);
 }
 
 TEST_F(DBStatementsTest, CatalogueTestsOnTheRealSchema)

@@ -216,7 +216,7 @@ TEST_F(MasterdmMaintenanceTest, ClearPersonalDataReplacesNamesAndEmptiesContactD
 TEST_F(MasterdmMaintenanceTest, EncryptionFlagAndSchemaVersion)
 {
     EXPECT_FALSE(FDM->CheckDBEncrypted());
-    EXPECT_EQ(FDM->DBVersion(), 1233);
+    EXPECT_EQ(FDM->DBVersion(), 1234);
     Exec("insert into ClientInfo (Client_Id, Encrypted) values (1, 'F')");
     InsertPerson(1, csClient, "Encrypted", "'T'");
     EXPECT_TRUE(FDM->CheckDBEncrypted());

@@ -125,7 +125,7 @@ TEST_F(UpdateFBDatabaseTest, TheUpdateKeepsTheOldFileUnderTheNextFreeNumberAndRe
 
     ASSERT_EQ(statuses.size(), 8);
     EXPECT_EQ(statuses[0], "Checking database version");
-    EXPECT_EQ(statuses[1], "Database version: 1233");
+    EXPECT_EQ(statuses[1], "Database version: 1234");
     EXPECT_EQ(statuses[2], "Backing up database");
     ASSERT_TRUE(statuses[3].startsWith("Database backed up to: "));
     const QString backup = statuses[3].mid(23);

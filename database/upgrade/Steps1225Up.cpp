@@ -1,9 +1,12 @@
 // Schema upgrade steps from 1225 on.
 #include "database/upgrade/UpgradeSteps.h"
 
+#include "core/TextSortKey.h"
 #include "database/AgentPassword.h"
 #include "platform/fb/FBStatement.h"
 
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -454,6 +457,107 @@ public:
     }
 };
 
+// The client grid opens on its first screen of rows in its own order, read
+// through an index instead of after every client: ClientInfo keeps each
+// last name's sort key (bytes in the grid's order, written by the program,
+// CLIENTINFO_IDX2 with the client id for ties). A row comes in without a key
+// and a change of the name drops it, whatever program writes the row, so a
+// stored key is never older than its name. The step writes the key of every
+// stored client, so that the first open of the grid after the upgrade finds
+// them all (the grid's reads write the keys of clients that come in later).
+class TClientNameSortKey : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1234; }
+    static QString ClassName() { return QStringLiteral("TClientNameSortKey"); }
+    static QString Description() { return QStringLiteral("Client Name Sort Key"); }
+
+    bool RequiresUpdate() override
+    {
+        return TableExists(QStringLiteral("ClientInfo")) &&
+               (!FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("LastName_SortKey")) ||
+                !IndexExists(QStringLiteral("CLIENTINFO_IDX2")) ||
+                !TriggerExists(QStringLiteral("TRIG_CLIENTINFO_NAMEKEY_BI")) ||
+                !TriggerExists(QStringLiteral("TRIG_CLIENTINFO_NAMEKEY_BU")) || HasClientsWithoutKey());
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
+    {
+        if (!RequiresUpdate())
+            return;
+        if (!FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("LastName_SortKey")))
+        {
+            ExecSQL(QStringLiteral("ALTER TABLE ClientInfo ADD LASTNAME_SORTKEY VARCHAR(602) CHARACTER SET OCTETS"));
+            ReConnect();
+        }
+        if (!IndexExists(QStringLiteral("CLIENTINFO_IDX2")))
+            ExecSQL(QStringLiteral("CREATE INDEX CLIENTINFO_IDX2 ON ClientInfo (LASTNAME_SORTKEY, CLIENT_ID)"));
+        if (!TriggerExists(QStringLiteral("TRIG_CLIENTINFO_NAMEKEY_BI")))
+            ExecSQL(QStringLiteral("CREATE TRIGGER TRIG_CLIENTINFO_NAMEKEY_BI FOR ClientInfo "
+                                   "ACTIVE BEFORE INSERT POSITION 10 AS "
+                                   "BEGIN NEW.LASTNAME_SORTKEY = NULL; END"));
+        if (!TriggerExists(QStringLiteral("TRIG_CLIENTINFO_NAMEKEY_BU")))
+            ExecSQL(QStringLiteral("CREATE TRIGGER TRIG_CLIENTINFO_NAMEKEY_BU FOR ClientInfo "
+                                   "ACTIVE BEFORE UPDATE POSITION 10 AS "
+                                   "BEGIN IF (NEW.LASTNAME IS DISTINCT FROM OLD.LASTNAME OR "
+                                   "OCTET_LENGTH(NEW.LASTNAME) IS DISTINCT FROM OCTET_LENGTH(OLD.LASTNAME)) THEN "
+                                   "NEW.LASTNAME_SORTKEY = NULL; END"));
+        ReConnect();
+        WriteKeys(aStatus);
+    }
+
+private:
+    // Clients read and written at a time: what the step holds stays the
+    // same whatever the number of clients.
+    static constexpr int BatchRows = 1000;
+
+    // A stored client without a key that its name could have (a name
+    // wider than a key holds has none).
+    bool HasClientsWithoutKey()
+    {
+        return FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("LastName_SortKey")) &&
+               HasRow(QStringLiteral("select first 1 1 from ClientInfo where LastName_SortKey is null and "
+                                     "char_length(coalesce(LastName, '')) <= %1")
+                          .arg(ClientNameSortKeyUnits));
+    }
+
+    // Every stored client's key (ClientNameSortKey, the one the client grid
+    // compares), in client id order a batch at a time, all in the one
+    // transaction of the step: a failure leaves no key written. A key that
+    // is already the program's stays as it is.
+    void WriteKeys(const TDBUpdateStatusMsg& aStatus)
+    {
+        Report(aStatus, QStringLiteral("Writing the clients' name sort keys"));
+        const QString read = QStringLiteral("select first %1 Client_Id, LastName, LastName_SortKey from ClientInfo "
+                                            "where Client_Id > :LastID order by Client_Id")
+                                 .arg(BatchRows);
+        const QString write =
+            QStringLiteral("update ClientInfo set LastName_SortKey = :SortKey where Client_Id = :Client_Id");
+        std::vector<std::pair<int, QByteArray>> keys;
+        keys.reserve(BatchRows);
+        int lastID = std::numeric_limits<int>::min();
+        for (int readRows = BatchRows; readRows == BatchRows;)
+        {
+            keys.clear();
+            readRows = 0;
+            ForEachRow(read, {{QStringLiteral("LastID"), lastID}}, [&](const TDBRow& aRow) {
+                ++readRows;
+                lastID = aRow.Field(0).AsInteger();
+                // The name as the client grid reads it (TDBRecordReader).
+                QByteArray key = ClientNameSortKey(aRow.Field(1).AsTrimmedString());
+                if (!key.isEmpty() && (aRow.Field(2).IsNull() || aRow.Field(2).AsBlob() != key))
+                    keys.emplace_back(lastID, std::move(key));
+            });
+            // Written after the batch is read: no cursor stays open over
+            // the rows it changes.
+            for (const auto& [id, key] : keys)
+                Exec(write, {{QStringLiteral("SortKey"), key}, {QStringLiteral("Client_Id"), id}}, false);
+        }
+        Commit();
+    }
+};
+
 }   // namespace
 
 void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
@@ -467,4 +571,5 @@ void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
     aList.push_back(MakeDBUpgradeClass<TSavingsOrigOwnerBirthYear>());
     aList.push_back(MakeDBUpgradeClass<TPaycheckUnlimitedTaxCredit>());
     aList.push_back(MakeDBUpgradeClass<TMEAPriorYearFICAWages>());
+    aList.push_back(MakeDBUpgradeClass<TClientNameSortKey>());
 }

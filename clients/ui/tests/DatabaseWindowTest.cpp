@@ -22,6 +22,7 @@
 #include "reports/ui/ReportViewerFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -614,4 +615,129 @@ TEST_F(DatabaseWindowTest, RecentSearchesAreKeptInTheAgentsSettings)
     EXPECT_EQ(FWindow->FindTexts(), (QStringList{u"O'Hare \"North\""_s, u"smith"_s}));
     // Reading them back searches for nothing.
     EXPECT_EQ(FWindow->Filter()->FindText(), QString());
+}
+
+// ---------------------------------------------------------------- the first screen
+
+namespace {
+
+// Enough clients that a first screen of five leaves most of them out, the
+// window read whole once (which stores their name keys) and then opened on
+// its first screen.
+class DatabaseFirstScreenTest : public DatabaseWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseWindowTest::SetUp();
+        for (const QString& last : {u"smith"_s, u"Smith"_s, u"Baker"_s, u"baker"_s, u"\u00C9mile"_s, u"emile"_s,
+                                    u"Lee"_s, u"Lee "_s, u"\u00DF"_s, u"ss"_s, u"Young"_s, u"Abbott"_s, u"Ng"_s})
+            for (int n = 0; n < 2; ++n)
+                AddClient(u"F%1"_s.arg(n), last);
+        // The program's client has names, so that its edits are saved.
+        Exec(u"update ClientInfo set FirstName = 'Pat', LastName = 'Moss' where Client_Id = %1"_s.arg(FDM->ClientID()));
+        // Twice: the first read still shows the focused client as the
+        // window held it.
+        bool go = true;
+        FWindow->LoadClient(go);
+        FWindow->LoadClient(go);
+        ASSERT_FALSE(FWindow->ClientsLoading());
+        FWholeOrder = FWindow->ShownClientIDs();
+        FWholeLabel = FWindow->RecordCountLabel();
+        FWindow->Grid()->horizontalHeader()->setResizeContentsPrecision(5);
+        FWindow->LoadClient(go);
+        ASSERT_TRUE(FWindow->ClientsLoading());
+    }
+
+    QList<int> FWholeOrder;
+    QString FWholeLabel;
+};
+
+}   // namespace
+
+// The first rows of the grid's order at once, the status line saying the
+// clients are still loading; once the window is painted every client is
+// in, in the whole read's order, and the program's client is focused.
+TEST_F(DatabaseFirstScreenTest, TheRestIsReadOncePaintedAndTheGridIsTheWholeReads)
+{
+    const int shown = FWindow->Filter()->rowCount();
+    EXPECT_GE(shown, 5);
+    EXPECT_LT(shown, FWholeOrder.size());
+    QList<int> first;
+    for (int row = 0; row < shown; ++row)
+        first << FWindow->Model()->ClientIDAt(FWindow->Filter()->mapToSource(FWindow->Filter()->index(row, 0)).row());
+    EXPECT_EQ(first, FWholeOrder.mid(0, shown));
+    EXPECT_EQ(FWindow->RecordCountLabel(), LoadingCountText());
+    EXPECT_EQ(FWindow->dmDatabase().ActiveClientID(), FDM->ClientID());
+
+    FWindow->resize(900, 700);
+    FWindow->show();
+    for (int pass = 0; pass < 20 && FWindow->ClientsLoading(); ++pass)
+        QApplication::processEvents();
+    EXPECT_FALSE(FWindow->ClientsLoading());
+    EXPECT_EQ(FWindow->Filter()->rowCount(), FWholeOrder.size());
+    EXPECT_EQ(FWindow->ShownClientIDs(), FWholeOrder);
+    EXPECT_EQ(FWindow->FocusedClientID(), FDM->ClientID());
+    EXPECT_EQ(FWindow->RecordCountLabel(), FWholeLabel);
+}
+
+// A search, another sort and an edit of the focused client before the rest
+// is in: the search and the sort see every client, the edit stays and is
+// saved.
+TEST_F(DatabaseFirstScreenTest, SearchSortAndEditWhileLoadingSeeEveryClientAndKeepTheEdit)
+{
+    const int focused = FWindow->dmDatabase().ActiveClientID();
+    auto* last = Find<QLineEdit>(u"edtLastName"_s);
+    last->setText(u"Quimby"_s);
+    emit last->editingFinished();
+    FWindow->SetFindText(u"Quimby"_s);
+    EXPECT_FALSE(FWindow->ClientsLoading());
+    ASSERT_EQ(FWindow->Filter()->rowCount(), 1);
+    EXPECT_EQ(FWindow->ShownClientIDs(), QList<int>{focused});
+    FWindow->SetFindText(QString());
+    EXPECT_EQ(FWindow->Filter()->rowCount(), FWholeOrder.size());
+    FWindow->SaveClient();
+    EXPECT_EQ(Value(u"select LastName from ClientInfo where Client_Id = %1"_s.arg(focused)).toString(), u"Quimby"_s);
+
+    // Another sort while loading sorts every client.
+    bool go = true;
+    FWindow->LoadClient(go);
+    ASSERT_TRUE(FWindow->ClientsLoading());
+    FWindow->Grid()->sortByColumn(FWindow->Model()->ColumnOf(u"LastName"_s), Qt::DescendingOrder);
+    EXPECT_FALSE(FWindow->ClientsLoading());
+    EXPECT_EQ(FWindow->Filter()->rowCount(), FWholeOrder.size());
+}
+
+// Closed before the rest is read: the focused client's edit is saved and
+// nothing else is written.
+TEST_F(DatabaseFirstScreenTest, ClosingWhileLoadingSavesTheEdit)
+{
+    const int focused = FWindow->dmDatabase().ActiveClientID();
+    auto* zip = Find<QLineEdit>(u"edtZip"_s);
+    zip->setText(u"74103"_s);
+    emit zip->editingFinished();
+    FWindow.reset();
+    EXPECT_EQ(Value(u"select Zip from ClientInfo where Client_Id = %1"_s.arg(focused)).toString(), u"74103"_s);
+    EXPECT_EQ(Value(u"select count(*) from ClientInfo where Zip = '74103'"_s).toInt(), 1);
+}
+
+// The connection lost before the rest is read: a clear message, the first
+// screen stays and says that not every client could be read; once the
+// connection is back, the next look at every row reads them.
+TEST_F(DatabaseFirstScreenTest, ALostConnectionLeavesTheFirstScreenAndTheNextLookReadsEveryClient)
+{
+    const int shown = FWindow->Filter()->rowCount();
+    FDB->Disconnect();
+    FWindow->FinishClientLoad();
+    EXPECT_TRUE(FWindow->ClientsLoading());
+    EXPECT_EQ(FWindow->Filter()->rowCount(), shown);
+    ASSERT_EQ(FUi->Errors.size(), 1);
+    EXPECT_TRUE(FUi->Errors.first().startsWith(u"Database|Not every client could be read: "_s))
+        << FUi->Errors.first().toStdString();
+    EXPECT_TRUE(FWindow->RecordCountLabel().startsWith(u"Not every client could be read: "_s));
+
+    FDB->Connect();
+    EXPECT_EQ(FWindow->ShownClientIDs(), FWholeOrder);
+    EXPECT_FALSE(FWindow->ClientsLoading());
+    EXPECT_EQ(FWindow->RecordCountLabel(), FWholeLabel);
 }

@@ -75,7 +75,7 @@ TEST_F(Step1233Test, NotNeededWithoutTheTable)
     EXPECT_FALSE(StepRequired(1233));
 }
 
-TEST_F(Step1233Test, RecordsItselfThroughTheRunnerAsTheNewestStep)
+TEST_F(Step1233Test, RecordsItselfThroughTheRunner)
 {
     TwoRows();
     CreateRunnerObjects();
@@ -87,7 +87,7 @@ TEST_F(Step1233Test, RecordsItselfThroughTheRunnerAsTheNewestStep)
     TRegisteredDBUpdates::GetDBUpdates(list);
     const int i = list.IndexByUpdateNumber(1233);
     ASSERT_GE(i, 0);
-    EXPECT_EQ(i, list.Count() - 1);
+    EXPECT_LT(i, list.IndexByUpdateNumber(1234));   // the client name sort key follows
     EXPECT_EQ(Value("select Description from VersionInfo where Version_ID = 1233").toString(), list[i].ClassName);
     EXPECT_EQ(list[i].Description, "MAC Prior-Year FICA Wages");
 }

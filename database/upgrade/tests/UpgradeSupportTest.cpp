@@ -343,7 +343,7 @@ TEST_F(UpgradeStepTest, EveryRegisteredNumberIsUniqueAndInRange)
     for (int i = 0; i < list.Count(); ++i)
     {
         EXPECT_GE(list[i].UpdateNumber, 1001);
-        EXPECT_LE(list[i].UpdateNumber, 1233);
+        EXPECT_LE(list[i].UpdateNumber, 1234);
         EXPECT_FALSE(list[i].ClassName.isEmpty());
         EXPECT_FALSE(list[i].Description.isEmpty());
     }
