@@ -255,7 +255,9 @@ BENCHMARK(BM_NameSortKeyUpgrade)->Arg(100000)->Unit(benchmark::kMillisecond)->It
 
 // Arguments: the number of clients; 0 for the search text, 1 for the group
 // filter; 1 for the first filter in a window just opened, 0 for the filters
-// after it.
+// after it. The window has read every client, as it has a moment after its
+// first screen: a filter in that moment first finishes the read, which
+// BM_DatabaseOpenAllRows times.
 void BM_DatabaseFilter(benchmark::State& state)
 {
     TBenchClients* clients = Clients(state, static_cast<int>(state.range(0)));
@@ -277,7 +279,7 @@ void BM_DatabaseFilter(benchmark::State& state)
             aWindow.SetFindText(QString());
     };
     std::unique_ptr<TfrmChildDataBase> window = std::make_unique<TfrmChildDataBase>(*clients->Master);
-    OpenWindow(*window);
+    OpenWindowAllRows(*window);
     if (!first)
     {
         apply(*window);
@@ -292,7 +294,7 @@ void BM_DatabaseFilter(benchmark::State& state)
         {
             window.reset();
             window = std::make_unique<TfrmChildDataBase>(*clients->Master);
-            OpenWindow(*window);
+            OpenWindowAllRows(*window);
         }
         else
             clear(*window);
