@@ -160,8 +160,9 @@ int OpenWindowAllRows(TfrmChildDataBase& aWindow)
 }
 
 // Arguments: the number of clients; 1 for the first call on a data module
-// just logged in, 0 for the calls after it.
-void BM_DatabaseOpen(benchmark::State& state)
+// just logged in, 0 for the calls after it. aOpen: OpenWindow, or
+// OpenWindowAllRows to wait until every client is in the grid.
+void DatabaseOpen(benchmark::State& state, int (*aOpen)(TfrmChildDataBase&))
 {
     TBenchClients* clients = Clients(state, static_cast<int>(state.range(0)));
     if (!clients)
@@ -170,7 +171,7 @@ void BM_DatabaseOpen(benchmark::State& state)
     if (!first)
     {
         TfrmChildDataBase warm(*clients->Master);
-        OpenWindow(warm);
+        aOpen(warm);
     }
     int rows = 0;
     for (auto _ : state)
@@ -182,13 +183,19 @@ void BM_DatabaseOpen(benchmark::State& state)
             state.ResumeTiming();
         }
         TfrmChildDataBase window(*clients->Master);
-        rows = OpenWindow(window);
+        rows = aOpen(window);
         benchmark::DoNotOptimize(rows);
         state.PauseTiming();
         window.close();
         state.ResumeTiming();
     }
     state.counters["Rows"] = rows;
+}
+
+// The window shown with its first screen.
+void BM_DatabaseOpen(benchmark::State& state)
+{
+    DatabaseOpen(state, OpenWindow);
 }
 BENCHMARK(BM_DatabaseOpen)
     ->ArgNames({"clients", "first"})
@@ -201,32 +208,7 @@ BENCHMARK(BM_DatabaseOpen)
 // The same until every client is in the grid.
 void BM_DatabaseOpenAllRows(benchmark::State& state)
 {
-    TBenchClients* clients = Clients(state, static_cast<int>(state.range(0)));
-    if (!clients)
-        return;
-    const bool first = state.range(1) == 1;
-    if (!first)
-    {
-        TfrmChildDataBase warm(*clients->Master);
-        OpenWindowAllRows(warm);
-    }
-    int rows = 0;
-    for (auto _ : state)
-    {
-        if (first)
-        {
-            state.PauseTiming();
-            clients->NewMaster();
-            state.ResumeTiming();
-        }
-        TfrmChildDataBase window(*clients->Master);
-        rows = OpenWindowAllRows(window);
-        benchmark::DoNotOptimize(rows);
-        state.PauseTiming();
-        window.close();
-        state.ResumeTiming();
-    }
-    state.counters["Rows"] = rows;
+    DatabaseOpen(state, OpenWindowAllRows);
 }
 BENCHMARK(BM_DatabaseOpenAllRows)
     ->ArgNames({"clients", "first"})
