@@ -192,18 +192,24 @@ void DatabaseOpen(benchmark::State& state, int (*aOpen)(TfrmChildDataBase&))
     state.counters["Rows"] = rows;
 }
 
+// Both client counts, each on its first call and on the calls after it.
+void WindowArgs(benchmark::internal::Benchmark* aBenchmark)
+{
+    aBenchmark->ArgNames({"clients", "first"})
+        ->Args({10000, 1})
+        ->Args({10000, 0})
+        ->Args({100000, 1})
+        ->Args({100000, 0})
+        ->Unit(benchmark::kMillisecond);
+}
+
 // The window shown with its first screen.
 void BM_DatabaseOpen(benchmark::State& state)
 {
     DatabaseOpen(state, OpenWindow);
 }
 BENCHMARK(BM_DatabaseOpen)
-    ->ArgNames({"clients", "first"})
-    ->Args({10000, 1})
-    ->Args({10000, 0})
-    ->Args({100000, 1})
-    ->Args({100000, 0})
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(WindowArgs);
 
 // The same until every client is in the grid.
 void BM_DatabaseOpenAllRows(benchmark::State& state)
@@ -211,12 +217,7 @@ void BM_DatabaseOpenAllRows(benchmark::State& state)
     DatabaseOpen(state, OpenWindowAllRows);
 }
 BENCHMARK(BM_DatabaseOpenAllRows)
-    ->ArgNames({"clients", "first"})
-    ->Args({10000, 1})
-    ->Args({10000, 0})
-    ->Args({100000, 1})
-    ->Args({100000, 0})
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(WindowArgs);
 
 // The upgrade step writing the name sort key of every client, all stored
 // without one. Argument: the number of clients.
