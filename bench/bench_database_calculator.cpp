@@ -208,16 +208,14 @@ void BM_DatabaseOpen(benchmark::State& state)
 {
     DatabaseOpen(state, OpenWindow);
 }
-BENCHMARK(BM_DatabaseOpen)
-    ->Apply(WindowArgs);
+BENCHMARK(BM_DatabaseOpen)->Apply(WindowArgs);
 
 // The same until every client is in the grid.
 void BM_DatabaseOpenAllRows(benchmark::State& state)
 {
     DatabaseOpen(state, OpenWindowAllRows);
 }
-BENCHMARK(BM_DatabaseOpenAllRows)
-    ->Apply(WindowArgs);
+BENCHMARK(BM_DatabaseOpenAllRows)->Apply(WindowArgs);
 
 // The upgrade step writing the name sort key of every client, all stored
 // without one. Argument: the number of clients.
