@@ -26,9 +26,11 @@ inline Currency SideFundRound2(long double aValue)
 
 // Inline: every deposit and every search of the lists compares days, and
 // a function of its own is not inlined in a position-independent build.
+// The conversion truncates toward zero itself, as std::trunc would first
+// (the same int for every date), without trunc's range test and round trip.
 inline int SideFundWholeDay(TDateTime aDate)
 {
-    return static_cast<int>(std::trunc(aDate));
+    return static_cast<int>(aDate);
 }
 
 inline bool SameDay(TDateTime a, TDateTime b)
