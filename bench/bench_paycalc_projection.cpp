@@ -85,8 +85,9 @@ void BM_PayProjScenarioTables(benchmark::State& state)
 }
 BENCHMARK(BM_PayProjScenarioTables)->Unit(benchmark::kMillisecond);
 
-// The cost-of-waiting page after a slider step: the case out of date, the
-// proposal assigned as the window's editors assign it.
+// The cost-of-waiting page after a slider step: the proposal assigned, the
+// case out of date. (The window's editors also ignore income above the need,
+// which this case parks in the side fund, as the benchmarks above do.)
 void BM_PayProjScenarioCostOfWaitingPage(benchmark::State& state)
 {
     TPayProjFixture f;
