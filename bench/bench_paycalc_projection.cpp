@@ -5,7 +5,8 @@
 // paycheck projection tests' employee: twenty years to retirement, a 403(b)
 // with its Roth part paid monthly, paid out to age 90. The second makes the
 // same three together, as printing does; the third is the tables alone,
-// what a page that shows no cost of waiting needs.
+// what a page that shows no cost of waiting needs; the fourth the cost of
+// waiting alone, what the window's cost-of-waiting page makes a step.
 #include "bench/BenchMain.h"
 #include "paycalc/PayProjPrint.h"
 #include "paycalc/tests/PayProjFixture.h"
@@ -83,6 +84,29 @@ void BM_PayProjScenarioTables(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PayProjScenarioTables)->Unit(benchmark::kMillisecond);
+
+// The cost-of-waiting page after a slider step: the proposal assigned, the
+// case out of date. (The window's editors also ignore income above the need,
+// which this case parks in the side fund, as the benchmarks above do.)
+void BM_PayProjScenarioCostOfWaitingPage(benchmark::State& state)
+{
+    TPayProjFixture f;
+    if (!HasTaxTables(state))
+        return;
+    f.Employer.HiddenFields().SetHide457(true);
+    TdmPayProjPrint& print = f.Print();
+    int step = 0;
+    for (auto _ : state)
+    {
+        f.Pay(pitProposed1).SetTSADollar(Currency(800 + (++step & 1)));
+        f.Assign(pitProposed1);
+        print.UpdateCTW(pitProposed1);
+        benchmark::DoNotOptimize(print.CTWYears().Count());
+    }
+    if (print.CTWYears().Count() != 11)
+        state.SkipWithError("the cost of waiting did not run in full");
+}
+BENCHMARK(BM_PayProjScenarioCostOfWaitingPage)->Unit(benchmark::kMillisecond);
 
 }   // namespace
 

@@ -297,45 +297,61 @@ void TdmPayProjPrint::UpdateDistValues()
     const bool hasOther = FRetireCalcs.SavingsActs().Count() > 0;
     TRetireSavingValues& values = FRetireCalcs.RetireValues();
 
-    auto fillParts = [&](TPayProjDistYear& aRow, const TRetireValuesTimePeriod& aPeriod) {
+    // Each account's income of a period is asked once: the row's parts and
+    // the running total read the same figures, and asking walks the side
+    // fund's deposits.
+    const TRetireAccount* const acts[] = {tsa, tsaRoth, f457, f457Roth};
+    struct TPeriodIncomes
+    {
+        Currency Act[4];
+        Currency Other;
+    };
+    auto incomesOf = [&](const TRetireValuesTimePeriod& aPeriod) {
+        TPeriodIncomes r;
+        for (int k = 0; k < 4; ++k)
+            if (acts[k])
+                r.Act[k] = PeriodIncome(aPeriod, acts[k]);
+        if (hasOther)
+            r.Other = aPeriod.IncomeByAccountType(ratSavings, {}, {rartTransfer}, rittAfterTax, true);
+        return r;
+    };
+    auto fillParts = [&](TPayProjDistYear& aRow, const TRetireValuesTimePeriod& aPeriod,
+                         const TPeriodIncomes& aIncomes) {
         const int months = aPeriod.NumberOfMonths();
         const double factor = months >= 1 && months <= 12 ? months : 1;
-        auto part = [&](TPayProjDistActInfo& aPart, const TRetireAccount* aAct) {
-            aPart.SetValues(RoundCents(Dollars(PeriodIncome(aPeriod, aAct)) / factor),
-                            Dollars(aPeriod.BalanceByAccount(aAct)));
+        auto part = [&](TPayProjDistActInfo& aPart, int aAct) {
+            aPart.SetValues(RoundCents(Dollars(aIncomes.Act[aAct]) / factor),
+                            Dollars(aPeriod.BalanceByAccount(acts[aAct])));
         };
-        part(aRow.TSA(), tsa);
+        part(aRow.TSA(), 0);
         if (tsaRoth)
-            part(aRow.TSARoth(), tsaRoth);
+            part(aRow.TSARoth(), 1);
         if (f457)
-            part(aRow.Four57(), f457);
+            part(aRow.Four57(), 2);
         if (f457Roth)
-            part(aRow.Four57Roth(), f457Roth);
+            part(aRow.Four57Roth(), 3);
         if (hasOther)
-            aRow.Other().SetValues(
-                RoundCents(Dollars(aPeriod.IncomeByAccountType(ratSavings, {}, {rartTransfer}, rittAfterTax, true)) /
-                           factor),
-                Dollars(aPeriod.BalanceByAccountType(ratSavings)));
+            aRow.Other().SetValues(RoundCents(Dollars(aIncomes.Other) / factor),
+                                   Dollars(aPeriod.BalanceByAccountType(ratSavings)));
     };
 
     TRetireValuesMonthlyMonies& monthly = values.MonthlyValues();
     if (monthly.Count() > 0)
     {
         const TRetireValuesTimePeriod& first = *monthly.Items(0);
-        fillParts(*FDistYears.Add(0, static_cast<int>(std::trunc(first.GetAge(FCS))), first.Date(), 0), first);
+        fillParts(*FDistYears.Add(0, static_cast<int>(std::trunc(first.GetAge(FCS))), first.Date(), 0), first,
+                  incomesOf(first));
     }
     // What the accounts paid out in a period, counted as their rows count it
     // (income above the need that goes to the side fund included, so that
     // the running total agrees with the monthly distributions shown).
-    auto paidOut = [&](const TRetireValuesTimePeriod& aPeriod) {
+    auto paidOut = [&](const TPeriodIncomes& aIncomes) {
         double total = 0;
-        for (const TRetireAccount* act :
-             {static_cast<const TRetireAccount*>(tsa), static_cast<const TRetireAccount*>(tsaRoth),
-              static_cast<const TRetireAccount*>(f457), static_cast<const TRetireAccount*>(f457Roth)})
-            if (act)
-                total += Dollars(PeriodIncome(aPeriod, act));
+        for (int k = 0; k < 4; ++k)
+            if (acts[k])
+                total += Dollars(aIncomes.Act[k]);
         if (hasOther)
-            total += Dollars(aPeriod.IncomeByAccountType(ratSavings, {}, {rartTransfer}, rittAfterTax, true));
+            total += Dollars(aIncomes.Other);
         return total;
     };
     TRetireValuesTimePeriods& annual = values.AnnualValues();
@@ -343,9 +359,10 @@ void TdmPayProjPrint::UpdateDistValues()
     for (int i = 0; i < annual.Count(); ++i)
     {
         const TRetireValuesTimePeriod& period = *annual.Items(i);
-        accumDist += paidOut(period);
+        const TPeriodIncomes incomes = incomesOf(period);
+        accumDist += paidOut(incomes);
         fillParts(*FDistYears.Add(i + 1, static_cast<int>(std::trunc(period.GetAge(FCS))), period.Date(), accumDist),
-                  period);
+                  period, incomes);
     }
 }
 
@@ -492,18 +509,37 @@ void TdmPayProjPrint::CostOfWaiting(TPaycheckIllustrationType aScenario, bool aP
     TPaycheck& ps = Paycheck(aScenario);
     TPayProjRules::CheckAccounts(c, ps);
 
-    if (FOnAssignScenario)
-        FOnAssignScenario(this, ppsCurrent);
     double balance = 0;
     double payout = 0;
-    CTWTotals(balance, payout);
-    FCTWYears.Add(0, balance, payout);
-    if (FOnAssignScenario)
-        FOnAssignScenario(this, ppsSelected);
+    if (aProjectCase && !FOnAssignScenario && aScenario == FPropScenario)
+    {
+        // The waits put back the case as it came, the scenario's paycheck
+        // assigned: the projection that leaves the case current is the
+        // baseline's too. A case out of date (a slider step) is projected
+        // once afterwards rather than before and after the waits.
+        TPayPrjoCTWYears waits;
+        ProjectWaits(aScenario, waits);
+        CTWTotals(balance, payout);
+        FCTWYears.Add(0, balance, payout);
+        for (int i = 0; i < waits.Count(); ++i)
+            FCTWYears.Add(waits[i]->YearsToWait(), waits[i]->ActBalance(), waits[i]->AvgPayout());
+    }
+    else
+    {
+        // The owner's callback may put other values into the case around
+        // the baseline, and another scenario's waits put back a case that
+        // is not the one that came: the baseline reads the case as it comes.
+        if (FOnAssignScenario)
+            FOnAssignScenario(this, ppsCurrent);
+        CTWTotals(balance, payout);
+        FCTWYears.Add(0, balance, payout);
+        if (FOnAssignScenario)
+            FOnAssignScenario(this, ppsSelected);
 
-    ProjectWaits(aScenario, FCTWYears);
-    if (aProjectCase)
-        FRetireCalcs.RetireValues().RetireSavingsNeeded();
+        ProjectWaits(aScenario, FCTWYears);
+        if (aProjectCase)
+            FRetireCalcs.RetireValues().RetireSavingsNeeded();
+    }
 
     FCTWRecordIndexes = CTWReportIndexes(FCTWYears.Count());
     FCTWDescrip = BuildCTWDescrip(pc, ps);

@@ -149,6 +149,10 @@ public:
     void UpdateAccumDistValues();
     void UpdateAccumValues();
     void UpdateDistValues();
+    // With aScenario being PropScenario() and no OnAssignScenario callback
+    // the waits run first and the projection that leaves the case current
+    // gives the baseline row: a case out of date is projected once, not
+    // before and after the waits.
     void UpdateCTW(TPaycheckIllustrationType aScenario);
     void UpdateZeroPercent(TPaycheckIllustrationType aScenario);
     // What UpdateAccumDistValues, UpdateCTW(aScenario) and

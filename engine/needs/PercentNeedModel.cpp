@@ -10,6 +10,7 @@
 #include "platform/trace/Trace.h"
 
 #include <QStringList>
+#include <bit>
 #include <cmath>
 #include <set>
 
@@ -389,11 +390,74 @@ double TRetireIncomePercentModel::GetPercentForDate(TDateTime aDate)
     return offset != 1 ? percent * offset : percent;
 }
 
+std::vector<std::uint64_t> TRetireIncomePercentModel::FillKey(const TRetireIncomeNeedList& aMonths)
+{
+    std::vector<std::uint64_t> key;
+    key.reserve(static_cast<std::size_t>(aMonths.Count()) + 32);
+    const auto put = [&key](double aValue) { key.push_back(std::bit_cast<std::uint64_t>(aValue)); };
+    const auto putRaw = [&key](std::int64_t aValue) { key.push_back(static_cast<std::uint64_t>(aValue)); };
+    putRaw(aMonths.Count());
+    for (int r = 0; r < aMonths.Count(); ++r)
+        put(aMonths.Row(r)->Date());
+    TRetireActMgr* mgr = ActMgr();
+    TRetirePersonBase* client = mgr ? mgr->Client() : nullptr;
+    TRetirePersonBase* spouse = mgr && HasSpouse() ? mgr->Spouse() : nullptr;
+    for (TRetirePersonBase* person : {client, spouse})
+    {
+        putRaw(person ? 1 : 0);
+        if (!person)
+            continue;
+        // A person not brought up to date would recalculate (and tell its
+        // listeners) on the first need asked: no key then, and the fill
+        // runs as it always did.
+        if (person->NeedsUpdate())
+            return {};
+        // What GetRetireMonthlyIncomeForDate follows from besides the date.
+        put(person->RetireDate());
+        put(person->RetireLifeExpectDate());
+        putRaw(person->RetireMonthlyProratedIncome().Raw());
+        put(person->RetireEffectiveCOLA());
+    }
+    putRaw(HasSpouse() ? 1 : 0);
+    putRaw(static_cast<std::int64_t>(FPercentMethod));
+    put(FFirstRetired);
+    put(FBothRetired);
+    put(FSurvivor);
+    put(EffectivePercentOffset());
+    putRaw(FEventDates.Count());
+    for (const TPercentRetireEventDate* step : FEventDates)
+    {
+        put(step->Date());
+        put(step->Percent());
+    }
+    return key;
+}
+
 void TRetireIncomePercentModel::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
 {
     TRetireNeedBase::UpdateDataAndIncomes(aMonths);
     if (aMonths.Count() == 0)
         return;
+
+    // The schedule first, as the first row's percent would resolve it: the
+    // key holds the resolved steps.
+    if (Dirty())
+        UpdateEventDates();
+    std::vector<std::uint64_t> key = FillKey(aMonths);
+    if (!key.empty() && key == FFilledKey && FFilledNeeds.size() == static_cast<std::size_t>(aMonths.Count()))
+    {
+        for (int r = 0; r < aMonths.Count(); ++r)
+        {
+            TRetireIncomeNeed* row = aMonths.Row(r);
+            const std::array<Currency, 2>& need = FFilledNeeds[static_cast<std::size_t>(r)];
+            row->SetNeed(csClient, need[csClient]);
+            row->SetNeed(csSpouse, need[csSpouse]);
+        }
+        return;
+    }
+    // A fill that fails half way leaves no key to be taken for its needs'.
+    FFilledKey.clear();
+    FFilledNeeds.clear();
 
     struct TNeedPerson
     {
@@ -412,6 +476,8 @@ void TRetireIncomePercentModel::UpdateDataAndIncomes(TRetireIncomeNeedList& aMon
                 persons.push_back({csSpouse, spouse, spouse->RetireDate(), spouse->RetireLifeExpectDate()});
     }
 
+    std::vector<std::array<Currency, 2>> needs;
+    needs.reserve(static_cast<std::size_t>(aMonths.Count()));
     for (int r = 0; r < aMonths.Count(); ++r)
     {
         TRetireIncomeNeed* row = aMonths.Row(r);
@@ -421,7 +487,10 @@ void TRetireIncomePercentModel::UpdateDataAndIncomes(TRetireIncomeNeedList& aMon
         for (const TNeedPerson& p : persons)
             if (p.RetireDate < date && date <= p.LifeExpectDate)
                 row->SetNeed(p.CS, NeedRound2(p.Person->GetRetireMonthlyIncomeForDate(date).ToExtended() * pct));
+        needs.push_back({row->Need(csClient), row->Need(csSpouse)});
     }
+    FFilledNeeds = std::move(needs);
+    FFilledKey = std::move(key);
 }
 
 TRetireIncomePercentModel* PercentModelOf(TRetireIncomeModels& aModels)

@@ -33,6 +33,9 @@
 #include "engine/needs/RetireIncomeTypes.h"
 
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 class TCustomIniFile;
 class TRetireActMgr;
@@ -200,8 +203,18 @@ protected:
     void UpdateEventDates();
 
 private:
+    // Everything the needs of a fill follow from, bit for bit: the rows'
+    // dates, each person's dates, pay at retirement and COLA, the
+    // percents, the method, the offset and the resolved schedule.
+    std::vector<std::uint64_t> FillKey(const TRetireIncomeNeedList& aMonths);
+
     TPercentRetireEventDates FEventDates;
     TPercentIncomeModel FModel;
+    // The needs of the last complete fill, by row, and its key: the cost
+    // of waiting projects the case once a wait with the same pay, dates
+    // and percents, and the needs are most of the table's work.
+    std::vector<std::uint64_t> FFilledKey;
+    std::vector<std::array<Currency, 2>> FFilledNeeds;
     TRetirePercentIncomeMethod FPercentMethod = rpimPercent;
     double FFirstRetired = 0;
     double FBothRetired = 0;

@@ -792,6 +792,66 @@ TEST(PayProjCalc, TheRunningDistributionAddsUpTheYearsPayouts)
     EXPECT_GT(rows.Last()->AccumDist(), rows.Items(2)->AccumDist());
 }
 
+// Each full year adds every part's payout to the running distribution, the
+// Roth parts, the 457 and the other accounts included: twelve of the parts'
+// monthly payouts, within their rounding to cents.
+TEST(PayProjCalc, EveryPartsPayoutAddsToTheRunningDistribution)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool Other;
+        std::function<void(TPayProjFixture&)> Setup;
+    };
+    const TCase cases[] = {
+        {"the 403(b) alone", false,
+         [](TPayProjFixture& f) {
+             f.Employer.HiddenFields().SetHide457(true);
+             f.Employer.HiddenFields().SetHideTSARoth(true);
+         }},
+        {"both plans and their Roth parts", false,
+         [](TPayProjFixture& f) {
+             f.Pay(pitProposed1).SetFour57Dollar(Currency(250));
+             f.Pay(pitProposed1).SetRoth457Dollar(Currency(60));
+         }},
+        {"the 403(b), its Roth part and a savings account", true,
+         [](TPayProjFixture& f) {
+             f.Employer.HiddenFields().SetHide457(true);
+             TSavingsActValues s;
+             s.ActID = 900;
+             s.Name = QStringLiteral("Bank");
+             s.ClientSpouse = raoClient;
+             s.Balance = Currency(30000);
+             s.PayoutMethod = rpmAmortizeWithInflation;
+             s.PayoutROR = 3;
+             s.PreRetireInt = 5;
+             s.DepType = radmDollar;
+             s.DepPerYear = 12;
+             s.DepValue = 100;
+             f.Calcs->SavingsActs().AddAccount(s);
+         }},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture f;
+        c.Setup(f);
+        f.Assign(pitProposed1);
+        f.Print().UpdateDistValues();
+        const TPayProjDistYears& rows = f.Print().DistYears();
+        ASSERT_GT(rows.Count(), 5);
+        EXPECT_EQ(rows.Items(3)->Other().Dist() > 0, c.Other);
+        for (int i = 2; i < rows.Count() - 1; ++i)
+        {
+            const TPayProjDistYear& r = *rows.Items(i);
+            const double parts =
+                r.TSA().Dist() + r.TSARoth().Dist() + r.Four57().Dist() + r.Four57Roth().Dist() + r.Other().Dist();
+            EXPECT_GT(parts, 0) << i;
+            EXPECT_NEAR(r.AccumDist() - rows.Items(i - 1)->AccumDist(), 12 * parts, 0.35) << i;
+        }
+    }
+}
+
 // The zero-percent illustration and the cost of waiting project the case
 // again and again; what the tables read from the case afterwards is the
 // proposal's projection, year by year, as before them.
@@ -871,20 +931,19 @@ std::vector<double> StepFigures(TPayProjFixture& f)
     return v;
 }
 
-// The proposal projected once, after the waits and the illustration, gives
-// the tables, the case and the cost of waiting's first row of the separate
-// updates, bit for bit, step after step; also when a step drops the 457
-// account the case was last projected with.
-TEST(PayProjCalc, OneProjectionOfTheProposalGivesTheFiguresOfTheSeparateUpdates)
+// Households and the slider steps made on them: a step changes the proposal
+// (and may drop the 457 account the case was last projected with).
+struct TSliderStepCase
 {
-    struct TCase
-    {
-        const char* Name;
-        TDateTime Today;
-        std::function<void(TPayProjFixture&)> Setup;
-        std::function<void(TPayProjFixture&, int)> Step;
-    };
-    const TCase cases[] = {
+    const char* Name;
+    TDateTime Today;
+    std::function<void(TPayProjFixture&)> Setup;
+    std::function<void(TPayProjFixture&, int)> Step;
+};
+
+std::vector<TSliderStepCase> SliderStepCases()
+{
+    return {
         {"a 403(b) and its Roth part", EncodeDate(2026, 1, 15),
          [](TPayProjFixture& f) { f.Employer.HiddenFields().SetHide457(true); },
          [](TPayProjFixture& f, int aStep) { f.Pay(pitProposed1).SetTSADollar(Currency(800 + 37 * aStep)); }},
@@ -930,7 +989,15 @@ TEST(PayProjCalc, OneProjectionOfTheProposalGivesTheFiguresOfTheSeparateUpdates)
          },
          [](TPayProjFixture& f, int aStep) { f.Pay(pitProposed1).SetTSADollar(Currency(800 - 50 * aStep)); }},
     };
-    for (const TCase& c : cases)
+}
+
+// The proposal projected once, after the waits and the illustration, gives
+// the tables, the case and the cost of waiting's first row of the separate
+// updates, bit for bit, step after step; also when a step drops the 457
+// account the case was last projected with.
+TEST(PayProjCalc, OneProjectionOfTheProposalGivesTheFiguresOfTheSeparateUpdates)
+{
+    for (const TSliderStepCase& c : SliderStepCases())
     {
         SCOPED_TRACE(c.Name);
         TPayProjFixture separate(c.Today);
@@ -956,6 +1023,76 @@ TEST(PayProjCalc, OneProjectionOfTheProposalGivesTheFiguresOfTheSeparateUpdates)
         }
     }
 }
+
+// A slider step leaves the case out of date. The cost of waiting then
+// projects it once, after the waits, for the baseline and the case it
+// leaves: its rows and the case are those of the baseline read before the
+// waits (a callback that assigns nothing keeps that order), bit for bit,
+// step after step.
+TEST(PayProjCalc, TheCostOfWaitingProjectsACaseOutOfDateOnceAfterTheWaits)
+{
+    for (const TSliderStepCase& c : SliderStepCases())
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture once(c.Today);
+        TPayProjFixture before(c.Today);
+        c.Setup(once);
+        c.Setup(before);
+        before.Print().SetOnAssignScenario([](TdmPayProjPrint*, TPayProjScenario) {});
+        for (int step = 0; step < 3; ++step)
+        {
+            SCOPED_TRACE(step);
+            for (TPayProjFixture* f : {&once, &before})
+            {
+                c.Step(*f, step);
+                f->Assign(pitProposed1);
+            }
+            ASSERT_TRUE(once.Calcs->RetireValues().GetDirty());
+            once.Print().UpdateCTW(pitProposed1);
+            before.Print().UpdateCTW(pitProposed1);
+            ASSERT_GE(once.Print().CTWYears().Count(), 2);
+            EXPECT_FALSE(once.Calcs->RetireValues().GetDirty()) << "the case ends projected with the proposal";
+            EXPECT_EQ(StepFigures(once), StepFigures(before));
+        }
+    }
+}
+
+// The baseline is the case as it comes when the owner's callback assigns
+// other contributions around it, or when the waits are another scenario's
+// than the one the case carries: the waits put back a case that is not it.
+TEST(PayProjCalc, TheCostOfWaitingBaselineIsTheCaseAsACallbackOrAnotherScenarioLeavesIt)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Pay(pitProposed2).SetTSADollar(Currency(1200));
+    f.Assign(pitCurrent);
+    const TCTWFigures current = WholeProjectionFigures(f);
+    f.Assign(pitProposed2);
+    const TCTWFigures second = WholeProjectionFigures(f);
+    f.Assign(pitProposed1);
+    const TCTWFigures first = WholeProjectionFigures(f);
+    ASSERT_NE(current.Balance, first.Balance);
+    ASSERT_NE(second.Balance, first.Balance);
+
+    f.Print().SetOnAssignScenario([&f](TdmPayProjPrint*, TPayProjScenario aScenario) {
+        const TPaycheckIllustrationType t = aScenario == ppsCurrent ? pitCurrent : pitProposed1;
+        TPayProjRules::AssignPaycheckToClient(t, false, *f.Person, f.Pay(t));
+    });
+    f.Print().UpdateCTW(pitProposed1);
+    ASSERT_GE(f.Print().CTWYears().Count(), 2);
+    EXPECT_EQ(f.Print().CTWYears().First()->ActBalance(), current.Balance);
+    EXPECT_EQ(f.Print().CTWYears().First()->AvgPayout(), current.AvgPayout);
+
+    f.Print().SetOnAssignScenario({});
+    f.Assign(pitProposed1);
+    f.Print().UpdateCTW(pitProposed2);
+    ASSERT_GE(f.Print().CTWYears().Count(), 2);
+    EXPECT_EQ(f.Print().CTWYears().First()->ActBalance(), first.Balance);
+    EXPECT_EQ(f.Print().CTWYears().First()->AvgPayout(), first.AvgPayout);
+    // The waits put the second proposal back.
+    EXPECT_EQ(WholeProjectionFigures(f).Balance, second.Balance);
+}
+
 }   // namespace
 
 namespace {

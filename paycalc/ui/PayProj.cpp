@@ -116,12 +116,6 @@ void TfrmPaycheckProjections::SetdmPayCalcs(TdmPayCalc* aValue)
     CreateCalcPageTabs();
     FdmProjPrint = std::make_unique<TdmPayProjPrint>(*FdmPayCalcs, *FRetireCalcs);
     FdmProjPrint->SetActivePerson(FActivePerson);
-    // The print data module asks for the editors' values around its
-    // cost-of-waiting baseline; whatever the scenario, they go in again.
-    FdmProjPrint->SetOnAssignScenario([this](TdmPayProjPrint*, TPayProjScenario) {
-        if (FframeInput)
-            FframeInput->AssignFromEditors();
-    });
 }
 
 void TfrmPaycheckProjections::SetActiveScenario(TPaycheckIllustrationType aValue)
@@ -241,6 +235,11 @@ void TfrmPaycheckProjections::CreateCalcPage(int aIndex)
 
 void TfrmPaycheckProjections::ShowCalcPage(int aIndex)
 {
+    ShowCalcPage(aIndex, false);
+}
+
+void TfrmPaycheckProjections::ShowCalcPage(int aIndex, bool aFiguresCurrent)
+{
     if (aIndex < 0 || aIndex >= pgctrlCalcPages->count())
         return;
     if (!CalcPage(aIndex))
@@ -254,8 +253,27 @@ void TfrmPaycheckProjections::ShowCalcPage(int aIndex)
         page->DataChanged();   // nothing to show until the inputs can be projected
         return;
     }
-    page->UpdateDisplay();
+    if (aFiguresCurrent) {
+        page->ShowCurrentFigures();
+    } else {
+        if (page->IsCTW())
+            AssignEditorsForCostOfWaiting();
+        page->UpdateDisplay();
+    }
     page->ClearDirty();
+}
+
+void TfrmPaycheckProjections::AssignEditorsForCostOfWaiting()
+{
+    if (!FframeInput || !FdmProjPrint)
+        return;
+    // The editors' values go into the case once, where the cost of waiting
+    // used to ask for them before and after its baseline: going in again
+    // they change nothing, and the print data module, told the scenario the
+    // case now carries, projects the case once for the baseline and the case
+    // it leaves rather than before and after the waits.
+    FframeInput->AssignFromEditors();
+    FdmProjPrint->SetPropScenario(FframeInput->ActiveScenario());
 }
 
 void TfrmPaycheckProjections::AfterCreate()
@@ -549,9 +567,15 @@ void TfrmPaycheckProjections::PreparePrint()
     ShowInputMessages();
     if (!FInputMessages.isEmpty())
         return;
+    // The print data module makes every table in one pass (the proposal
+    // projected once after the waits and the zero-percent illustration) on
+    // the case the editors make; the pages then show those tables rather
+    // than making the cost of waiting again.
+    FframeInput->AssignFromEditors();
     FdmProjPrint->PreparePrint(FframeInput->ActiveScenario());
+    const bool current = FframeInput->ActiveScenario() == FActiveScenario;
     for (int i = 0; i < pgctrlCalcPages->count(); ++i)
-        ShowCalcPage(i);
+        ShowCalcPage(i, current);
     for (TframePayProjBaseCalc* page : FCalcPages)
         page->PreparePrint();
 }

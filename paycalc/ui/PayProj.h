@@ -111,6 +111,12 @@ private:
     void SetupPlanAccounts(bool aResetPlans);
     void UpdateFour57Account(bool aResetPlans);
     void ShowInputMessages();
+    // aFiguresCurrent: the print data module's tables were just made for the
+    // case as it is and the page's scenario, so the page shows them.
+    void ShowCalcPage(int aIndex, bool aFiguresCurrent);
+    // Before a cost-of-waiting page's update: the editors' values into the
+    // case, the print data module told its scenario.
+    void AssignEditorsForCostOfWaiting();
 
     TdmMaster& FMaster;
     TdmPayCalc* FdmPayCalcs = nullptr;

@@ -58,6 +58,11 @@ public:
     // graphics; false here.
     virtual bool GetGraphic(TPELXReportGraphic& aRG);
     virtual void UpdateDisplay() = 0;
+    // Shows the tables the print data module holds, made for the case as it
+    // is and the page's person and scenario (printing made them just now);
+    // a page that makes its own table in UpdateDisplay shows it without
+    // making it again. UpdateDisplay here.
+    virtual void ShowCurrentFigures() { UpdateDisplay(); }
     virtual void SkinChanged() {}
 
     // ---- shared state ----

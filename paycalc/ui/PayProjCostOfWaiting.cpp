@@ -151,10 +151,16 @@ void TframePayProjCalcCTW::ChooseMeasure(TCostToWaitDisplayData aMeasure)
 
 void TframePayProjCalcCTW::UpdateDisplay()
 {
+    if (TdmPayProjPrint* dm = dmProjData())
+        dm->UpdateCTW(ActiveScenario());
+    ShowCurrentFigures();
+}
+
+void TframePayProjCalcCTW::ShowCurrentFigures()
+{
     std::vector<TPayProjCTWRow> rows;
     if (TdmPayProjPrint* dm = dmProjData())
     {
-        dm->UpdateCTW(ActiveScenario());
         const TPayPrjoCTWYears& years = dm->CTWYears();
         for (int i = 0; i < years.Count(); ++i)
             rows.push_back({*years[i], i == 0});

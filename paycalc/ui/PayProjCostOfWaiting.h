@@ -49,6 +49,8 @@ public:
     bool GetIsCTW() const override { return true; }
     void PopupConfigMenu() override;
     void UpdateDisplay() override;
+    // The rows and the chart from the print data module's cost of waiting.
+    void ShowCurrentFigures() override;
     bool GetGraphic(TPELXReportGraphic& aRG) override;
     void SkinChanged() override;
 

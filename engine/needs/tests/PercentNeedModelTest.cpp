@@ -15,7 +15,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
@@ -150,6 +152,105 @@ TEST(PercentNeedModel, ThePercentOffsetRaisesThePercent)
     EXPECT_DOUBLE_EQ(model.GetPercentForDate(MonthEnd(2031, 1)), 88);
     model.UpdateDataAndIncomes(h.Months);
     EXPECT_EQ(RowAt(h.Months, MonthEnd(2030, 4)).Need(csClient), Money(4400));
+}
+
+// A model fills the needs again from what it kept when nothing they follow
+// from has changed since its last fill: a change of any one of them between
+// two fills must give the needs a new model computes.
+TEST(PercentNeedModel, AChangeBetweenTwoFillsGivesTheNeedsOfTheChangedHousehold)
+{
+    const auto setUp = [](TRetireIncomePercentModel& aModel) {
+        aModel.SetHasSpouse(true);
+        aModel.SetFirstRetired(90);
+        aModel.SetBothRetired(80);
+        aModel.SetSurvivor(60);
+    };
+    const struct
+    {
+        const char* Name;
+        std::function<void(TEarningCoupleHousehold&, TRetireIncomePercentModel&)> Change;
+    } cases[] = {
+        {"the client's pay", [](auto& h, auto&) { h.Home.Client->SetPayrollIncome(Money(6500)); }},
+        {"the spouse's pay", [](auto& h, auto&) { h.Home.Spouse->SetPayrollIncome(Money(4100)); }},
+        {"the client's retirement date", [](auto& h, auto&) { h.Home.Client->SetRetireMonth(9); }},
+        {"the spouse's retirement date", [](auto& h, auto&) { h.Home.Spouse->SetRetireMonth(9); }},
+        {"the client's life expectancy", [](auto& h, auto&) { h.Home.Client->IncLifeExpectDate(); }},
+        {"the spouse's retirement COLA", [](auto& h, auto&) { h.Home.Spouse->SetRetireCOLA(3); }},
+        {"the percent while one has retired", [](auto&, auto& m) { m.SetFirstRetired(85); }},
+        {"the percent while both are retired", [](auto&, auto& m) { m.SetBothRetired(75); }},
+        {"the survivor's percent", [](auto&, auto& m) { m.SetSurvivor(65); }},
+        {"the percent offset", [](auto&, auto& m) { m.SetPercentOffset(5); }},
+        {"a schedule instead of the three percents",
+         [](auto&, auto& m) {
+             m.Model().Events().Add(rieFirstRetire, 0, 0, 100);
+             m.Model().Events().Add(rieYearsAfterFirstRetire, 0, 3, 70);
+             m.SetPercentMethod(rpimCustom);
+         }},
+        {"the household without its spouse", [](auto&, auto& m) { m.SetHasSpouse(false); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TEarningCoupleHousehold h;
+        TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
+        setUp(model);
+        // As in a projection, the persons are up to date before the need
+        // is laid out (a person about to recalculate is never kept).
+        h.Home.Client->RetireMonthlyProratedIncome();
+        h.Home.Spouse->RetireMonthlyProratedIncome();
+        model.UpdateDataAndIncomes(h.Months);
+        std::vector<std::array<Currency, 2>> before;
+        for (const TRetireIncomeNeed* row : h.Months)
+            before.push_back({row->Need(csClient), row->Need(csSpouse)});
+
+        c.Change(h, model);
+        h.Home.Client->RetireMonthlyProratedIncome();
+        h.Home.Spouse->RetireMonthlyProratedIncome();
+        model.UpdateDataAndIncomes(h.Months);
+
+        TRetireIncomePercentModel fresh(&h.Home.Mgr, TNotifyEvent());
+        fresh.Assign(model);
+        fresh.Invalidate();
+        TRetireIncomeNeeds expected(rmtMonthly, &h.Home.Mgr, nullptr);
+        fresh.UpdateDataAndIncomes(expected);
+
+        ASSERT_EQ(h.Months.Count(), expected.Count());
+        bool changed = h.Months.Count() != static_cast<int>(before.size());
+        for (int r = 0; r < expected.Count(); ++r)
+        {
+            const TRetireIncomeNeed& row = *h.Months.Row(r);
+            EXPECT_EQ(row.Need(csClient), expected.Row(r)->Need(csClient)) << DateToStr(row.Date()).toStdString();
+            EXPECT_EQ(row.Need(csSpouse), expected.Row(r)->Need(csSpouse)) << DateToStr(row.Date()).toStdString();
+            if (!changed && (row.Need(csClient) != before[r][csClient] || row.Need(csSpouse) != before[r][csSpouse]))
+                changed = true;
+        }
+        // Otherwise the case would not show needs kept from before.
+        EXPECT_TRUE(changed);
+    }
+}
+
+// Filled again without a change, the needs are the first fill's, in a new
+// list too.
+TEST(PercentNeedModel, AFillWithoutAChangeGivesTheSameNeeds)
+{
+    TEarningCoupleHousehold h;
+    TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
+    model.SetHasSpouse(true);
+    model.SetFirstRetired(90);
+    model.SetBothRetired(80);
+    model.SetSurvivor(60);
+    h.Home.Client->RetireMonthlyProratedIncome();
+    h.Home.Spouse->RetireMonthlyProratedIncome();
+    model.UpdateDataAndIncomes(h.Months);
+    TRetireIncomeNeeds again(rmtMonthly, &h.Home.Mgr, nullptr);
+    model.UpdateDataAndIncomes(again);
+    ASSERT_EQ(again.Count(), h.Months.Count());
+    for (int r = 0; r < again.Count(); ++r)
+    {
+        EXPECT_EQ(again.Row(r)->Need(csClient), h.Months.Row(r)->Need(csClient));
+        EXPECT_EQ(again.Row(r)->Need(csSpouse), h.Months.Row(r)->Need(csSpouse));
+    }
+    EXPECT_EQ(RowAt(again, MonthEnd(2032, 7)).TotalNeed(), Money(4800 + 3200));
 }
 
 // ----------------------------------------------------------- event schedule

@@ -13,6 +13,7 @@
 #include "engine/accounts/SavingsAct.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/driver/RetireCalcs.h"
+#include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "paycalc/PayProjClientData.h"
 #include "paycalc/PayProjPrint.h"
@@ -42,6 +43,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -464,6 +467,87 @@ TEST_F(PayProjWindow, BadInputsAreListedInsteadOfFigures)
         EXPECT_FALSE(label->text().contains(u"nan"_s, Qt::CaseInsensitive)) << label->objectName().toStdString();
         EXPECT_FALSE(label->text().contains(u"inf"_s, Qt::CaseInsensitive)) << label->objectName().toStdString();
     }
+}
+
+// The cost-of-waiting page puts the editors' values into the case once
+// before its update, where the print data module used to ask for them
+// before and after its baseline, and printing shows the rows it made for
+// the report. After slider steps, after editors changed without a change
+// being reported, and after printing, the page shows the rows the data
+// module makes with the editors assigned around the baseline, and the case
+// ends as that leaves it.
+TEST_F(PayProjWindow, TheCostOfWaitingShowsTheRowsOfTheEditorsAssignedAroundItsBaseline)
+{
+    RegisterPayProjGridsPage();
+    RegisterPayProjCostOfWaitingPage();
+    EnterPay(3000);
+    FillPersonRow();
+    Check(pitCurrent).SetTSADollar(Currency(200));
+    TfrmPaycheckProjections& view = Open(pitProposed1);
+    TdmPayProjPrint& dm = *view.ProjPrint();
+    int ctwTab = -1;
+    for (int i = 0; i < view.pgctrlCalcPages->count(); ++i)
+        if (view.pgctrlCalcPages->tabText(i).contains(u"Wait"_s))
+            ctwTab = i;
+    ASSERT_GE(ctwTab, 0);
+    view.pgctrlCalcPages->setCurrentIndex(ctwTab);
+    auto* page = dynamic_cast<TframePayProjCalcCTW*>(view.CalcPage(ctwTab));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(view.InputMessages().isEmpty());
+
+    auto shown = [&] {
+        std::vector<double> v;
+        for (const TPayProjCTWRow& row : page->Rows()->Rows())
+            v.insert(v.end(), {row.Year.YearsToWait(), row.Year.ActBalance(), row.Year.AvgPayout(),
+                               row.Year.BalanceDollarChange(), row.Year.PayoutPercentChange()});
+        TRetireSavingValues& values = view.RetireCalcs().RetireValues();
+        v.push_back(values.GetDirty() ? 1 : 0);
+        for (int m = 0; m < values.MonthlyValuesNoCalc().Count(); ++m)
+        {
+            const TRetireValuesTimePeriod& t = *values.MonthlyValuesNoCalc().Items(m);
+            v.insert(v.end(), {t.Shortfall().ToDouble(), t.GetTotalIncome({}, {}, rittAfterTax, {}).ToDouble()});
+        }
+        return v;
+    };
+    auto aroundTheBaseline = [&] {
+        dm.SetOnAssignScenario([this](TdmPayProjPrint*, TPayProjScenario) { Input().AssignFromEditors(); });
+        page->UpdateDisplay();
+        dm.SetOnAssignScenario({});
+        return shown();
+    };
+    auto silently = [&](const std::function<void()>& aChange) {
+        Input().StartLoading();
+        aChange();
+        Input().EndLoading();
+    };
+    auto showAgain = [&] {
+        view.pgctrlCalcPages->setCurrentIndex(ctwTab == 0 ? 1 : 0);
+        view.pgctrlCalcPages->setCurrentIndex(ctwTab);
+    };
+
+    TframePayProjQuickChange* bar = Input().QuickChangeToolbar();
+    ASSERT_NE(bar, nullptr);
+    for (int step = 0; step < 2; ++step)
+    {
+        SCOPED_TRACE(step);
+        const double before = page->Rows()->Rows().at(0).Year.ActBalance();
+        bar->tbContrib->setValue(bar->tbContrib->value() + 3 + step);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->Rows()->Rows().at(0).Year.ActBalance() != before; }, 3000));
+        EXPECT_EQ(shown(), aroundTheBaseline());
+    }
+
+    silently([&] { Input().curAccumROR->SetValue(8); });
+    showAgain();
+    EXPECT_DOUBLE_EQ(Input().Person()->DCAct()->AccumROR(), 8) << "the editors went into the case";
+    EXPECT_EQ(shown(), aroundTheBaseline());
+
+    silently([&] { Input().curPayoutROR->SetValue(5); });
+    view.PreparePrint();
+    EXPECT_DOUBLE_EQ(Input().Person()->DCAct()->OwnPayoutROR(), 5);
+    const std::vector<double> printed = shown();
+    EXPECT_EQ(printed, aroundTheBaseline());
+    ASSERT_EQ(dm.CTWYears().Count(), static_cast<int>(page->Rows()->Rows().size()));
+    EXPECT_EQ(dm.CTWYears().First()->ActBalance(), printed.at(1)) << "the report's rows are the page's";
 }
 
 TEST_F(PayProjWindow, PictureOfTheAccountProjections)
