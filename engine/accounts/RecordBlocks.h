@@ -16,13 +16,22 @@
 // iteration that yields T*. Under AddressSanitizer the room of a cleared
 // record is poisoned, so a pointer kept past Clear is reported where it is
 // used.
+//
+// A list made with KnowsList true can be found from any of its records
+// (ListOf): each block starts with a pointer to its list and is aligned to
+// its own size rounded up to a power of two, so a record's address leads
+// to its block. The records then need no pointer to their list of their
+// own.
 #include "core/types/Exception.h"
 #include "core/types/Sanitizers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,10 +44,18 @@
 #define PELX_RECORD_UNPOISON(aAddr, aSize) ((void)(aAddr), (void)(aSize))
 #endif
 
-template <typename T, int BlockRecords = 64>
+template <typename T, int BlockRecords = 64, bool KnowsList = false>
 class TRecordBlocks
 {
 public:
+    // The list whose block holds aRecord: only for a record this list type
+    // made (Emplace) and has not cleared.
+    static TRecordBlocks* ListOf(const T* aRecord) requires KnowsList
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(aRecord);
+        return reinterpret_cast<const TBlock*>(address & ~(std::uintptr_t{BlockAlign} - 1))->List;
+    }
+
     TRecordBlocks() = default;
     ~TRecordBlocks() { Clear(); }
     TRecordBlocks(const TRecordBlocks&) = delete;
@@ -142,10 +159,20 @@ protected:
     std::vector<T*> FItems;
 
 private:
-    struct TBlock
+    struct TPlainBlock
     {
         alignas(T) unsigned char Room[sizeof(T) * BlockRecords];
     };
+    struct TListedBlockLayout
+    {
+        TRecordBlocks* List;
+        alignas(T) unsigned char Room[sizeof(T) * BlockRecords];
+    };
+    static constexpr std::size_t BlockAlign =
+        KnowsList ? std::bit_ceil(sizeof(TListedBlockLayout)) : alignof(TPlainBlock);
+    struct alignas(BlockAlign) TListedBlock : TListedBlockLayout
+    {};
+    using TBlock = std::conditional_t<KnowsList, TListedBlock, TPlainBlock>;
 
     std::size_t BlockCount() const { return FFirst ? 1 + FMore.size() : 0; }
     TBlock* BlockAt(std::size_t aIndex) const { return aIndex == 0 ? FFirst.get() : FMore[aIndex - 1].get(); }
@@ -153,7 +180,9 @@ private:
     {
         std::unique_ptr<TBlock>& block = FFirst ? FMore.emplace_back() : FFirst;
         block.reset(new TBlock);
-        PELX_RECORD_POISON(block.get(), sizeof(TBlock));
+        if constexpr (KnowsList)
+            block->List = this;
+        PELX_RECORD_POISON(block->Room, sizeof(block->Room));
     }
 
     // The first block apart: most lists never need a second, and so make

@@ -2,7 +2,8 @@
 // while the list grows, the blocks used again after Clear, a destructor run
 // for every record, the index error of an object list, reordering that
 // leaves the records where they are, and (under AddressSanitizer) a cleared
-// record's room poisoned.
+// record's room poisoned; a list that knows its records found from any of
+// them.
 #include "engine/accounts/RecordBlocks.h"
 #include "core/types/Sanitizers.h"
 
@@ -111,6 +112,57 @@ TEST(RecordBlocks, ReorderingMovesPositionsNotRecords)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(list.Items(i), expected[i]) << i;
     EXPECT_EQ(records[2]->Value, 20);
+}
+
+// Every record of a list that knows its records leads back to that list,
+// whichever block holds it (records of several sizes, so that a block's
+// alignment and its first record's place differ), and records of two lists
+// lead each to their own; after a Clear the new records do again.
+template <typename TRec, int BlockRecords>
+void ExpectEveryRecordFindsItsList()
+{
+    using TList = TRecordBlocks<TRec, BlockRecords, true>;
+    TList one;
+    TList two;
+    std::vector<const TRec*> ofOne;
+    std::vector<const TRec*> ofTwo;
+    for (int run = 0; run < 2; ++run)
+    {
+        ofOne.clear();
+        ofTwo.clear();
+        for (int i = 0; i < 5 * BlockRecords + 3; ++i)
+        {
+            ofOne.push_back(one.Emplace());
+            if (i % 2 == 0)
+                ofTwo.push_back(two.Emplace());
+        }
+        for (std::size_t i = 0; i < ofOne.size(); ++i)
+            ASSERT_EQ(TList::ListOf(ofOne[i]), &one) << "record " << i << ", run " << run;
+        for (std::size_t i = 0; i < ofTwo.size(); ++i)
+            ASSERT_EQ(TList::ListOf(ofTwo[i]), &two) << "record " << i << ", run " << run;
+        one.Clear();
+        two.Clear();
+    }
+}
+
+struct alignas(64) TLineRecord
+{
+    unsigned char Bytes[128];
+};
+struct TOddRecord
+{
+    long long Values[20];   // 160 bytes, 8-aligned
+};
+struct TSmallRecord
+{
+    int Value = 0;
+};
+
+TEST(RecordBlocks, AListThatKnowsItsRecordsIsFoundFromEachOfThem)
+{
+    ExpectEveryRecordFindsItsList<TLineRecord, 15>();
+    ExpectEveryRecordFindsItsList<TOddRecord, 64>();
+    ExpectEveryRecordFindsItsList<TSmallRecord, 3>();
 }
 
 #if PELX_ADDRESS_SANITIZER

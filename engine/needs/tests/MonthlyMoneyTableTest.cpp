@@ -653,6 +653,79 @@ TEST_F(MoneyTable, IncomeTotalsEqualTheSumOfTheRecordsAfterEveryKindOfChange)
     EXPECT_EQ(other->GetTotalIncome({}, {}, rittAfterTax, {}), Money(358.44));
 }
 
+// A record finds its list from the block that holds it: changes made
+// through the record itself keep the list's totals (and a clear frees the
+// tiers and entry blocks it made) for records in every block of a long
+// list, and a list's records do not count in another list's totals.
+TEST_F(MoneyTable, ARecordOfALongListKeepsItsListsTotalsInEveryBlock)
+{
+    constexpr int AccountCount = 50;
+    std::vector<std::unique_ptr<TTestAccount>> owned;
+    for (int i = 0; i < AccountCount; ++i)
+        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    TRetireAccountIncomes accounts;
+    TRetireAccountIncomes other;
+    for (int i = 0; i < AccountCount; ++i)
+    {
+        accounts.Add(owned[static_cast<std::size_t>(i)].get(), rartRequired, Money(10 + i), Money(i), Money(9 + i),
+                     Money(1), Money(1000), nullptr);
+        other.Add(owned[static_cast<std::size_t>(i)].get(), rartUnrestrictedNeed, Money(3), Money(3), Money(2),
+                  Money(0), Money(50), nullptr);
+    }
+    const TRetireAccountIncome& source = *other.Items(7);
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+
+    struct TChange
+    {
+        const char* Name;
+        std::function<void(TRetireAccountIncome&)> Apply;
+    };
+    const TChange changes[] = {
+        {"an entry of its own type",
+         [](TRetireAccountIncome& r) {
+             r.AddActValues(rartRequired, Money(5), Money(5), Money(4), Money(1), Money(7));
+         }},
+        {"entries of new types (a block of their own)",
+         [](TRetireAccountIncome& r) {
+             r.AddActValues(rartEOYRMD, Money(6), Money(6), Money(5), Money(0), Money(7));
+             r.AddActValues(rartTransfer, Money(2), Money(0), Money(2), Money(0), Money(7));
+         }},
+        {"another list's record merged in", [&](TRetireAccountIncome& r) { r.AddActValues(source); }},
+        {"merged into itself", [](TRetireAccountIncome& r) { r.AddActValues(r); }},
+        {"averaged", [](TRetireAccountIncome& r) { r.AverageValues(1.0 / 3); }},
+        {"a copy of another list's record", [&](TRetireAccountIncome& r) { r.Assign(source); }},
+        {"tiers made", [&](TRetireAccountIncome& r) { r.TaxTiers().AddTiers(tiers); }},
+    };
+    // The first, middle and last record of blocks of fifteen, and the last.
+    const int positions[] = {0, 14, 15, 22, 29, 30, 44, 45, AccountCount - 1};
+    for (const TChange& change : changes)
+    {
+        for (int at : positions)
+            change.Apply(*accounts.Items(at));
+        for (TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+        {
+            EXPECT_EQ(accounts.GetTotalIncome({}, {}, taxType, {}), IncomeOfRecords(accounts, {}, {}, taxType))
+                << "after " << change.Name;
+            EXPECT_EQ(accounts.GetTotalIncome({}, {rartTransfer}, taxType, {}),
+                      IncomeOfRecords(accounts, {}, {rartTransfer}, taxType))
+                << "after " << change.Name;
+            EXPECT_EQ(other.GetTotalIncome({}, {}, taxType, {}), IncomeOfRecords(other, {}, {}, taxType))
+                << "after " << change.Name;
+        }
+    }
+    EXPECT_EQ(other.GetTotalIncome({}, {}, rittAfterTax, {}), Money(2 * AccountCount));
+    for (int at : positions)
+    {
+        EXPECT_TRUE(accounts.Items(at)->HasTiers()) << at;
+        EXPECT_TRUE(accounts.Items(at)->CashFlowTypes().Spilled()) << at;
+    }
+    EXPECT_FALSE(accounts.Items(1)->HasTiers());
+    // The clear frees what the records made (the leak check would tell).
+    accounts.Clear();
+    EXPECT_EQ(accounts.GetTotalIncome({}, {}, rittPreTax, {}), Currency());
+}
+
 TEST_F(MoneyTable, SortForIncomeChartByFirstDateThenEndDateThenTotal)
 {
     // (account, first and last month of distributions, amount per month)
