@@ -98,6 +98,25 @@ public:
         return item;
     }
 
+    // Asks the processor to bring the room of the record Emplace makes
+    // next into the cache, when that room is in a block already. For a list
+    // that gets one record at a time between the records of many other
+    // lists (an account's month records, a month at a time for every
+    // account): the hardware follows a few such streams of writes, not a
+    // hundred, and each record would otherwise wait for its lines.
+    void PrefetchNext() const
+    {
+        const std::size_t at = FItems.size();
+        const std::size_t block = at / BlockRecords;
+        if (block >= BlockCount())
+            return;
+        const unsigned char* room = BlockAt(block)->Room + (at % BlockRecords) * sizeof(T);
+        for (std::size_t line = 0; line < sizeof(T); line += 64)
+            Prefetch(room + line);
+        if constexpr (sizeof(T) % 64 != 0)
+            Prefetch(room + sizeof(T) - 1);
+    }
+
     // Room for aCount records without growing while they are added.
     void Reserve(int aCount)
     {
@@ -147,6 +166,17 @@ protected:
             PELX_RECORD_POISON(item, sizeof(T));
 #endif
         FItems.clear();
+    }
+
+    // GCC drops a __builtin_prefetch under a condition; the instruction
+    // itself stays.
+    static void Prefetch(const unsigned char* aByte)
+    {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        asm volatile("prefetcht0 %0" : : "m"(*aByte));
+#else
+        __builtin_prefetch(aByte, 0, 3);
+#endif
     }
 
     // Out of line, so that Items stays small enough to be inlined.
