@@ -86,15 +86,14 @@ public:
     template <typename... TArgs>
     T* Emplace(TArgs&&... aArgs)
     {
-        const std::size_t at = FItems.size();
-        const std::size_t block = at / BlockRecords;
-        if (block == BlockCount())
-            AddBlock();
-        void* room = BlockAt(block)->Room + (at % BlockRecords) * sizeof(T);
-        FItems.reserve(BlockCount() * BlockRecords);
+        if (FRoomLeft == 0)
+            StartBlock();
+        unsigned char* room = FNextRoom;
         PELX_RECORD_UNPOISON(room, sizeof(T));
-        T* item = ::new (room) T(std::forward<TArgs>(aArgs)...);
-        FItems.push_back(item);
+        T* item = ::new (static_cast<void*>(room)) T(std::forward<TArgs>(aArgs)...);
+        FItems.push_back(item);   // room for the block's records is reserved
+        FNextRoom = room + sizeof(T);
+        --FRoomLeft;
         return item;
     }
 
@@ -106,11 +105,14 @@ public:
     // hundred, and each record would otherwise wait for its lines.
     void PrefetchNext() const
     {
-        const std::size_t at = FItems.size();
-        const std::size_t block = at / BlockRecords;
-        if (block >= BlockCount())
-            return;
-        const unsigned char* room = BlockAt(block)->Room + (at % BlockRecords) * sizeof(T);
+        const unsigned char* room = FNextRoom;
+        if (FRoomLeft == 0)
+        {
+            const std::size_t block = FItems.size() / BlockRecords;
+            if (block >= BlockCount())
+                return;
+            room = BlockAt(block)->Room;
+        }
         for (std::size_t line = 0; line < sizeof(T); line += 64)
             Prefetch(room + line);
         if constexpr (sizeof(T) % 64 != 0)
@@ -148,6 +150,7 @@ public:
             PELX_RECORD_POISON(item, sizeof(T));
         }
         FItems.clear();
+        FRoomLeft = 0;
     }
 
     // Iteration yields T*.
@@ -166,6 +169,7 @@ protected:
             PELX_RECORD_POISON(item, sizeof(T));
 #endif
         FItems.clear();
+        FRoomLeft = 0;
     }
 
     // GCC drops a __builtin_prefetch under a condition; the instruction
@@ -206,6 +210,17 @@ private:
 
     std::size_t BlockCount() const { return FFirst ? 1 + FMore.size() : 0; }
     TBlock* BlockAt(std::size_t aIndex) const { return aIndex == 0 ? FFirst.get() : FMore[aIndex - 1].get(); }
+    // The room of the record at FItems.size(), the first of its block,
+    // for Emplace.
+    void StartBlock()
+    {
+        const std::size_t block = FItems.size() / BlockRecords;
+        if (block == BlockCount())
+            AddBlock();
+        FItems.reserve(BlockCount() * BlockRecords);
+        FNextRoom = BlockAt(block)->Room;
+        FRoomLeft = BlockRecords;
+    }
     void AddBlock()
     {
         std::unique_ptr<TBlock>& block = FFirst ? FMore.emplace_back() : FFirst;
@@ -219,4 +234,9 @@ private:
     // one allocation for their records, not two.
     std::unique_ptr<TBlock> FFirst;
     std::vector<std::unique_ptr<TBlock>> FMore;
+    // Where Emplace puts the next record, and how many more fit in its
+    // block from there; 0 when the next one starts a block (after a
+    // Clear, or when the block is full).
+    unsigned char* FNextRoom = nullptr;
+    int FRoomLeft = 0;
 };

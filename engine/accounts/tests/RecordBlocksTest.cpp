@@ -165,6 +165,42 @@ TEST(RecordBlocks, AListThatKnowsItsRecordsIsFoundFromEachOfThem)
     ExpectEveryRecordFindsItsList<TSmallRecord, 3>();
 }
 
+// A list that knows its records hold nothing to free, clearing them
+// without their destructors.
+struct TPlainRecords : TRecordBlocks<TSmallRecord, 4>
+{
+    using TRecordBlocks<TSmallRecord, 4>::ClearWithoutDestroying;
+};
+
+// Whichever way a list is cleared, part way through a block or at a block's
+// end, the records that follow fill its blocks from the first room again,
+// each in a room of its own.
+TEST(RecordBlocks, AfterEitherClearTheRecordsFillTheBlocksFromTheFirstRoom)
+{
+    for (bool destroying : {true, false})
+        for (int before : {1, 3, 4, 6, 8, 11})
+        {
+            TPlainRecords list;
+            std::vector<TSmallRecord*> rooms;
+            for (int i = 0; i < 12; ++i)
+                rooms.push_back(list.Emplace());
+            list.Clear();
+            for (int i = 0; i < before; ++i)
+                list.Emplace();
+            if (destroying)
+                list.Clear();
+            else
+                list.ClearWithoutDestroying();
+            for (int i = 0; i < 14; ++i)
+                list.Emplace()->Value = i;
+            for (int i = 0; i < 12; ++i)
+                EXPECT_EQ(list.Items(i), rooms[static_cast<std::size_t>(i)])
+                    << i << " after " << before << (destroying ? ", cleared" : ", forgotten");
+            for (int i = 0; i < 14; ++i)
+                EXPECT_EQ(list.Items(i)->Value, i) << i << " after " << before;
+        }
+}
+
 #if PELX_ADDRESS_SANITIZER
 TEST(RecordBlocks, ARecordClearedIsPoisonedForAddressSanitizer)
 {

@@ -721,7 +721,8 @@ TEST_F(MoneyTable, ARecordOfALongListKeepsItsListsTotalsInEveryBlock)
         EXPECT_TRUE(accounts.Items(at)->CashFlowTypes().Spilled()) << at;
     }
     EXPECT_FALSE(accounts.Items(1)->HasTiers());
-    // The clear frees what the records made (the leak check would tell).
+    // The clear frees what the records made: run with the leak check on,
+    // a record it skipped is reported.
     accounts.Clear();
     EXPECT_EQ(accounts.GetTotalIncome({}, {}, rittPreTax, {}), Currency());
 }
