@@ -412,20 +412,16 @@ void TSSGenScenariosAsync::AfterCalculate()
     const std::size_t count = FItems.size();
     const bool presentValue = CompareIncomeMethod() != sscaNone;
     // Ranked by lifetime income, every scenario calculated where it was
-    // built: its figures were read there, and the scenarios need not be
-    // walked again.
-    if (const std::vector<TSSRankFigures>* figures = CalculatedFigures(); figures && !presentValue)
+    // built: its figures were read there, and the first of the highest
+    // followed as they were registered, so that nothing need be walked.
+    if (CalculatedFigures() && !presentValue)
     {
-        if (std::any_of(figures->begin(), figures->end(), [](const TSSRankFigures& f) { return f.CalcErrors; }))
+        if (CalculatedErrors())
         {
             TSSGenScenarios::AfterCalculate();
             return;
         }
-        std::size_t best = count;
-        for (std::size_t i = 0; i < count; ++i)
-            if (best == count || (*figures)[i].LifetimeIncome > (*figures)[best].LifetimeIncome)
-                best = i;
-        SetHighestIncome(best == count ? nullptr : FItems[best].get());
+        SetHighestIncome(count == 0 ? nullptr : FItems[CalculatedHighest()].get());
         return;
     }
     std::vector<double> values(count);

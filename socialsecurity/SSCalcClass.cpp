@@ -233,6 +233,8 @@ void TSSGenScenarios::Clear()
     FHighestIncomeScenario = nullptr;
     FFigures.clear();
     FFiguresAt = FChanges;
+    FFiguresHighest = 0;
+    FFiguresErrors = false;
 }
 
 int TSSGenScenarios::AddCalculated(std::unique_ptr<TSSScenario> aItem, const TSSRankFigures& aFigures)
@@ -245,6 +247,10 @@ int TSSGenScenarios::AddCalculated(std::unique_ptr<TSSScenario> aItem, const TSS
             FFigures.reserve(FItems.capacity());
         FFigures.push_back(aFigures);
         FFiguresAt = FChanges;
+        // The comparison the walk of the figures makes, one step at a time.
+        if (FFigures.size() == 1 || aFigures.LifetimeIncome > FFigures[FFiguresHighest].LifetimeIncome)
+            FFiguresHighest = FFigures.size() - 1;
+        FFiguresErrors = FFiguresErrors || aFigures.CalcErrors;
     }
     return index;
 }
@@ -552,8 +558,14 @@ void TSocialSecurityCalcs::GenerateCoupleScenarios(TDateTime aClientStart, TDate
         RunJobs(jobs, [&](std::size_t r) {
             if (stopped)
                 return;
-            for (TCandidate& candidate : rows[r])
-                Register(std::move(candidate));
+            std::vector<TCandidate>& row = rows[r];
+            constexpr std::size_t kAhead = 4;
+            for (std::size_t j = 0; j < row.size(); ++j)
+            {
+                if (j + kAhead < row.size())
+                    PrefetchIndex(row[j + kAhead]);
+                Register(std::move(row[j]));
+            }
             // Its room goes now, while the other jobs still build.
             std::vector<TCandidate>().swap(rows[r]);
             if (StoppingCalculations())
@@ -1001,9 +1013,21 @@ void TSocialSecurityCalcs::Register(TCandidate aCandidate)
                   whole);
 }
 
+namespace {
+
+// The word and bit of aHash in an index filter of aWords words.
+std::pair<std::size_t, std::uint64_t> FilterBit(std::uint64_t aHash, std::size_t aWords)
+{
+    const std::size_t bit = static_cast<std::size_t>(aHash >> 40) & (aWords * 64 - 1);
+    return {bit / 64, std::uint64_t{1} << (bit % 64)};
+}
+
+}   // namespace
+
 void TSocialSecurityCalcs::ClearIndex()
 {
     std::fill(FIndexSlots.begin(), FIndexSlots.end(), TIndexSlot{});
+    std::fill(FIndexFilter.begin(), FIndexFilter.end(), 0);
     FIndexed = 0;
 }
 
@@ -1016,6 +1040,8 @@ void TSocialSecurityCalcs::ReserveIndex(std::size_t aEntries)
         return;
     std::vector<TIndexSlot> old(size);
     old.swap(FIndexSlots);
+    // Four bits a slot: at most an eighth of them set.
+    FIndexFilter.assign(size / 16, 0);
     for (const TIndexSlot& slot : old)
         if (slot.Index >= 0)
         {
@@ -1023,6 +1049,8 @@ void TSocialSecurityCalcs::ReserveIndex(std::size_t aEntries)
             while (FIndexSlots[i].Index >= 0)
                 i = (i + 1) & (FIndexSlots.size() - 1);
             FIndexSlots[i] = slot;
+            const auto [word, bit] = FilterBit(slot.Hash, FIndexFilter.size());
+            FIndexFilter[word] |= bit;
         }
 }
 
@@ -1034,7 +1062,15 @@ void TSocialSecurityCalcs::IndexScenario(int aIndex, std::uint64_t aHash)
     while (FIndexSlots[i].Index >= 0)
         i = (i + 1) & mask;
     FIndexSlots[i] = {aHash, aIndex};
+    const auto [word, bit] = FilterBit(aHash, FIndexFilter.size());
+    FIndexFilter[word] |= bit;
     ++FIndexed;
+}
+
+void TSocialSecurityCalcs::PrefetchIndex(const TCandidate& aCandidate) const
+{
+    if (!aCandidate.Subsets.isEmpty() && !FIndexSlots.empty())
+        __builtin_prefetch(&FIndexSlots[aCandidate.Subsets.back() & (FIndexSlots.size() - 1)], 1);
 }
 
 TSSScenario* TSocialSecurityCalcs::FindRegistered(const TCandidate& aCandidate) const
@@ -1047,6 +1083,10 @@ TSSScenario* TSocialSecurityCalcs::FindRegistered(const TCandidate& aCandidate) 
     int firstIndex = -1;
     const std::size_t mask = FIndexSlots.size() - 1;
     for (const std::uint64_t hash : aCandidate.Subsets)
+    {
+        // No scenario of the index has this hash: no slot to read.
+        if (const auto [word, bit] = FilterBit(hash, FIndexFilter.size()); !(FIndexFilter[word] & bit))
+            continue;
         for (std::size_t i = hash & mask; FIndexSlots[i].Index >= 0; i = (i + 1) & mask)
         {
             const TIndexSlot& slot = FIndexSlots[i];
@@ -1055,6 +1095,7 @@ TSSScenario* TSocialSecurityCalcs::FindRegistered(const TCandidate& aCandidate) 
             if (TSSScenarios::SameScenario(*FGeneratedScenarios->Items(slot.Index), scenario))
                 firstIndex = slot.Index;
         }
+    }
     return firstIndex < 0 ? nullptr : FGeneratedScenarios->Items(firstIndex);
 }
 

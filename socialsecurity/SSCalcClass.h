@@ -122,11 +122,18 @@ protected:
     // The figures of every scenario, in list order, when each came through
     // AddCalculated since the list was last cleared; nullptr otherwise.
     const std::vector<TSSRankFigures>* CalculatedFigures() const;
+    // While CalculatedFigures answers: the first of the highest lifetime
+    // income among them and whether any has calculation errors, followed
+    // as the figures come in, so that a run's end need not walk them.
+    std::size_t CalculatedHighest() const { return FFiguresHighest; }
+    bool CalculatedErrors() const { return FFiguresErrors; }
 
 private:
     std::vector<TSSRankFigures> FFigures;
     // FChanges when FFigures last matched the list.
     std::uint64_t FFiguresAt = 0;
+    std::size_t FFiguresHighest = 0;
+    bool FFiguresErrors = false;
     TSSScenario* FHighestIncomeScenario = nullptr;
     TSSCompareIncomeMethod FCompareIncomeMethod = sscaNone;
 };
@@ -253,6 +260,10 @@ private:
     // actions are a subset of its own), instead of comparing with every one.
     void IndexScenario(int aIndex, std::uint64_t aHash);
     TSSScenario* FindRegistered(const TCandidate& aCandidate) const;
+    // Asks the memory for the index slot that registering aCandidate
+    // enters it at (a hint only), a few candidates ahead: the slots are
+    // spread over far more than a core's cache, and each waited for in turn.
+    void PrefetchIndex(const TCandidate& aCandidate) const;
     // The index: open addressing over (hash, list index) slots, probed
     // linearly, at most half full; no allocation for an entry.
     struct TIndexSlot
@@ -273,6 +284,12 @@ private:
     std::atomic<bool> FStoppingCalculations{false};
     std::vector<TIndexSlot> FIndexSlots;
     std::size_t FIndexed = 0;
+    // One bit per hash of the index (its bits from 40 up, four bits a
+    // slot): a clear bit means that no scenario of the index has that hash,
+    // so that most of a candidate's subsets are passed over without reading
+    // the slots (the bits stay in the core's first-level cache, the slots
+    // do not).
+    std::vector<std::uint64_t> FIndexFilter;
     // The previous run's scenarios, freed by the next generation (what its
     // jobs leave is freed as it ends).
     std::vector<std::unique_ptr<TSSScenario>> FRetired;

@@ -570,11 +570,13 @@ Currency TDCPreTaxAccumulator::CalcProfitSharing(PAccumDate aAccumDate, Currency
 void TDCPreTaxAccumulator::ApplyERDepositTiming(bool aIsLastDate, Currency& aERContrib, Currency /*aEEContrib*/,
                                                 TDateTime aNextDate, TDateTime aDate)
 {
-    const bool sameYear = YearOf(aDate) == YearOf(aNextDate);
-    const bool hold =
-        !aIsLastDate &&
-        ((FERDepositTiming == dedtLastContribOfQuarter && sameYear && QuarterIndex(aDate) == QuarterIndex(aNextDate)) ||
-         (FERDepositTiming == dedtLastContribOfYear && sameYear));
+    // The dates are decoded only when the timing holds deposits back: an
+    // employer depositing with every paycheck (the usual case) needs
+    // neither year nor quarter of either date.
+    const bool holdsBack =
+        FERDepositTiming == dedtLastContribOfQuarter || FERDepositTiming == dedtLastContribOfYear;
+    const bool hold = !aIsLastDate && holdsBack && YearOf(aDate) == YearOf(aNextDate) &&
+                      (FERDepositTiming == dedtLastContribOfYear || QuarterIndex(aDate) == QuarterIndex(aNextDate));
     if (hold)
     {
         FERDelayedDeposit += aERContrib;

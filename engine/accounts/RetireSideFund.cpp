@@ -19,17 +19,21 @@ inline constexpr Currency kLowBalance = Currency::FromRaw(500);
 
 // Money to whole cents, a half cent to the even cent, from the extended
 // product.
-Currency SideFundRound2(long double aValue)
+inline Currency SideFundRound2(long double aValue)
 {
     return CentRounding::RoundToCents(aValue);
 }
 
-int SideFundWholeDay(TDateTime aDate)
+// Inline: every deposit and every search of the lists compares days, and
+// a function of its own is not inlined in a position-independent build.
+// The conversion truncates toward zero itself, as std::trunc would first
+// (the same int for every date), without trunc's range test and round trip.
+inline int SideFundWholeDay(TDateTime aDate)
 {
-    return static_cast<int>(std::trunc(aDate));
+    return static_cast<int>(aDate);
 }
 
-bool SameDay(TDateTime a, TDateTime b)
+inline bool SameDay(TDateTime a, TDateTime b)
 {
     return SideFundWholeDay(a) == SideFundWholeDay(b);
 }
@@ -47,6 +51,12 @@ TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireA
     Word day = 0;
     DecodeDate(aDate, FYear, FMonth, day);
 }
+
+TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
+                                 Currency aDeposit, const TSideFundActDep& aSameDay)
+    : FDate(aDate), FYear(aSameDay.FYear), FMonth(aSameDay.FMonth), FAct(aAct), FDeposit(aDeposit),
+      FRequestType(aRequestType)
+{}
 
 namespace {
 
@@ -81,9 +91,17 @@ TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TR
         dep->AddDeposit(aDeposit);
         return dep;
     }
-    TSideFundActDep* dep = SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
+    // The accounts of a month deposit one after another: an entry of the
+    // last entry's day takes its year and month (they follow from the day
+    // alone) rather than decoding the date again.
+    const TSideFundActDep* last = IsEmpty() ? nullptr : FItems.back().get();
+    const int day = SideFundWholeDay(aDate);
+    const int lastDay = last ? SideFundWholeDay(last->Date()) : day;
+    TSideFundActDep* dep = last && lastDay == day
+                               ? SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit, *last)
+                               : SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
     FSorted = false;
-    if (!IsEmpty() && SideFundWholeDay(aDate) < SideFundWholeDay(FItems.back()->Date()))
+    if (last && day < lastDay)
         FDayOrder = false;
     TObjectList<TSideFundActDep>::Add(dep);
     return dep;
@@ -146,6 +164,40 @@ Currency TSideFundActDeps::DepositByDate(TDateTime aDate) const
         if (SameDay(dep->Date(), aDate))
             total += dep->Deposit();
     return total;
+}
+
+void TSideFundActDeps::DayRange(TDateTime aDate, int& aFirst, int& aLast) const
+{
+    aFirst = 0;
+    aLast = Count();
+    if (!FDayOrder)
+        return;
+    const int day = SideFundWholeDay(aDate);
+    const auto from = std::lower_bound(FItems.begin(), FItems.end(), day,
+                                       [](const std::unique_ptr<TSideFundActDep>& a, int aDay) {
+                                           return SideFundWholeDay(a->Date()) < aDay;
+                                       });
+    const auto to = std::upper_bound(from, FItems.end(), day, [](int aDay, const std::unique_ptr<TSideFundActDep>& b) {
+        return aDay < SideFundWholeDay(b->Date());
+    });
+    aFirst = static_cast<int>(from - FItems.begin());
+    aLast = static_cast<int>(to - FItems.begin());
+}
+
+void TSideFundActDeps::YearRange(int aYear, int& aFirst, int& aLast) const
+{
+    aFirst = 0;
+    aLast = Count();
+    if (!FDayOrder)
+        return;
+    // In day order the years never go back either.
+    const auto from =
+        std::lower_bound(FItems.begin(), FItems.end(), aYear,
+                         [](const std::unique_ptr<TSideFundActDep>& a, int aY) { return a->Year() < aY; });
+    const auto to = std::upper_bound(
+        from, FItems.end(), aYear, [](int aY, const std::unique_ptr<TSideFundActDep>& b) { return aY < b->Year(); });
+    aFirst = static_cast<int>(from - FItems.begin());
+    aLast = static_cast<int>(to - FItems.begin());
 }
 
 void TSideFundActDeps::SortByDate()
@@ -482,7 +534,18 @@ void TRetireSideFundAct::RecordDeposit(TRetireAccount* aAct, TRetireAccountReque
     if (months.IsEmpty())
         FPendingBalance += aDeposit;
     else
-        months.DepositFundsByDate(aDate, false, radtDeposit, aDeposit);
+    {
+        // The withdrawal loop deposits into the month the fund has just
+        // added: when the last row is of aDate's day and the row before it
+        // of an earlier one, the rows (in date order) hold that day there
+        // alone, and the search would find it; any other date is searched.
+        const int last = months.Count() - 1;
+        const int day = SideFundWholeDay(aDate);
+        if (months.Items(last)->DateInt() == day && (last == 0 || months.Items(last - 1)->DateInt() < day))
+            months.DepositFundsByIdx(last, false, radtDeposit, aDeposit);
+        else
+            months.DepositFundsByDate(aDate, false, radtDeposit, aDeposit);
+    }
     FDeposits.Add(aDate, aAct, aRequestType, aDeposit);
     FCurrYearDeposits.Add(aDate, aAct, aRequestType, aDeposit);
 }
@@ -565,9 +628,19 @@ Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TReti
                                                const TRetireAccountRequestTypeSet& aInclude, TDateTime aDate) const
 {
     const int year = YearOf(aDate);
+    // A month's or a year's deposits stand together in the list (it is in
+    // day order as the loop records them): only those are read, not every
+    // deposit of the run, for each account and month a page shows.
+    int first = 0;
+    int last = FDeposits.Count();
+    if (aMoneyType == rmtMonthly)
+        FDeposits.DayRange(aDate, first, last);
+    else if (aMoneyType == rmtAnnualTotal || aMoneyType == rmtMonthlyAverage)
+        FDeposits.YearRange(year, first, last);
     Currency total;
-    for (TSideFundActDep* dep : FDeposits)
+    for (int i = first; i < last; ++i)
     {
+        const TSideFundActDep* dep = FDeposits.Items(i);
         if (dep->Act() != aAct)
             continue;
         if (!aInclude.IsEmpty() && !aInclude.Contains(dep->RequestType()))

@@ -36,6 +36,9 @@ class TSideFundActDep
 {
 public:
     TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType, Currency aDeposit);
+    // The year and month those of aSameDay, an entry of aDate's whole day.
+    TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType, Currency aDeposit,
+                    const TSideFundActDep& aSameDay);
 
     void AddDeposit(Currency aDeposit) { FDeposit += aDeposit; }
 
@@ -74,6 +77,11 @@ public:
     // Puts the entries in date order.
     void SortByDate();
     bool Sorted() const { return FSorted; }
+    // The indexes [aFirst, aLast) that hold every entry of aDate's whole
+    // day, or of aYear: the few entries of that day (year) when the list
+    // is known to be in day order, else the whole list.
+    void DayRange(TDateTime aDate, int& aFirst, int& aLast) const;
+    void YearRange(int aYear, int& aFirst, int& aLast) const;
     // As the list's own; an entry put in from outside may share its date,
     // account and request type with another.
     void Insert(int aIndex, TSideFundActDep* aItem);

@@ -45,7 +45,8 @@ Currency BalanceForDate(TRetireAccount& aAccount, TDateTime aDate)
     {
         const TActRetireMonth* last = months.Last();
         const TActRetireMonth* before = months.Items(count - 2);
-        const int key = static_cast<int>(std::trunc(aDate));
+        // As the record's DateInt: the conversion truncates toward zero.
+        const int key = static_cast<int>(aDate);
         if (last->DateInt() == key && aDate <= last->Date() && before->DateInt() < key && before->Date() <= aDate)
             return last->Balance();
     }

@@ -25,8 +25,9 @@ Currency TableRoundToCents(long double aValue)
     return CentRounding::RoundToCents(aValue);
 }
 
-bool RequestPasses(TRetireAccountRequestType aType, const TRetireAccountRequestTypeSet& aInclude,
-                   const TRetireAccountRequestTypeSet& aExclude)
+// Inline: every total asks it once a request type, several totals a month.
+inline bool RequestPasses(TRetireAccountRequestType aType, const TRetireAccountRequestTypeSet& aInclude,
+                          const TRetireAccountRequestTypeSet& aExclude)
 {
     return (aInclude.IsEmpty() || aInclude.Contains(aType)) && (aExclude.IsEmpty() || !aExclude.Contains(aType));
 }

@@ -247,7 +247,11 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
     }
 
     row->SetPercentTaxable(aPercentTaxable);
-    if (row->Month() == 12)
+    // Without a fee function and without a plan fee above 0 December takes
+    // no fee either: the row's month (a date to decode every month) is then
+    // not needed.
+    const bool mayHaveFee = FPayoutFeeFunc || (FDCPlan && FDCPlan->AnnualPercentFee > 0);
+    if (mayHaveFee && row->Month() == 12)
     {
         const double fee = FPayoutFeeFunc ? FPayoutFeeFunc(date) : (FDCPlan ? FDCPlan->AnnualPercentFee : 0);
         if (fee > 0)

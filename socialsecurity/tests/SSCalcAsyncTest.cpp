@@ -707,6 +707,67 @@ TEST_F(AsyncFixture, SmartSelectRefinesAroundTheBestAnnualScenario)
     EXPECT_LT(quick.Count(), 2000);
 }
 
+// Each pass of the search adds its window's scenarios to the list of the
+// passes before: a scenario matched by one the list already holds (its
+// claims among the new one's) is left out, whichever pass added that one.
+TEST_F(AsyncFixture, SmartSelectKeepsNoScenarioThatAnEarlierOneMatches)
+{
+    Data.SetScenarioFreq(sfQuick);
+    TSSCalcsAsync calcs(&Data);
+    calcs.Calculate();
+    calcs.WaitForRun();
+    TSSGenScenarios& list = calcs.GeneratedScenarios();
+    // More than the annual grid: later passes added to it.
+    Data.SetScenarioFreq(sfAnnual);
+    TSocialSecurityCalcs annual(&Data);
+    annual.Calculate();
+    ASSERT_GT(list.Count(), annual.GeneratedScenarios().Count() + 100);
+    for (int j = 0; j < list.Count(); ++j)
+        for (int i = 0; i < j; ++i)
+            ASSERT_FALSE(TSSScenarios::SameScenario(*list.Items(i), *list.Items(j))) << i << " matches " << j;
+}
+
+// A run whose scenarios were all calculated where they were built ranks
+// them by the figures taken there: the first of the highest lifetime
+// income, ties included, and the whole list ranked as calculated when any
+// had calculation errors (here: none of the scenarios was calculated, so
+// that each has an income of 0 and the first is the highest). A list
+// cleared in between starts afresh.
+TEST_F(AsyncFixture, TheFiguresOfARunRankItAsAWalkOfTheListDoes)
+{
+    const struct
+    {
+        const char* Name;
+        std::vector<TSSRankFigures> Before;   // added, then the list cleared
+        std::vector<TSSRankFigures> Figures;
+        int Highest;
+    } cases[] = {
+        {"ties: the first", {}, {{1, false}, {5, false}, {5, false}, {2, false}}, 1},
+        {"the first is the highest", {}, {{9, false}, {1, false}, {9, false}}, 0},
+        {"all below zero", {}, {{-3, false}, {-1, false}, {-2, false}}, 1},
+        {"one", {}, {{4, false}}, 0},
+        {"an error amid the run", {}, {{5, false}, {7, true}, {6, false}}, 0},
+        {"errors before a clear do not count", {{1, false}, {9, true}}, {{3, false}, {4, false}}, 1},
+        {"the highest before a clear does not count", {{1, false}, {9, false}}, {{3, false}, {2, false}}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TSSGenScenariosAsync list;
+        for (const std::vector<TSSRankFigures>* figures : {&c.Before, &c.Figures})
+        {
+            list.Clear();
+            for (const TSSRankFigures& f : *figures)
+                list.AddCalculated(std::make_unique<TSSScenarioAsync>(&Data, 0, 0), f);
+        }
+        list.CalculateAll();
+        EXPECT_FALSE(list.Calculating());
+        ASSERT_EQ(list.Count(), static_cast<int>(c.Figures.size()));
+        ASSERT_NE(list.HighestIncome(), nullptr);
+        EXPECT_EQ(list.IndexOf(list.HighestIncome()), c.Highest);
+    }
+}
+
 }   // namespace
 
 namespace {

@@ -11,6 +11,7 @@
 #include "core/NumberRoutines.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 TAccumDate MakeDate(TDateTime aDate, int aDays)
@@ -314,6 +315,51 @@ TEST_F(AccumFixture, QuarterlyDepositTimingHoldsUntilTheQuartersLastPaycheck)
         EXPECT_EQ(er, s.Deposited) << DateToStr(s.Date).toStdString();
     }
     EXPECT_EQ(accum.ERDelayedDeposit(), Currency());
+}
+
+TEST_F(AccumFixture, EachDepositTimingHoldsTheEmployerMoneyUntilItsLastPaycheck)
+{
+    // 100 of employer money a paycheck across a year end, a leap February,
+    // a quarter end and a gap of a whole year to the same quarter; the last
+    // paycheck (retirement) pays in whatever is held.
+    struct Step
+    {
+        TDateTime Date, Next;
+        bool Last;
+    };
+    const Step steps[7] = {{EncodeDate(2027, 11, 30), EncodeDate(2027, 12, 31), false},
+                          {EncodeDate(2027, 12, 31), EncodeDate(2028, 1, 31), false},
+                          {EncodeDate(2028, 1, 31), EncodeDate(2028, 2, 29), false},
+                          {EncodeDate(2028, 2, 29), EncodeDate(2028, 3, 31), false},
+                          {EncodeDate(2028, 3, 31), EncodeDate(2028, 4, 30), false},
+                          {EncodeDate(2028, 4, 30), EncodeDate(2029, 4, 30), false},
+                          {EncodeDate(2029, 4, 30), EncodeDate(2029, 5, 31), true}};
+    struct Case
+    {
+        const char* what;
+        TDCERDepositTiming timing;
+        int deposited[7];
+    };
+    const Case cases[] = {
+        {"with every deposit", dedtWithDeposit, {100, 100, 100, 100, 100, 100, 100}},
+        {"the quarter's last paycheck", dedtLastContribOfQuarter, {0, 200, 0, 0, 300, 100, 100}},
+        {"the year's last paycheck", dedtLastContribOfYear, {0, 200, 0, 0, 0, 400, 100}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TFakeDCSource source;
+        source.Timing = c.timing;
+        TDCPreTaxAccumulator accum(&Account, &Account.ContribInfo(), &source);
+        accum.Initialize(EncodeDate(2027, 10, 31));
+        for (std::size_t i = 0; i < std::size(steps); ++i)
+        {
+            Currency er = 100;
+            accum.ApplyERDepositTiming(steps[i].Last, er, Currency(), steps[i].Next, steps[i].Date);
+            EXPECT_EQ(er, Currency(c.deposited[i])) << DateToStr(steps[i].Date).toStdString();
+        }
+        EXPECT_EQ(accum.ERDelayedDeposit(), Currency());
+    }
 }
 
 // ------------------------------------------------------------ participation

@@ -644,6 +644,170 @@ TEST_F(SideFund, DepositsForAnAccountByPeriodAndRequestType)
     EXPECT_EQ(fund.GetDepositsForAct(&fund, rmtRetireAverage, {}, {}, 0), Currency());
 }
 
+// The contract of GetDepositsForAct read straight off every entry of the
+// run: the test's own sum, whatever the list's order.
+Currency DepositsByReading(const TSideFundActDeps& aDeps, const TRetireAccount* aAct, TRetireMoneyType aType,
+                           TDateTime aDate)
+{
+    Currency total;
+    for (const TSideFundActDep* dep : aDeps)
+    {
+        bool counts = false;
+        switch (aType)
+        {
+        case rmtMonthly: counts = std::trunc(dep->Date()) == std::trunc(aDate); break;
+        case rmtAnnualTotal:
+        case rmtMonthlyAverage: counts = YearOf(dep->Date()) == YearOf(aDate); break;
+        case rmtRetireAverage: counts = true; break;
+        }
+        if (dep->Act() == aAct && counts)
+            total += dep->Deposit();
+    }
+    return total;
+}
+
+TEST_F(SideFund, DepositsForAnAccountAreThoseOfTheDayOrYearWhereverTheyStandInTheRun)
+{
+    // Month ends over three years, two or three accounts a month (some
+    // months none, one month twice by the same account), as the loop
+    // records them; then the same run with one deposit dated back, so the
+    // list is no longer in day order.
+    struct TDeposit
+    {
+        int Year;
+        int Month;
+        TRetireAccount* Act;
+        TRetireAccountRequestType Type;
+    };
+    std::vector<TDeposit> deposits;
+    for (int i = 0; i < 16; ++i)
+    {
+        const int year = 2030 + (10 + i) / 12;
+        const int month = (10 + i) % 12 + 1;
+        if (i % 5 == 3)
+            continue;
+        deposits.push_back({year, month, &savings, rartUnrestrictedNeed});
+        if (i % 2 == 0)
+            deposits.push_back({year, month, &pension, rartRequired});
+        if (i % 3 == 0)
+            deposits.push_back({year, month, &savings, rartRestrictedNeed});
+    }
+    for (const bool datedBack : {false, true})
+    {
+        SCOPED_TRACE(datedBack ? "one deposit dated back" : "in day order");
+        TRetireSideFundAct f(&mgr);
+        double pct = 0;
+        for (int i = 0; i < 16; ++i)
+        {
+            TRetirePersonMonth pm;
+            pm.Date = MonthEnd(2030 + (10 + i) / 12, (10 + i) % 12 + 1);
+            f.RequestFunds(pm, pct);
+        }
+        double amount = 1;
+        for (const TDeposit& d : deposits)
+            f.RecordDeposit(d.Act, d.Type, Money(amount *= 1.5), MonthEnd(d.Year, d.Month));
+        if (datedBack)
+            f.RecordDeposit(&pension, rartUnrestrictedNeed, Money(7777), MonthEnd(2031, 3));
+        ASSERT_GT(f.Deposits().Count(), 20);
+        for (TRetireAccount* act : {static_cast<TRetireAccount*>(&savings), static_cast<TRetireAccount*>(&pension)})
+            for (const TRetireMoneyType type : {rmtMonthly, rmtAnnualTotal, rmtMonthlyAverage, rmtRetireAverage})
+                for (int i = -1; i < 17; ++i)
+                {
+                    const TDateTime date = MonthEnd(2030 + (10 + i) / 12, (10 + i) % 12 + 1);
+                    for (const TDateTime at : {date, date + 0.5, date - 1})
+                        EXPECT_EQ(f.GetDepositsForAct(act, type, {}, {}, at),
+                                  DepositsByReading(f.Deposits(), act, type, at))
+                            << act->Name().toStdString() << " type " << type << " " << DateToStr(at).toStdString();
+                }
+    }
+}
+
+TEST_F(SideFund, EveryDepositEntryHasTheYearAndMonthOfItsOwnDay)
+{
+    // Entries of one day share its calendar parts; the first entry of the
+    // next day (a new month, a new year) has its own.
+    const TDateTime dates[] = {MonthEnd(2030, 11), MonthEnd(2030, 11) + 0.25, MonthEnd(2030, 12),
+                               MonthEnd(2030, 12), EncodeDate(2031, 1, 1),    EncodeDate(2031, 1, 1) + 0.75,
+                               MonthEnd(2031, 1),  MonthEnd(2030, 12),       EncodeDate(2031, 2, 1)};
+    TSideFundActDeps run;
+    TRetireAccount* acts[] = {&savings, &pension};
+    int n = 0;
+    for (const TDateTime date : dates)
+        run.Add(date, acts[n++ % 2], rartUnrestrictedNeed, Money(n));
+    ASSERT_GE(run.Count(), 7);
+    for (const TSideFundActDep* dep : run)
+    {
+        Word year = 0;
+        Word month = 0;
+        Word day = 0;
+        DecodeDate(dep->Date(), year, month, day);
+        EXPECT_EQ(dep->Year(), year) << DateToStr(dep->Date()).toStdString();
+        EXPECT_EQ(dep->Month(), month) << DateToStr(dep->Date()).toStdString();
+    }
+}
+
+TEST_F(SideFund, ADepositGoesIntoTheRowOfItsDayAndRollsTheLaterRowsForward)
+{
+    struct TCase
+    {
+        const char* what;
+        int Month;        // of 2030, the deposit's month end
+        double Offset;    // days after it
+        int RowsTwice;    // the month added twice (0: none)
+        int IntoRow;      // the row that takes the deposit
+    };
+    // Rows January to April (and the doubled month's second row).
+    const TCase cases[] = {
+        {"the last row", 4, 0, 0, 3},
+        {"the last row, later in its day", 4, 0.5, 0, 3},
+        {"an earlier row", 2, 0, 0, 1},
+        {"the first row", 1, 0.25, 0, 0},
+        {"a month added twice: the row the search finds", 4, 0, 4, 3},
+        {"a month added twice, not the last", 2, 0, 2, 2},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TRetireSideFundAct f(&mgr);
+        double pct = 0;
+        for (int m = 1; m <= 4; ++m)
+            for (int times = m == c.RowsTwice ? 2 : 1; times > 0; --times)
+            {
+                TRetirePersonMonth pm;
+                pm.Date = MonthEnd(2030, m);
+                pm.Days = DaysInAMonth(2030, m);
+                f.RequestFunds(pm, pct);
+            }
+        const TActRetireMonths& rows = f.MonthlyValues();
+        f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, c.Month) + c.Offset);
+        for (int i = 0; i < rows.Count(); ++i)
+        {
+            EXPECT_EQ(rows.Items(i)->Deposit(radtDeposit), i == c.IntoRow ? Money(100) : Currency()) << "row " << i;
+            EXPECT_EQ(rows.Items(i)->Balance(), i >= c.IntoRow ? Money(100) : Currency()) << "row " << i;
+        }
+        EXPECT_EQ(f.Deposits().Count(), 1);
+    }
+
+    // A day the fund has no row for raises, and neither list records it.
+    TRetireSideFundAct f(&mgr);
+    double pct = 0;
+    for (int m = 1; m <= 2; ++m)
+    {
+        TRetirePersonMonth pm;
+        pm.Date = MonthEnd(2030, m);
+        pm.Days = DaysInAMonth(2030, m);
+        f.RequestFunds(pm, pct);
+    }
+    for (const TDateTime date : {MonthEnd(2030, 2) - 1, MonthEnd(2030, 3), MonthEnd(2029, 12)})
+    {
+        EXPECT_THROW(f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(5), date), EListError)
+            << DateToStr(date).toStdString();
+        EXPECT_EQ(f.Deposits().Count(), 0);
+        EXPECT_EQ(f.CurrYearDeposits().Count(), 0);
+        EXPECT_EQ(f.MonthlyValues().Last()->Balance(), Currency());
+    }
+}
+
 // --------------------------------------------------------------- withdrawal
 
 TEST_F(SideFund, WithdrawalPaysFromGrownDepositsAndKeepsTheUnusedPrincipal)

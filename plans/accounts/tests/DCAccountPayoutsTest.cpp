@@ -326,6 +326,59 @@ TEST_F(TDCAccountPayoutsTest, DecemberPaysThePlansFee)
     EXPECT_EQ(months.Last()->Balance(), november - fee);
 }
 
+TEST_F(TDCAccountPayoutsTest, DecemberPaysTheFeeTheFeeFunctionOrElseThePlanGives)
+{
+    struct Case
+    {
+        const char* what;
+        double planFee;
+        bool withFunction;
+        double functionFee;
+        double expectedPercent;
+    };
+    const Case cases[] = {
+        {"the plan's fee", 1, false, 0, 1},
+        {"no fee anywhere", 0, false, 0, 0},
+        {"the function's fee over a plan without one", 0, true, 2, 2},
+        {"the function's fee over the plan's", 1, true, 0.5, 0.5},
+        {"a function of no fee over the plan's", 1, true, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Act = std::make_unique<TDCAccount>(&Home.Mgr, Home.Client);
+        Act->SetActBalance(Currency(100000));
+        Act->SetAccumROR(0);
+        auto plan = std::make_unique<TDCPlan>();
+        plan->SetPlanID(7104);
+        plan->SetFundClass(T401kFund::ClassRef());
+        plan->AnnualPercentFee = c.planFee;
+        Act->SetPlan(std::move(plan));
+        Act->SetPayoutMethod(rpmAsNeeded);
+        Act->SetPayoutROR(0);
+        std::vector<TDateTime> asked;
+        if (c.withFunction)
+            Act->SetPayoutFeeFunc([&asked, fee = c.functionFee](TDateTime aDate) {
+                asked.push_back(aDate);
+                return fee;
+            });
+        RequestThrough(2028, 12);
+        const TActRetireMonths& months = Act->MonthlyValues();
+        for (int i = 0; i + 1 < months.Count(); ++i)
+            EXPECT_EQ(months.Items(i)->Fee(), Currency()) << DateToStr(months.Items(i)->Date()).toStdString();
+        const Currency november = months.ItemByDate(MonthEnd(2028, 11))->Balance();
+        const Currency fee = RoundCurrencyToCents(Currency(november.ToDouble() * c.expectedPercent / 100));
+        EXPECT_EQ(months.ItemByDate(MonthEnd(2028, 12))->Fee(), fee);
+        EXPECT_EQ(months.Last()->Balance(), november - fee);
+        // The function is asked for December alone.
+        if (c.withFunction)
+        {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked.front(), MonthEnd(2028, 12));
+        }
+    }
+}
+
 // A plan script may change each month's grant and balance.
 TEST_F(TDCAccountPayoutsTest, TheAfterRequestScriptAdjustsGrantAndBalance)
 {
