@@ -329,6 +329,12 @@ TRetireAccountIncomes::~TRetireAccountIncomes()
 
 TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
 {
+    FRepeatsAccounts = true;
+    return AddNew(aAct);
+}
+
+TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
+{
     TRetireAccountIncome* record = Emplace(aAct, Currency());
     record->FCashFlowTypes.SetHolderFlags(TRetireAccountIncome::InList);
     // A month's records come one at a time between lookups: one that has
@@ -355,7 +361,7 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TReti
     TRetireAccountIncome* record = ByAct(aAccount);
     if (!record)
     {
-        record = Add(aAccount);
+        record = AddNew(aAccount);
         record->SetBalance(aBalance);
     }
     record->AddEntryIn(this, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome, aBalance);
@@ -537,14 +543,24 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncome& aAct)
     if (TRetireAccountIncome* record = ByAct(aAct.Account()))
         record->AddRecordIn(this, aAct);
     else
-        Add(aAct.Account())->AssignIn(this, aAct);
+        AddNew(aAct.Account())->AssignIn(this, aAct);
 }
 
 void TRetireAccountIncomes::AddActValues(const TRetireAccountIncomes& aAccounts)
 {
     const int count = aAccounts.Count();   // the list may be this one
     for (int i = 0; i < count; ++i)
-        AddActValues(*aAccounts.Items(i));
+    {
+        const TRetireAccountIncome& source = *aAccounts.FItems[static_cast<std::size_t>(i)];
+        const TRetireAccount* act = source.Account();
+        // The record at the same position is the one a lookup would find
+        // when it is the account's and no account has two records; a
+        // record without an account is looked up (several may have none).
+        if (act && !FRepeatsAccounts && i < Count() && FItems[static_cast<std::size_t>(i)]->Account() == act)
+            FItems[static_cast<std::size_t>(i)]->AddRecordIn(this, source);
+        else
+            AddActValues(source);
+    }
     FTransfers.AddCopies(aAccounts.FTransfers);
     AddTaxRates(aAccounts);
 }
@@ -563,7 +579,8 @@ void TRetireAccountIncomes::Assign(const TRetireAccountIncomes& aAccounts)
         return;
     Clear();
     for (const TRetireAccountIncome* record : aAccounts)
-        Add(record->Account())->AssignIn(this, *record);
+        AddNew(record->Account())->AssignIn(this, *record);
+    FRepeatsAccounts = aAccounts.FRepeatsAccounts;
     FTransfers.Assign(aAccounts.FTransfers);
 }
 
@@ -575,6 +592,7 @@ void TRetireAccountIncomes::Clear()
     else
         ClearWithoutDestroying();
     FRecordsHoldHeap = false;
+    FRepeatsAccounts = false;
     FIncome = {};
     FIncomeKept = true;
     FWithdrawalRates.Clear();
@@ -585,7 +603,7 @@ void TRetireAccountIncomes::UpdateBalance(TRetireAccount* aAccount, Currency aBa
 {
     TRetireAccountIncome* record = ByAct(aAccount);
     if (!record)
-        record = Add(aAccount);
+        record = AddNew(aAccount);
     record->SetBalance(aBalance);
 }
 

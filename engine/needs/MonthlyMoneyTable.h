@@ -209,7 +209,7 @@ public:
     TRetireActTxs& Transfers() { return FTransfers; }
     const TRetireActTxs& Transfers() const { return FTransfers; }
 
-    // Appends a record for aAct with balance 0.
+    // Appends a record for aAct with balance 0, even when aAct has one.
     TRetireAccountIncome* Add(TRetireAccount* aAct);
     // A new record with aBalance and one income record, or the existing
     // record's AddActValues; aTaxTiers (may be null) is merged into the
@@ -351,6 +351,16 @@ private:
     mutable int FKeyHigh = 0;
     mutable int FIndexed = 0;
     mutable bool FByHash = false;
+    // Whether an account may have more than one record: only Add of an
+    // account alone can give it a second one (every other way in looks
+    // for the account's record first), and Clear forgets. While false, a
+    // record is its account's first, so merging a list of the same
+    // accounts in the same order (a household's months into its year row)
+    // may take the record at the same position without a lookup.
+    bool FRepeatsAccounts = false;
+
+    // Add of an account known to have no record in the list yet.
+    TRetireAccountIncome* AddNew(TRetireAccount* aAct);
 };
 
 // One period of a money table.

@@ -321,6 +321,98 @@ TEST_F(MoneyTable, MergingAccountListsAddsRecordsTransfersAndTaxRatesButNotWithd
     EXPECT_EQ(a.Transfers().Count(), 2);
 }
 
+TEST_F(MoneyTable, MergingListsAddsEachRecordToItsAccountsFirstRecordInEveryOrder)
+{
+    // The year rows merge months whose records mostly line up with theirs;
+    // whatever the order, each record's income must reach the first record
+    // of its account, also when an account has a second record (Add of an
+    // account alone) at the position the merged record has, and in a copy
+    // of such a list.
+    TRetireAccount* const acts[] = {Savings.get(), SS.get(), Pension.get(), SpouseSavings.get()};
+    struct TCase
+    {
+        const char* Name;
+        std::vector<int> Into;   // accounts of the records merged into, by position
+        std::vector<int> From;   // accounts of the records merged
+        int Repeat;              // an account given a second record at the end of Into, or -1
+        bool Copied;             // merged into a copy of Into
+    };
+    const TCase cases[] = {
+        {"same order", {0, 1, 2}, {0, 1, 2}, -1, false},
+        {"reversed", {0, 1, 2}, {2, 1, 0}, -1, false},
+        {"new accounts appended", {0, 1}, {1, 0, 2, 3}, -1, false},
+        {"a second record where the merged one lines up", {1, 0}, {1, 2, 0}, 0, false},
+        {"the same in a copy", {1, 0}, {1, 2, 0}, 0, true},
+        {"a copy without repeats", {2, 3, 0}, {2, 3, 0, 1}, -1, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TRetireAccountIncomes built;
+        std::vector<TRetireAccount*> accounts;   // of the records, by position
+        std::vector<Currency> expected;          // after-tax income of the records, by position
+        for (std::size_t p = 0; p < c.Into.size(); ++p)
+        {
+            const Currency amount = Money(100 * static_cast<int>(p + 1));
+            built.Add(acts[c.Into[p]], rartRequired, amount, Currency(), amount, Currency(), Currency(), nullptr);
+            accounts.push_back(acts[c.Into[p]]);
+            expected.push_back(amount);
+        }
+        if (c.Repeat >= 0)
+        {
+            built.Add(acts[c.Repeat])->AddActValues(rartRequired, Money(7000), Currency(), Money(7000), Currency(),
+                                                    Currency());
+            accounts.push_back(acts[c.Repeat]);
+            expected.push_back(Money(7000));
+        }
+        TRetireAccountIncomes copy;
+        if (c.Copied)
+            copy.Assign(built);
+        TRetireAccountIncomes& into = c.Copied ? copy : built;
+        ASSERT_EQ(into.Count(), static_cast<int>(accounts.size()));
+
+        TRetireAccountIncomes from;
+        for (std::size_t p = 0; p < c.From.size(); ++p)
+        {
+            const Currency amount = Money(10 * static_cast<int>(p + 1));
+            from.Add(acts[c.From[p]], rartRestrictedNeed, amount, Currency(), amount, Currency(), Currency(), nullptr);
+        }
+        // Where each merged record's income belongs: the first record of its
+        // account, or a new record after the others.
+        auto firstOf = [&accounts](const TRetireAccount* aAct) {
+            return static_cast<int>(std::find(accounts.begin(), accounts.end(), aAct) - accounts.begin());
+        };
+        for (const TRetireAccountIncome* record : from)
+        {
+            const int at = firstOf(record->Account());
+            if (at == static_cast<int>(accounts.size()))
+            {
+                accounts.push_back(record->Account());
+                expected.push_back(Currency());
+            }
+            expected[static_cast<std::size_t>(at)] += record->TotalIncomeByType(rittAfterTax);
+        }
+
+        into.AddActValues(from);
+        ASSERT_EQ(into.Count(), static_cast<int>(accounts.size()));
+        for (std::size_t p = 0; p < accounts.size(); ++p)
+        {
+            EXPECT_EQ(into.Items(static_cast<int>(p))->Account(), accounts[p]) << "record " << p;
+            EXPECT_EQ(into.Items(static_cast<int>(p))->TotalIncomeByType(rittAfterTax), expected[p]) << "record " << p;
+        }
+
+        // Merged into itself, every record's income goes to its account's
+        // first record once more.
+        std::vector<Currency> doubled = expected;
+        for (std::size_t p = 0; p < accounts.size(); ++p)
+            doubled[static_cast<std::size_t>(firstOf(accounts[p]))] += expected[p];
+        into.AddActValues(into);
+        ASSERT_EQ(into.Count(), static_cast<int>(accounts.size()));
+        for (std::size_t p = 0; p < accounts.size(); ++p)
+            EXPECT_EQ(into.Items(static_cast<int>(p))->TotalIncomeByType(rittAfterTax), doubled[p]) << "record " << p;
+    }
+}
+
 TEST_F(MoneyTable, RecordsByTypeIndexAndOwner)
 {
     TRetireAccountIncomes accounts;
