@@ -197,6 +197,8 @@ TActRetireMonth* TActRetireMonths::AddMonth(double aMonthlyRate, Currency aInter
     TActRetireMonth* item = Emplace(this, aDate, aAge, aBalance, aInterest, aMonthlyRate);
     item->SetDays(previous >= 0 ? item->DateInt() - Items(previous)->DateInt() : 0);
     item->SetIndex(Count() - 1);
+    // The account's next month comes after a month of every other account.
+    PrefetchNext();
     return item;
 }
 

@@ -16,13 +16,22 @@
 // iteration that yields T*. Under AddressSanitizer the room of a cleared
 // record is poisoned, so a pointer kept past Clear is reported where it is
 // used.
+//
+// A list made with KnowsList true can be found from any of its records
+// (ListOf): each block starts with a pointer to its list and is aligned to
+// its own size rounded up to a power of two, so a record's address leads
+// to its block. The records then need no pointer to their list of their
+// own.
 #include "core/types/Exception.h"
 #include "core/types/Sanitizers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,10 +44,18 @@
 #define PELX_RECORD_UNPOISON(aAddr, aSize) ((void)(aAddr), (void)(aSize))
 #endif
 
-template <typename T, int BlockRecords = 64>
+template <typename T, int BlockRecords = 64, bool KnowsList = false>
 class TRecordBlocks
 {
 public:
+    // The list whose block holds aRecord: only for a record this list type
+    // made (Emplace) and has not cleared.
+    static TRecordBlocks* ListOf(const T* aRecord) requires KnowsList
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(aRecord);
+        return reinterpret_cast<const TBlock*>(address & ~(std::uintptr_t{BlockAlign} - 1))->List;
+    }
+
     TRecordBlocks() = default;
     ~TRecordBlocks() { Clear(); }
     TRecordBlocks(const TRecordBlocks&) = delete;
@@ -69,16 +86,37 @@ public:
     template <typename... TArgs>
     T* Emplace(TArgs&&... aArgs)
     {
-        const std::size_t at = FItems.size();
-        const std::size_t block = at / BlockRecords;
-        if (block == BlockCount())
-            AddBlock();
-        void* room = BlockAt(block)->Room + (at % BlockRecords) * sizeof(T);
-        FItems.reserve(BlockCount() * BlockRecords);
+        if (FRoomLeft == 0)
+            StartBlock();
+        unsigned char* room = FNextRoom;
         PELX_RECORD_UNPOISON(room, sizeof(T));
-        T* item = ::new (room) T(std::forward<TArgs>(aArgs)...);
-        FItems.push_back(item);
+        T* item = ::new (static_cast<void*>(room)) T(std::forward<TArgs>(aArgs)...);
+        FItems.push_back(item);   // room for the block's records is reserved
+        FNextRoom = room + sizeof(T);
+        --FRoomLeft;
         return item;
+    }
+
+    // Asks the processor to bring the room of the record Emplace makes
+    // next into the cache, when that room is in a block already. For a list
+    // that gets one record at a time between the records of many other
+    // lists (an account's month records, a month at a time for every
+    // account): the hardware follows a few such streams of writes, not a
+    // hundred, and each record would otherwise wait for its lines.
+    void PrefetchNext() const
+    {
+        const unsigned char* room = FNextRoom;
+        if (FRoomLeft == 0)
+        {
+            const std::size_t block = FItems.size() / BlockRecords;
+            if (block >= BlockCount())
+                return;
+            room = BlockAt(block)->Room;
+        }
+        for (std::size_t line = 0; line < sizeof(T); line += 64)
+            Prefetch(room + line);
+        if constexpr (sizeof(T) % 64 != 0)
+            Prefetch(room + sizeof(T) - 1);
     }
 
     // Room for aCount records without growing while they are added.
@@ -112,6 +150,7 @@ public:
             PELX_RECORD_POISON(item, sizeof(T));
         }
         FItems.clear();
+        FRoomLeft = 0;
     }
 
     // Iteration yields T*.
@@ -130,6 +169,18 @@ protected:
             PELX_RECORD_POISON(item, sizeof(T));
 #endif
         FItems.clear();
+        FRoomLeft = 0;
+    }
+
+    // GCC drops a __builtin_prefetch under a condition; the instruction
+    // itself stays.
+    static void Prefetch(const unsigned char* aByte)
+    {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        asm volatile("prefetcht0 %0" : : "m"(*aByte));
+#else
+        __builtin_prefetch(aByte, 0, 3);
+#endif
     }
 
     // Out of line, so that Items stays small enough to be inlined.
@@ -142,22 +193,50 @@ protected:
     std::vector<T*> FItems;
 
 private:
-    struct TBlock
+    struct TPlainBlock
     {
         alignas(T) unsigned char Room[sizeof(T) * BlockRecords];
     };
+    struct TListedBlockLayout
+    {
+        TRecordBlocks* List;
+        alignas(T) unsigned char Room[sizeof(T) * BlockRecords];
+    };
+    static constexpr std::size_t BlockAlign =
+        KnowsList ? std::bit_ceil(sizeof(TListedBlockLayout)) : alignof(TPlainBlock);
+    struct alignas(BlockAlign) TListedBlock : TListedBlockLayout
+    {};
+    using TBlock = std::conditional_t<KnowsList, TListedBlock, TPlainBlock>;
 
     std::size_t BlockCount() const { return FFirst ? 1 + FMore.size() : 0; }
     TBlock* BlockAt(std::size_t aIndex) const { return aIndex == 0 ? FFirst.get() : FMore[aIndex - 1].get(); }
+    // The room of the record at FItems.size(), the first of its block,
+    // for Emplace.
+    void StartBlock()
+    {
+        const std::size_t block = FItems.size() / BlockRecords;
+        if (block == BlockCount())
+            AddBlock();
+        FItems.reserve(BlockCount() * BlockRecords);
+        FNextRoom = BlockAt(block)->Room;
+        FRoomLeft = BlockRecords;
+    }
     void AddBlock()
     {
         std::unique_ptr<TBlock>& block = FFirst ? FMore.emplace_back() : FFirst;
         block.reset(new TBlock);
-        PELX_RECORD_POISON(block.get(), sizeof(TBlock));
+        if constexpr (KnowsList)
+            block->List = this;
+        PELX_RECORD_POISON(block->Room, sizeof(block->Room));
     }
 
     // The first block apart: most lists never need a second, and so make
     // one allocation for their records, not two.
     std::unique_ptr<TBlock> FFirst;
     std::vector<std::unique_ptr<TBlock>> FMore;
+    // Where Emplace puts the next record, and how many more fit in its
+    // block from there; 0 when the next one starts a block (after a
+    // Clear, or when the block is full).
+    unsigned char* FNextRoom = nullptr;
+    int FRoomLeft = 0;
 };

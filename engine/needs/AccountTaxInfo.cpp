@@ -147,9 +147,9 @@ void TRetireActTaxInfoSet::MakeRoom(int aCount)
 {
     if (aCount <= InlineCount || FSpilled)
         return;
-    auto spill = std::make_unique<TSlot[]>(RetireAccountRequestTypeCount);
+    auto* spill = new TSlot[RetireAccountRequestTypeCount];
     std::copy(begin(), end(), &spill[0].Info);
-    FSpill = std::move(spill);
+    FSpill = spill;
     FSpilled = true;
 }
 

@@ -15,6 +15,8 @@
 #include "engine/needs/RetireIncomeTypes.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -90,6 +92,11 @@ public:
     TRetireActTaxInfoSet() = default;
     TRetireActTaxInfoSet(const TRetireActTaxInfoSet& aItems) { *this = aItems; }
     TRetireActTaxInfoSet& operator=(const TRetireActTaxInfoSet& aItems);
+    ~TRetireActTaxInfoSet()
+    {
+        if (FSpilled)
+            delete[] FSpill;
+    }
 
     int Count() const { return FCount; }
     const TRetireActTaxInfo* Items(int aIndex) const { return begin() + aIndex; }
@@ -119,6 +126,14 @@ public:
     // Whether the entries have moved to the heap block.
     bool Spilled() const { return FSpilled; }
 
+    // A byte the holder of the set keeps flags of its own in, beside the
+    // count: a month's account record then needs nothing past its first
+    // cache line when it has one entry. Copies leave it alone.
+    std::uint8_t HolderFlags() const { return FHolderFlags; }
+    void SetHolderFlags(std::uint8_t aValue) { FHolderFlags = aValue; }
+    // Where the first entry ends, from the start of the set.
+    static constexpr std::size_t FirstEntryEnd();
+
 private:
     // Room for an entry, left unset until one is appended.
     union TSlot
@@ -134,11 +149,18 @@ private:
     void MakeRoom(int aCount);
 
     // The count and where the entries are come first, then the first
-    // entries, and the heap block last: reading the entries of a set that
-    // never spilled touches its first bytes alone (a month's account record
-    // keeps the one entry most have in its first cache line).
+    // entries, and the heap block last: a set that never spilled neither
+    // reads nor writes past its first entries (a month's account record
+    // keeps the one entry most have in its first cache line, and its second
+    // line is not touched). FSpill is set only while FSpilled.
     int FCount = 0;
     bool FSpilled = false;
+    std::uint8_t FHolderFlags = 0;
     std::array<TSlot, InlineCount> FInline;
-    std::unique_ptr<TSlot[]> FSpill;
+    TSlot* FSpill;
 };
+
+constexpr std::size_t TRetireActTaxInfoSet::FirstEntryEnd()
+{
+    return offsetof(TRetireActTaxInfoSet, FInline) + sizeof(TSlot);
+}

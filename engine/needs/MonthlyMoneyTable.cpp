@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace {
@@ -121,9 +122,24 @@ Currency TActIgnoredIncomes::IncomeFromAct(const TRetireAccount* aAct) const
 
 TRetireAccountIncome::TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance)
     : FAccount(aAccount), FBalance(aBalance)
-{}
+{
+    // What a record of one request type reads and writes fits its first line.
+    static_assert(sizeof(TRetireAccountIncome) == 128);
+    static_assert(offsetof(TRetireAccountIncome, FCashFlowTypes) + TRetireActTaxInfoSet::FirstEntryEnd() <= 64);
+}
 
-TRetireAccountIncome::~TRetireAccountIncome() = default;
+TRetireAccountIncome::~TRetireAccountIncome()
+{
+    if (HoldsTiers())
+        delete FTaxTiers;
+}
+
+TRetireAccountIncomes* TRetireAccountIncome::Owner() const
+{
+    if (!(FCashFlowTypes.HolderFlags() & InList))
+        return nullptr;
+    return static_cast<TRetireAccountIncomes*>(TRetireAccountIncomeBlocks::ListOf(this));
+}
 
 const TTaxBracketTiers& TRetireAccountIncome::NoTiers()
 {
@@ -133,30 +149,36 @@ const TTaxBracketTiers& TRetireAccountIncome::NoTiers()
 
 TTaxBracketTiers& TRetireAccountIncome::TaxTiers()
 {
-    if (!FTaxTiers)
+    return TiersIn(Owner());
+}
+
+TTaxBracketTiers& TRetireAccountIncome::TiersIn(TRetireAccountIncomes* aOwner)
+{
+    if (!HoldsTiers())
     {
-        FTaxTiers = std::make_unique<TTaxBracketTiers>();
-        if (FOwner)
-            FOwner->FRecordsHoldHeap = true;
+        FTaxTiers = new TTaxBracketTiers;
+        FCashFlowTypes.SetHolderFlags(FCashFlowTypes.HolderFlags() | TiersMade);
+        if (aOwner)
+            aOwner->FRecordsHoldHeap = true;
     }
     return *FTaxTiers;
 }
 
-void TRetireAccountIncome::NoteSpill() const
+void TRetireAccountIncome::NoteSpill(TRetireAccountIncomes* aOwner) const
 {
-    if (FOwner && FCashFlowTypes.Spilled())
-        FOwner->FRecordsHoldHeap = true;
+    if (aOwner && FCashFlowTypes.Spilled())
+        aOwner->FRecordsHoldHeap = true;
 }
 
-void TRetireAccountIncome::CountInOwner(int aSign) const
+void TRetireAccountIncome::CountInOwner(TRetireAccountIncomes* aOwner, int aSign) const
 {
-    if (!FOwner)
+    if (!aOwner)
         return;
     for (const TRetireActTaxInfo& info : FCashFlowTypes)
     {
         const Currency preTax = info.PreTaxIncome();
         const Currency afterTax = info.TotalAfterTaxIncome();
-        FOwner->CountIncome(info.RequestType(), aSign < 0 ? -preTax : preTax, aSign < 0 ? -afterTax : afterTax);
+        aOwner->CountIncome(info.RequestType(), aSign < 0 ? -preTax : preTax, aSign < 0 ? -afterTax : afterTax);
     }
 }
 
@@ -164,16 +186,28 @@ void TRetireAccountIncome::AddActValues(TRetireAccountRequestType aRequestType, 
                                         Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome,
                                         Currency aBalance)
 {
+    AddEntryIn(Owner(), aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome, aBalance);
+}
+
+void TRetireAccountIncome::AddEntryIn(TRetireAccountIncomes* aOwner, TRetireAccountRequestType aRequestType,
+                                      Currency aPreTaxIncome, Currency aTaxableIncome, Currency aAfterTaxIncome,
+                                      Currency aNonTaxableIncome, Currency aBalance)
+{
     FCashFlowTypes.Add(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome);
     FBalance = aBalance;
-    if (FOwner)
+    if (aOwner)
     {
-        FOwner->CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome + aNonTaxableIncome);
-        NoteSpill();
+        aOwner->CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome + aNonTaxableIncome);
+        NoteSpill(aOwner);
     }
 }
 
 void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
+{
+    AddRecordIn(Owner(), aAct);
+}
+
+void TRetireAccountIncome::AddRecordIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct)
 {
     if (&aAct == this)
     {
@@ -181,31 +215,36 @@ void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
         // while it is read.
         TRetireAccountIncome copy(FAccount, FBalance);
         copy.Assign(*this);
-        AddActValues(copy);
+        AddRecordIn(aOwner, copy);
         return;
     }
     FCashFlowTypes.AddIncomes(aAct.FCashFlowTypes);
-    NoteSpill();
+    NoteSpill(aOwner);
     // Each of aAct's entries was added to this record's entry of its type.
-    if (FOwner)
+    if (aOwner)
         for (const TRetireActTaxInfo& info : aAct.FCashFlowTypes)
-            FOwner->CountIncome(info.RequestType(), info.PreTaxIncome(), info.TotalAfterTaxIncome());
+            aOwner->CountIncome(info.RequestType(), info.PreTaxIncome(), info.TotalAfterTaxIncome());
     if (aAct.HasTiers())
-        TaxTiers().AddTiers(*aAct.FTaxTiers);
+        TiersIn(aOwner).AddTiers(*aAct.FTaxTiers);
 }
 
 void TRetireAccountIncome::Assign(const TRetireAccountIncome& aAct)
 {
+    AssignIn(Owner(), aAct);
+}
+
+void TRetireAccountIncome::AssignIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct)
+{
     if (&aAct == this)
         return;
     FBalance = aAct.FBalance;
-    CountInOwner(-1);
+    CountInOwner(aOwner, -1);
     FCashFlowTypes = aAct.FCashFlowTypes;
-    CountInOwner(+1);
-    NoteSpill();
+    CountInOwner(aOwner, +1);
+    NoteSpill(aOwner);
     if (aAct.HasTiers())
-        TaxTiers().Assign(*aAct.FTaxTiers);
-    else if (FTaxTiers)
+        TiersIn(aOwner).Assign(*aAct.FTaxTiers);
+    else if (HoldsTiers())
         FTaxTiers->Clear();
 }
 
@@ -216,10 +255,11 @@ void TRetireAccountIncome::AddBalance(Currency aValue)
 
 void TRetireAccountIncome::AverageValues(double aReciprocal)
 {
-    CountInOwner(-1);
+    TRetireAccountIncomes* owner = Owner();
+    CountInOwner(owner, -1);
     for (TRetireActTaxInfo& info : FCashFlowTypes)
         info.AverageValues(aReciprocal);
-    CountInOwner(+1);
+    CountInOwner(owner, +1);
 }
 
 Currency TRetireAccountIncome::GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude,
@@ -289,8 +329,14 @@ TRetireAccountIncomes::~TRetireAccountIncomes()
 
 TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
 {
+    FRepeatsAccounts = true;
+    return AddNew(aAct);
+}
+
+TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
+{
     TRetireAccountIncome* record = Emplace(aAct, Currency());
-    record->FOwner = this;
+    record->FCashFlowTypes.SetHolderFlags(TRetireAccountIncome::InList);
     // A month's records come one at a time between lookups: one that has
     // room in an index by keys is entered at once.
     if (aAct && !FByHash && FIndexed > 0 && FIndexed == Count() - 1)
@@ -315,14 +361,14 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TReti
     TRetireAccountIncome* record = ByAct(aAccount);
     if (!record)
     {
-        record = Add(aAccount);
+        record = AddNew(aAccount);
         record->SetBalance(aBalance);
     }
-    record->AddActValues(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome, aBalance);
+    record->AddEntryIn(this, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome, aBalance);
     if (aTaxTiers)
     {
         if (aTaxTiers->Count() > 0)
-            record->TaxTiers().AddTiers(*aTaxTiers);
+            record->TiersIn(this).AddTiers(*aTaxTiers);
         FWithdrawalRates.BeginUpdate();
         FTaxRates.BeginUpdate();
         for (const TTaxBracketTier* tier : *aTaxTiers)
@@ -474,7 +520,7 @@ int TRetireAccountIncomes::IndexedIndexOfAct(const TRetireAccount* aAct) const
 void TRetireAccountIncomes::Move(int aFrom, int aTo)
 {
     ForgetAccountIndex();
-    TRecordBlocks<TRetireAccountIncome, 16>::Move(aFrom, aTo);
+    TRetireAccountIncomeBlocks::Move(aFrom, aTo);
 }
 
 TRetireAccountIncome* TRetireAccountIncomes::ByAct(const TRetireAccount* aAct) const
@@ -489,22 +535,32 @@ void TRetireAccountIncomes::AddActValues(TRetireAccount* aAccount, TRetireAccoun
 {
     // The driver creates the record earlier in the month; a missing one is
     // a fault of the caller and raises the list's index error.
-    Items(IndexOfAct(aAccount))->AddActValues(aRequestType, aPreTax, aTaxable, aAfterTax, aNontaxable, aBalance);
+    Items(IndexOfAct(aAccount))->AddEntryIn(this, aRequestType, aPreTax, aTaxable, aAfterTax, aNontaxable, aBalance);
 }
 
 void TRetireAccountIncomes::AddActValues(const TRetireAccountIncome& aAct)
 {
     if (TRetireAccountIncome* record = ByAct(aAct.Account()))
-        record->AddActValues(aAct);
+        record->AddRecordIn(this, aAct);
     else
-        Add(aAct.Account())->Assign(aAct);
+        AddNew(aAct.Account())->AssignIn(this, aAct);
 }
 
 void TRetireAccountIncomes::AddActValues(const TRetireAccountIncomes& aAccounts)
 {
     const int count = aAccounts.Count();   // the list may be this one
     for (int i = 0; i < count; ++i)
-        AddActValues(*aAccounts.Items(i));
+    {
+        const TRetireAccountIncome& source = *aAccounts.FItems[static_cast<std::size_t>(i)];
+        const TRetireAccount* act = source.Account();
+        // The record at the same position is the one a lookup would find
+        // when it is the account's and no account has two records; a
+        // record without an account is looked up (several may have none).
+        if (act && !FRepeatsAccounts && i < Count() && FItems[static_cast<std::size_t>(i)]->Account() == act)
+            FItems[static_cast<std::size_t>(i)]->AddRecordIn(this, source);
+        else
+            AddActValues(source);
+    }
     FTransfers.AddCopies(aAccounts.FTransfers);
     AddTaxRates(aAccounts);
 }
@@ -523,7 +579,8 @@ void TRetireAccountIncomes::Assign(const TRetireAccountIncomes& aAccounts)
         return;
     Clear();
     for (const TRetireAccountIncome* record : aAccounts)
-        Add(record->Account())->Assign(*record);
+        AddNew(record->Account())->AssignIn(this, *record);
+    FRepeatsAccounts = aAccounts.FRepeatsAccounts;
     FTransfers.Assign(aAccounts.FTransfers);
 }
 
@@ -531,10 +588,11 @@ void TRetireAccountIncomes::Clear()
 {
     ForgetAccountIndex();
     if (FRecordsHoldHeap)
-        TRecordBlocks<TRetireAccountIncome, 16>::Clear();
+        TRetireAccountIncomeBlocks::Clear();
     else
         ClearWithoutDestroying();
     FRecordsHoldHeap = false;
+    FRepeatsAccounts = false;
     FIncome = {};
     FIncomeKept = true;
     FWithdrawalRates.Clear();
@@ -545,7 +603,7 @@ void TRetireAccountIncomes::UpdateBalance(TRetireAccount* aAccount, Currency aBa
 {
     TRetireAccountIncome* record = ByAct(aAccount);
     if (!record)
-        record = Add(aAccount);
+        record = AddNew(aAccount);
     record->SetBalance(aBalance);
 }
 

@@ -85,8 +85,9 @@ public:
 };
 
 // One account in one period. Aligned to a cache line, so that a record
-// is two lines: the account, the tiers and the first request type's entry
-// in the first, the second entry, the balance and the list in the second.
+// is two lines: the account, the balance and the first request type's
+// entry in the first, the second entry and the tiers in the second, which
+// a record of one request type and no tiers never touches.
 class alignas(64) TRetireAccountIncome
 {
 public:
@@ -104,8 +105,8 @@ public:
     // The tiers; most records never get any, and those have no list until
     // the first non-const call (the const one then sees an empty list).
     TTaxBracketTiers& TaxTiers();
-    const TTaxBracketTiers& TaxTiers() const { return FTaxTiers ? *FTaxTiers : NoTiers(); }
-    bool HasTiers() const { return FTaxTiers && FTaxTiers->Count() > 0; }
+    const TTaxBracketTiers& TaxTiers() const { return HoldsTiers() ? *FTaxTiers : NoTiers(); }
+    bool HasTiers() const { return HoldsTiers() && FTaxTiers->Count() > 0; }
     // The income records, one per request type (read-only view: a record in
     // a list changes its income only through its own calls, which keep the
     // list's totals).
@@ -154,30 +155,48 @@ private:
     friend class TRetireAccountIncomes;
 
     static const TTaxBracketTiers& NoTiers();
+    // The list that holds the record (its totals follow the record's
+    // income), found from the record's block; null for a record of its own.
+    TRetireAccountIncomes* Owner() const;
     // The list's totals by request type, less (aSign -1) or plus (+1) this
-    // record's income; nothing for a record outside a list.
-    void CountInOwner(int aSign) const;
+    // record's income; nothing without a list (aOwner null).
+    void CountInOwner(TRetireAccountIncomes* aOwner, int aSign) const;
     // Tells the list that the record's entries moved to a block of their own.
-    void NoteSpill() const;
+    void NoteSpill(TRetireAccountIncomes* aOwner) const;
+    // The public changes of the same names, for aOwner the record's list
+    // (Owner()) or null: the list's own calls pass itself, and so do not
+    // read their block's first line for every record.
+    TTaxBracketTiers& TiersIn(TRetireAccountIncomes* aOwner);
+    void AddEntryIn(TRetireAccountIncomes* aOwner, TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
+                    Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome, Currency aBalance);
+    void AddRecordIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct);
+    void AssignIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct);
+
+    // The record's flags, kept in the entries' header.
+    static constexpr std::uint8_t InList = 1;      // made by a list, in its block
+    static constexpr std::uint8_t TiersMade = 2;   // FTaxTiers is set
+    bool HoldsTiers() const { return (FCashFlowTypes.HolderFlags() & TiersMade) != 0; }
 
     // A projection writes one record per account and month and reads them
-    // again for every total: the record is kept small (two cache lines),
-    // the rarely used tiers apart. Finding a record by its account, a total
-    // over one request type and the year rows' sums of a record of one
-    // request type read the first line alone.
+    // again for every total. What every record has (the account, the
+    // balance, the entries' count and flags, the first entry) fills the
+    // first cache line; the second holds what few records have (a second
+    // entry, the heap block of more, the tiers) and is neither written nor
+    // read for the others, so a month of many accounts moves one line per
+    // record. The list is found from the record's block, not kept in it.
     TRetireAccount* FAccount;   // not owned
-    std::unique_ptr<TTaxBracketTiers> FTaxTiers;
-    TRetireActTaxInfoSet FCashFlowTypes;
     Currency FBalance;
-    // The list that holds the record (its totals follow the record's
-    // income); null for a record of its own.
-    TRetireAccountIncomes* FOwner = nullptr;
+    TRetireActTaxInfoSet FCashFlowTypes;
+    // Owned; set only while HoldsTiers().
+    TTaxBracketTiers* FTaxTiers;
 };
 
 // The accounts of one period: at most one record per account, with the
 // period's transfers and the tax rates met. The records are held inline
 // (TRecordBlocks): a projection makes one per account and month.
-class TRetireAccountIncomes : public TRecordBlocks<TRetireAccountIncome, 16>
+// Fifteen records and the block's pointer to its list fill 2 KB.
+using TRetireAccountIncomeBlocks = TRecordBlocks<TRetireAccountIncome, 15, true>;
+class TRetireAccountIncomes : public TRetireAccountIncomeBlocks
 {
 public:
     TRetireAccountIncomes();
@@ -190,7 +209,7 @@ public:
     TRetireActTxs& Transfers() { return FTransfers; }
     const TRetireActTxs& Transfers() const { return FTransfers; }
 
-    // Appends a record for aAct with balance 0.
+    // Appends a record for aAct with balance 0, even when aAct has one.
     TRetireAccountIncome* Add(TRetireAccount* aAct);
     // A new record with aBalance and one income record, or the existing
     // record's AddActValues; aTaxTiers (may be null) is merged into the
@@ -237,7 +256,7 @@ public:
     void StableSort(TLess aLess)
     {
         ForgetAccountIndex();
-        TRecordBlocks<TRetireAccountIncome, 16>::StableSort(aLess);
+        TRetireAccountIncomeBlocks::StableSort(aLess);
     }
     // The record's Balance := aBalance; a missing record is added.
     void UpdateBalance(TRetireAccount* aAccount, Currency aBalance);
@@ -332,6 +351,16 @@ private:
     mutable int FKeyHigh = 0;
     mutable int FIndexed = 0;
     mutable bool FByHash = false;
+    // Whether an account may have more than one record: only Add of an
+    // account alone can give it a second one (every other way in looks
+    // for the account's record first), and Clear forgets. While false, a
+    // record is its account's first, so merging a list of the same
+    // accounts in the same order (a household's months into its year row)
+    // may take the record at the same position without a lookup.
+    bool FRepeatsAccounts = false;
+
+    // Add of an account known to have no record in the list yet.
+    TRetireAccountIncome* AddNew(TRetireAccount* aAct);
 };
 
 // One period of a money table.

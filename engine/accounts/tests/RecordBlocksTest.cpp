@@ -2,7 +2,8 @@
 // while the list grows, the blocks used again after Clear, a destructor run
 // for every record, the index error of an object list, reordering that
 // leaves the records where they are, and (under AddressSanitizer) a cleared
-// record's room poisoned.
+// record's room poisoned; a list that knows its records found from any of
+// them.
 #include "engine/accounts/RecordBlocks.h"
 #include "core/types/Sanitizers.h"
 
@@ -111,6 +112,93 @@ TEST(RecordBlocks, ReorderingMovesPositionsNotRecords)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(list.Items(i), expected[i]) << i;
     EXPECT_EQ(records[2]->Value, 20);
+}
+
+// Every record of a list that knows its records leads back to that list,
+// whichever block holds it (records of several sizes, so that a block's
+// alignment and its first record's place differ), and records of two lists
+// lead each to their own; after a Clear the new records do again.
+template <typename TRec, int BlockRecords>
+void ExpectEveryRecordFindsItsList()
+{
+    using TList = TRecordBlocks<TRec, BlockRecords, true>;
+    TList one;
+    TList two;
+    std::vector<const TRec*> ofOne;
+    std::vector<const TRec*> ofTwo;
+    for (int run = 0; run < 2; ++run)
+    {
+        ofOne.clear();
+        ofTwo.clear();
+        for (int i = 0; i < 5 * BlockRecords + 3; ++i)
+        {
+            ofOne.push_back(one.Emplace());
+            if (i % 2 == 0)
+                ofTwo.push_back(two.Emplace());
+        }
+        for (std::size_t i = 0; i < ofOne.size(); ++i)
+            ASSERT_EQ(TList::ListOf(ofOne[i]), &one) << "record " << i << ", run " << run;
+        for (std::size_t i = 0; i < ofTwo.size(); ++i)
+            ASSERT_EQ(TList::ListOf(ofTwo[i]), &two) << "record " << i << ", run " << run;
+        one.Clear();
+        two.Clear();
+    }
+}
+
+struct alignas(64) TLineRecord
+{
+    unsigned char Bytes[128];
+};
+struct TOddRecord
+{
+    long long Values[20];   // 160 bytes, 8-aligned
+};
+struct TSmallRecord
+{
+    int Value = 0;
+};
+
+TEST(RecordBlocks, AListThatKnowsItsRecordsIsFoundFromEachOfThem)
+{
+    ExpectEveryRecordFindsItsList<TLineRecord, 15>();
+    ExpectEveryRecordFindsItsList<TOddRecord, 64>();
+    ExpectEveryRecordFindsItsList<TSmallRecord, 3>();
+}
+
+// A list that knows its records hold nothing to free, clearing them
+// without their destructors.
+struct TPlainRecords : TRecordBlocks<TSmallRecord, 4>
+{
+    using TRecordBlocks<TSmallRecord, 4>::ClearWithoutDestroying;
+};
+
+// Whichever way a list is cleared, part way through a block or at a block's
+// end, the records that follow fill its blocks from the first room again,
+// each in a room of its own.
+TEST(RecordBlocks, AfterEitherClearTheRecordsFillTheBlocksFromTheFirstRoom)
+{
+    for (bool destroying : {true, false})
+        for (int before : {1, 3, 4, 6, 8, 11})
+        {
+            TPlainRecords list;
+            std::vector<TSmallRecord*> rooms;
+            for (int i = 0; i < 12; ++i)
+                rooms.push_back(list.Emplace());
+            list.Clear();
+            for (int i = 0; i < before; ++i)
+                list.Emplace();
+            if (destroying)
+                list.Clear();
+            else
+                list.ClearWithoutDestroying();
+            for (int i = 0; i < 14; ++i)
+                list.Emplace()->Value = i;
+            for (int i = 0; i < 12; ++i)
+                EXPECT_EQ(list.Items(i), rooms[static_cast<std::size_t>(i)])
+                    << i << " after " << before << (destroying ? ", cleared" : ", forgotten");
+            for (int i = 0; i < 14; ++i)
+                EXPECT_EQ(list.Items(i)->Value, i) << i << " after " << before;
+        }
 }
 
 #if PELX_ADDRESS_SANITIZER

@@ -321,6 +321,98 @@ TEST_F(MoneyTable, MergingAccountListsAddsRecordsTransfersAndTaxRatesButNotWithd
     EXPECT_EQ(a.Transfers().Count(), 2);
 }
 
+TEST_F(MoneyTable, MergingListsAddsEachRecordToItsAccountsFirstRecordInEveryOrder)
+{
+    // The year rows merge months whose records mostly line up with theirs;
+    // whatever the order, each record's income must reach the first record
+    // of its account, also when an account has a second record (Add of an
+    // account alone) at the position the merged record has, and in a copy
+    // of such a list.
+    TRetireAccount* const acts[] = {Savings.get(), SS.get(), Pension.get(), SpouseSavings.get()};
+    struct TCase
+    {
+        const char* Name;
+        std::vector<int> Into;   // accounts of the records merged into, by position
+        std::vector<int> From;   // accounts of the records merged
+        int Repeat;              // an account given a second record at the end of Into, or -1
+        bool Copied;             // merged into a copy of Into
+    };
+    const TCase cases[] = {
+        {"same order", {0, 1, 2}, {0, 1, 2}, -1, false},
+        {"reversed", {0, 1, 2}, {2, 1, 0}, -1, false},
+        {"new accounts appended", {0, 1}, {1, 0, 2, 3}, -1, false},
+        {"a second record where the merged one lines up", {1, 0}, {1, 2, 0}, 0, false},
+        {"the same in a copy", {1, 0}, {1, 2, 0}, 0, true},
+        {"a copy without repeats", {2, 3, 0}, {2, 3, 0, 1}, -1, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TRetireAccountIncomes built;
+        std::vector<TRetireAccount*> accounts;   // of the records, by position
+        std::vector<Currency> expected;          // after-tax income of the records, by position
+        for (std::size_t p = 0; p < c.Into.size(); ++p)
+        {
+            const Currency amount = Money(100 * static_cast<int>(p + 1));
+            built.Add(acts[c.Into[p]], rartRequired, amount, Currency(), amount, Currency(), Currency(), nullptr);
+            accounts.push_back(acts[c.Into[p]]);
+            expected.push_back(amount);
+        }
+        if (c.Repeat >= 0)
+        {
+            built.Add(acts[c.Repeat])->AddActValues(rartRequired, Money(7000), Currency(), Money(7000), Currency(),
+                                                    Currency());
+            accounts.push_back(acts[c.Repeat]);
+            expected.push_back(Money(7000));
+        }
+        TRetireAccountIncomes copy;
+        if (c.Copied)
+            copy.Assign(built);
+        TRetireAccountIncomes& into = c.Copied ? copy : built;
+        ASSERT_EQ(into.Count(), static_cast<int>(accounts.size()));
+
+        TRetireAccountIncomes from;
+        for (std::size_t p = 0; p < c.From.size(); ++p)
+        {
+            const Currency amount = Money(10 * static_cast<int>(p + 1));
+            from.Add(acts[c.From[p]], rartRestrictedNeed, amount, Currency(), amount, Currency(), Currency(), nullptr);
+        }
+        // Where each merged record's income belongs: the first record of its
+        // account, or a new record after the others.
+        auto firstOf = [&accounts](const TRetireAccount* aAct) {
+            return static_cast<int>(std::find(accounts.begin(), accounts.end(), aAct) - accounts.begin());
+        };
+        for (const TRetireAccountIncome* record : from)
+        {
+            const int at = firstOf(record->Account());
+            if (at == static_cast<int>(accounts.size()))
+            {
+                accounts.push_back(record->Account());
+                expected.push_back(Currency());
+            }
+            expected[static_cast<std::size_t>(at)] += record->TotalIncomeByType(rittAfterTax);
+        }
+
+        into.AddActValues(from);
+        ASSERT_EQ(into.Count(), static_cast<int>(accounts.size()));
+        for (std::size_t p = 0; p < accounts.size(); ++p)
+        {
+            EXPECT_EQ(into.Items(static_cast<int>(p))->Account(), accounts[p]) << "record " << p;
+            EXPECT_EQ(into.Items(static_cast<int>(p))->TotalIncomeByType(rittAfterTax), expected[p]) << "record " << p;
+        }
+
+        // Merged into itself, every record's income goes to its account's
+        // first record once more.
+        std::vector<Currency> doubled = expected;
+        for (std::size_t p = 0; p < accounts.size(); ++p)
+            doubled[static_cast<std::size_t>(firstOf(accounts[p]))] += expected[p];
+        into.AddActValues(into);
+        ASSERT_EQ(into.Count(), static_cast<int>(accounts.size()));
+        for (std::size_t p = 0; p < accounts.size(); ++p)
+            EXPECT_EQ(into.Items(static_cast<int>(p))->TotalIncomeByType(rittAfterTax), doubled[p]) << "record " << p;
+    }
+}
+
 TEST_F(MoneyTable, RecordsByTypeIndexAndOwner)
 {
     TRetireAccountIncomes accounts;
@@ -651,6 +743,80 @@ TEST_F(MoneyTable, IncomeTotalsEqualTheSumOfTheRecordsAfterEveryKindOfChange)
     // The other row, read from but never changed, still sums its records.
     EXPECT_EQ(other->GetTotalIncome({}, {}, rittAfterTax, {}), IncomeOfRecords(other->Accounts(), {}, {}, rittAfterTax));
     EXPECT_EQ(other->GetTotalIncome({}, {}, rittAfterTax, {}), Money(358.44));
+}
+
+// A record finds its list from the block that holds it: changes made
+// through the record itself keep the list's totals (and a clear frees the
+// tiers and entry blocks it made) for records in every block of a long
+// list, and a list's records do not count in another list's totals.
+TEST_F(MoneyTable, ARecordOfALongListKeepsItsListsTotalsInEveryBlock)
+{
+    constexpr int AccountCount = 50;
+    std::vector<std::unique_ptr<TTestAccount>> owned;
+    for (int i = 0; i < AccountCount; ++i)
+        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    TRetireAccountIncomes accounts;
+    TRetireAccountIncomes other;
+    for (int i = 0; i < AccountCount; ++i)
+    {
+        accounts.Add(owned[static_cast<std::size_t>(i)].get(), rartRequired, Money(10 + i), Money(i), Money(9 + i),
+                     Money(1), Money(1000), nullptr);
+        other.Add(owned[static_cast<std::size_t>(i)].get(), rartUnrestrictedNeed, Money(3), Money(3), Money(2),
+                  Money(0), Money(50), nullptr);
+    }
+    const TRetireAccountIncome& source = *other.Items(7);
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+
+    struct TChange
+    {
+        const char* Name;
+        std::function<void(TRetireAccountIncome&)> Apply;
+    };
+    const TChange changes[] = {
+        {"an entry of its own type",
+         [](TRetireAccountIncome& r) {
+             r.AddActValues(rartRequired, Money(5), Money(5), Money(4), Money(1), Money(7));
+         }},
+        {"entries of new types (a block of their own)",
+         [](TRetireAccountIncome& r) {
+             r.AddActValues(rartEOYRMD, Money(6), Money(6), Money(5), Money(0), Money(7));
+             r.AddActValues(rartTransfer, Money(2), Money(0), Money(2), Money(0), Money(7));
+         }},
+        {"another list's record merged in", [&](TRetireAccountIncome& r) { r.AddActValues(source); }},
+        {"merged into itself", [](TRetireAccountIncome& r) { r.AddActValues(r); }},
+        {"averaged", [](TRetireAccountIncome& r) { r.AverageValues(1.0 / 3); }},
+        {"a copy of another list's record", [&](TRetireAccountIncome& r) { r.Assign(source); }},
+        {"tiers made", [&](TRetireAccountIncome& r) { r.TaxTiers().AddTiers(tiers); }},
+    };
+    // The first, middle and last record of blocks of fifteen, and the last.
+    const int positions[] = {0, 14, 15, 22, 29, 30, 44, 45, AccountCount - 1};
+    for (const TChange& change : changes)
+    {
+        for (int at : positions)
+            change.Apply(*accounts.Items(at));
+        for (TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+        {
+            EXPECT_EQ(accounts.GetTotalIncome({}, {}, taxType, {}), IncomeOfRecords(accounts, {}, {}, taxType))
+                << "after " << change.Name;
+            EXPECT_EQ(accounts.GetTotalIncome({}, {rartTransfer}, taxType, {}),
+                      IncomeOfRecords(accounts, {}, {rartTransfer}, taxType))
+                << "after " << change.Name;
+            EXPECT_EQ(other.GetTotalIncome({}, {}, taxType, {}), IncomeOfRecords(other, {}, {}, taxType))
+                << "after " << change.Name;
+        }
+    }
+    EXPECT_EQ(other.GetTotalIncome({}, {}, rittAfterTax, {}), Money(2 * AccountCount));
+    for (int at : positions)
+    {
+        EXPECT_TRUE(accounts.Items(at)->HasTiers()) << at;
+        EXPECT_TRUE(accounts.Items(at)->CashFlowTypes().Spilled()) << at;
+    }
+    EXPECT_FALSE(accounts.Items(1)->HasTiers());
+    // The clear frees what the records made: run with the leak check on,
+    // a record it skipped is reported.
+    accounts.Clear();
+    EXPECT_EQ(accounts.GetTotalIncome({}, {}, rittPreTax, {}), Currency());
 }
 
 TEST_F(MoneyTable, SortForIncomeChartByFirstDateThenEndDateThenTotal)
