@@ -67,7 +67,11 @@ void BM_PayProjScenarioAllTogether(benchmark::State& state)
 }
 BENCHMARK(BM_PayProjScenarioAllTogether)->Unit(benchmark::kMillisecond);
 
-void BM_PayProjScenarioTables(benchmark::State& state)
+// Slider steps (the proposal's contribution changes by a dollar, the
+// proposal assigned, the case out of date), each followed by aUpdate;
+// aRanInFull says afterwards whether the figures were all made.
+template <typename TUpdate, typename TCheck>
+void SliderSteps(benchmark::State& state, TUpdate aUpdate, TCheck aRanInFull)
 {
     TPayProjFixture f;
     if (!HasTaxTables(state))
@@ -79,9 +83,21 @@ void BM_PayProjScenarioTables(benchmark::State& state)
     {
         f.Pay(pitProposed1).SetTSADollar(Currency(800 + (++step & 1)));
         f.Assign(pitProposed1);
-        print.UpdateAccumDistValues();
-        benchmark::DoNotOptimize(print.DistYears().Count());
+        aUpdate(print);
     }
+    if (!aRanInFull(print))
+        state.SkipWithError("the projection did not run in full");
+}
+
+void BM_PayProjScenarioTables(benchmark::State& state)
+{
+    SliderSteps(
+        state,
+        [](TdmPayProjPrint& print) {
+            print.UpdateAccumDistValues();
+            benchmark::DoNotOptimize(print.DistYears().Count());
+        },
+        [](TdmPayProjPrint& print) { return print.AccumYears().Count() >= 20; });
 }
 BENCHMARK(BM_PayProjScenarioTables)->Unit(benchmark::kMillisecond);
 
@@ -90,21 +106,13 @@ BENCHMARK(BM_PayProjScenarioTables)->Unit(benchmark::kMillisecond);
 // which this case parks in the side fund, as the benchmarks above do.)
 void BM_PayProjScenarioCostOfWaitingPage(benchmark::State& state)
 {
-    TPayProjFixture f;
-    if (!HasTaxTables(state))
-        return;
-    f.Employer.HiddenFields().SetHide457(true);
-    TdmPayProjPrint& print = f.Print();
-    int step = 0;
-    for (auto _ : state)
-    {
-        f.Pay(pitProposed1).SetTSADollar(Currency(800 + (++step & 1)));
-        f.Assign(pitProposed1);
-        print.UpdateCTW(pitProposed1);
-        benchmark::DoNotOptimize(print.CTWYears().Count());
-    }
-    if (print.CTWYears().Count() != 11)
-        state.SkipWithError("the cost of waiting did not run in full");
+    SliderSteps(
+        state,
+        [](TdmPayProjPrint& print) {
+            print.UpdateCTW(pitProposed1);
+            benchmark::DoNotOptimize(print.CTWYears().Count());
+        },
+        [](TdmPayProjPrint& print) { return print.CTWYears().Count() == 11; });
 }
 BENCHMARK(BM_PayProjScenarioCostOfWaitingPage)->Unit(benchmark::kMillisecond);
 

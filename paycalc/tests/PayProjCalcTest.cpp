@@ -6,13 +6,13 @@
 #include "paycalc/tests/PayProjFixture.h"
 
 #include "core/types/Exception.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/PreRetireValues.h"
+#include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "paycheck/PayContribChanges.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/contrib/DCERContrib.h"
-#include "engine/accounts/ActRetireMonths.h"
-#include "engine/accounts/PreRetireValues.h"
-#include "engine/accounts/SavingsAct.h"
 
 #include <gtest/gtest.h>
 
@@ -490,8 +490,7 @@ TCTWFigures WholeProjectionFigures(TPayProjFixture& f)
             figures.Balance += roth->RetireBalance().ToDouble();
         else if (auto* dc = dynamic_cast<TDCAccount*>(act))
             figures.Balance += dc->RetireActBalance().ToDouble();
-        figures.AvgPayout +=
-            values.Averages().IncomeByAccount(act, {}, {rartTransfer}, rittAfterTax, true).ToDouble();
+        figures.AvgPayout += values.Averages().IncomeByAccount(act, {}, {rartTransfer}, rittAfterTax, true).ToDouble();
     }
     return figures;
 }
@@ -508,8 +507,7 @@ struct TCTWPool
 std::vector<TCTWPool> CTWPools()
 {
     return {
-        {praTSAPreTax, [](TPaycheck& p) { return p.TSADollar(); },
-         [](TPaycheck& p, Currency v) { p.SetTSADollar(v); }},
+        {praTSAPreTax, [](TPaycheck& p) { return p.TSADollar(); }, [](TPaycheck& p, Currency v) { p.SetTSADollar(v); }},
         {praTSARoth, [](TPaycheck& p) { return p.RothTSADollar(); },
          [](TPaycheck& p, Currency v) { p.SetRothTSADollar(v); }},
         {pra457PreTax, [](TPaycheck& p) { return p.Four57Dollar(); },
@@ -779,6 +777,24 @@ TEST(PayProjCalc, BadInputGivesAMessageAndNoNaN)
 
 namespace {
 
+// A savings account beside the plan accounts, paid out with inflation: its
+// payouts join the distribution table's "other" part.
+void AddBankAccount(TPayProjFixture& f)
+{
+    TSavingsActValues s;
+    s.ActID = 900;
+    s.Name = QStringLiteral("Bank");
+    s.ClientSpouse = raoClient;
+    s.Balance = Currency(30000);
+    s.PayoutMethod = rpmAmortizeWithInflation;
+    s.PayoutROR = 3;
+    s.PreRetireInt = 5;
+    s.DepType = radmDollar;
+    s.DepPerYear = 12;
+    s.DepValue = 100;
+    f.Calcs->SavingsActs().AddAccount(s);
+}
+
 TEST(PayProjCalc, TheRunningDistributionAddsUpTheYearsPayouts)
 {
     TPayProjFixture f;
@@ -817,18 +833,7 @@ TEST(PayProjCalc, EveryPartsPayoutAddsToTheRunningDistribution)
         {"the 403(b), its Roth part and a savings account", true,
          [](TPayProjFixture& f) {
              f.Employer.HiddenFields().SetHide457(true);
-             TSavingsActValues s;
-             s.ActID = 900;
-             s.Name = QStringLiteral("Bank");
-             s.ClientSpouse = raoClient;
-             s.Balance = Currency(30000);
-             s.PayoutMethod = rpmAmortizeWithInflation;
-             s.PayoutROR = 3;
-             s.PreRetireInt = 5;
-             s.DepType = radmDollar;
-             s.DepPerYear = 12;
-             s.DepValue = 100;
-             f.Calcs->SavingsActs().AddAccount(s);
+             AddBankAccount(f);
          }},
     };
     for (const TCase& c : cases)
@@ -974,18 +979,7 @@ std::vector<TSliderStepCase> SliderStepCases()
              c.SetFutureContribMethod(radmDollar);
              c.SetFutureContribDollar(1000);
              c.SetChangeContribYears(1);
-             TSavingsActValues s;
-             s.ActID = 900;
-             s.Name = QStringLiteral("Bank");
-             s.ClientSpouse = raoClient;
-             s.Balance = Currency(30000);
-             s.PayoutMethod = rpmAmortizeWithInflation;
-             s.PayoutROR = 3;
-             s.PreRetireInt = 5;
-             s.DepType = radmDollar;
-             s.DepPerYear = 12;
-             s.DepValue = 100;
-             f.Calcs->SavingsActs().AddAccount(s);
+             AddBankAccount(f);
          },
          [](TPayProjFixture& f, int aStep) { f.Pay(pitProposed1).SetTSADollar(Currency(800 - 50 * aStep)); }},
     };
