@@ -4,14 +4,15 @@
 // changes reported), the person's row and other accounts read and stored,
 // the plan accounts the employer decides, bad inputs listed instead of
 // figures, the registered pages on their tabs, and a picture at 1366 x 768.
-#include "paycalc/ui/PayProj.h"
 #include "paycalc/ui/PayCalcs.h"
+#include "paycalc/ui/PayProj.h"
 
 #include "PayProjTestSupport.h"
+#include "core/TypedLists.h"
 #include "database/DBEditDataSet.h"
 #include "database/modules/OtherActsDM.h"
-#include "engine/accounts/SavingsAct.h"
 #include "engine/accounts/PreRetireValues.h"
+#include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/NeedsRegistration.h"
@@ -28,7 +29,6 @@
 #include "plans/accounts/PensionAccount.h"
 #include "plans/contrib/EEContrib.h"
 #include "plans/model/PensionPlan.h"
-#include "core/TypedLists.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
 
@@ -264,7 +264,8 @@ TEST_F(PayProjWindow, InputRulesOfTheFrame)
                    {lemIRSTablesPlusYears, false, true, false},
                    {lemAge, true, false, false},
                    {lemPercentile, false, false, true}};
-    for (const auto& m : methods) {
+    for (const auto& m : methods)
+    {
         in.icbLifeExpectMethod->SetEditValue(static_cast<int>(m.Method));
         EXPECT_EQ(ItemShown(in.curLifeExpectAge), m.Age) << int(m.Method);
         EXPECT_EQ(ItemShown(in.curLifeExpectAddYears), m.Added) << int(m.Method);
@@ -290,7 +291,8 @@ TEST_F(PayProjWindow, InputRulesOfTheFrame)
     menu = in.ContribMenu(praTSAPreTax, dpctFuture);
     QAction* dollars = nullptr;
     QAction* maximum = nullptr;
-    for (QAction* a : menu->actions()) {
+    for (QAction* a : menu->actions())
+    {
         if (a->text() == u"&Dollars per Paycheck"_s)
             dollars = a;
         if (a->text() == u"&Maximum Contribution"_s)
@@ -333,6 +335,10 @@ TEST_F(PayProjWindow, TheEmployerDecidesThePlanAccounts)
     EXPECT_TRUE(Input().Acts[pra457PreTax].Group->isHidden());
     TDCAccount* tsa = person->DCAct();
     ASSERT_NE(tsa, nullptr);
+    // A mark that no load writes: a rebuilt account starts without it. (Its
+    // address would not tell: the new account may take the old one's freed
+    // memory.)
+    tsa->SetTag(7321);
     // Stored without the 457: its column keeps what it held.
     FWindow->Projections()->SaveClient();
     EXPECT_DOUBLE_EQ(ReadPayProjPersonRow(FDM->GetCSDataset(csClient)).PayProj457Balance, 5000);
@@ -340,7 +346,7 @@ TEST_F(PayProjWindow, TheEmployerDecidesThePlanAccounts)
     // its plan did not change.
     FWindow->Projections()->LoadClient(true);
     ASSERT_NE(person->DCAct(), nullptr);
-    EXPECT_NE(person->DCAct(), tsa);
+    EXPECT_EQ(person->DCAct()->Tag(), 0) << "the account was kept, not rebuilt";
     EXPECT_EQ(person->DCAct()->ActBalance(), Currency(20000));
 }
 
@@ -361,7 +367,7 @@ TEST_F(PayProjWindow, APaycheckCountOfItsOwnPutsDepositsOnEveryCheck)
     auto* f457Plan = dynamic_cast<TDCPlan*>(person->PensionAccounts()[0]->Plan());
     ASSERT_NE(f457Plan, nullptr);
     EXPECT_EQ(f457Plan->EEContrib().SkipPaycheckDepSchedule() ? f457Plan->EEContrib().SkipPaycheckDepSchedule()->Count()
-                                                               : 0,
+                                                              : 0,
               0);
 }
 
@@ -463,7 +469,8 @@ TEST_F(PayProjWindow, BadInputsAreListedInsteadOfFigures)
     EXPECT_TRUE(view.InputMessages().isEmpty());
     EXPECT_TRUE(view.lblInputMessages->isHidden());
     // No editor shows NaN or infinity.
-    for (QLabel* label : Input().findChildren<QLabel*>()) {
+    for (QLabel* label : Input().findChildren<QLabel*>())
+    {
         EXPECT_FALSE(label->text().contains(u"nan"_s, Qt::CaseInsensitive)) << label->objectName().toStdString();
         EXPECT_FALSE(label->text().contains(u"inf"_s, Qt::CaseInsensitive)) << label->objectName().toStdString();
     }
