@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -55,9 +55,11 @@ public:
 class SideFund : public ::testing::Test
 {
 protected:
-    // Appends the row of the month ending in aYear/aMonth, as the withdrawal
-    // loop's month step does.
-    void AddMonth(int aYear, int aMonth)
+    // Appends the row of the month ending in aYear/aMonth to aFund (the
+    // fixture's fund unless another is given), as the withdrawal loop's
+    // month step does.
+    void AddMonth(int aYear, int aMonth) { AddMonth(aYear, aMonth, fund); }
+    void AddMonth(int aYear, int aMonth, TRetireSideFundAct& aFund)
     {
         TRetirePersonMonth pm;
         pm.Date = MonthEnd(aYear, aMonth);
@@ -67,12 +69,13 @@ protected:
         pm.Days = DaysInAMonth(aYear, aMonth);
         pm.Age = 65;
         double pct = -1;
-        EXPECT_EQ(fund.RequestFunds(pm, pct), Currency());
+        EXPECT_EQ(aFund.RequestFunds(pm, pct), Currency());
     }
-    void AddMonths(int aYear, int aFirstMonth, int aLastMonth)
+    void AddMonths(int aYear, int aFirstMonth, int aLastMonth) { AddMonths(aYear, aFirstMonth, aLastMonth, fund); }
+    void AddMonths(int aYear, int aFirstMonth, int aLastMonth, TRetireSideFundAct& aFund)
     {
         for (int m = aFirstMonth; m <= aLastMonth; ++m)
-            AddMonth(aYear, m);
+            AddMonth(aYear, m, aFund);
     }
     TActRetireMonth* Row(int aYear, int aMonth) const
     {
@@ -273,14 +276,7 @@ TEST_F(SideFund, DepositsMergeBySameDateAndAccount)
     {
         SCOPED_TRACE(c.what);
         TRetireSideFundAct f(&mgr);
-        double pct = 0;
-        for (int m = 1; m <= 2; ++m)
-        {
-            TRetirePersonMonth pm;
-            pm.Date = MonthEnd(2030, m);
-            pm.Days = DaysInAMonth(2030, m);
-            f.RequestFunds(pm, pct);
-        }
+        AddMonths(2030, 1, 2, f);
         f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 1));
         f.RecordDeposit(c.otherAccount ? &pension : &savings, c.secondType, Money(40.25),
                         MonthEnd(2030, c.secondMonth));
@@ -696,13 +692,8 @@ TEST_F(SideFund, DepositsForAnAccountAreThoseOfTheDayOrYearWhereverTheyStandInTh
     {
         SCOPED_TRACE(datedBack ? "one deposit dated back" : "in day order");
         TRetireSideFundAct f(&mgr);
-        double pct = 0;
         for (int i = 0; i < 16; ++i)
-        {
-            TRetirePersonMonth pm;
-            pm.Date = MonthEnd(2030 + (10 + i) / 12, (10 + i) % 12 + 1);
-            f.RequestFunds(pm, pct);
-        }
+            AddMonth(2030 + (10 + i) / 12, (10 + i) % 12 + 1, f);
         double amount = 1;
         for (const TDeposit& d : deposits)
             f.RecordDeposit(d.Act, d.Type, Money(amount *= 1.5), MonthEnd(d.Year, d.Month));
@@ -728,7 +719,7 @@ TEST_F(SideFund, EveryDepositEntryHasTheYearAndMonthOfItsOwnDay)
     // next day (a new month, a new year) has its own.
     const TDateTime dates[] = {MonthEnd(2030, 11), MonthEnd(2030, 11) + 0.25, MonthEnd(2030, 12),
                                MonthEnd(2030, 12), EncodeDate(2031, 1, 1),    EncodeDate(2031, 1, 1) + 0.75,
-                               MonthEnd(2031, 1),  MonthEnd(2030, 12),       EncodeDate(2031, 2, 1)};
+                               MonthEnd(2031, 1),  MonthEnd(2030, 12),        EncodeDate(2031, 2, 1)};
     TSideFundActDeps run;
     TRetireAccount* acts[] = {&savings, &pension};
     int n = 0;
@@ -751,10 +742,10 @@ TEST_F(SideFund, ADepositGoesIntoTheRowOfItsDayAndRollsTheLaterRowsForward)
     struct TCase
     {
         const char* what;
-        int Month;        // of 2030, the deposit's month end
-        double Offset;    // days after it
-        int RowsTwice;    // the month added twice (0: none)
-        int IntoRow;      // the row that takes the deposit
+        int Month;       // of 2030, the deposit's month end
+        double Offset;   // days after it
+        int RowsTwice;   // the month added twice (0: none)
+        int IntoRow;     // the row that takes the deposit
     };
     // Rows January to April (and the doubled month's second row).
     const TCase cases[] = {
@@ -769,15 +760,9 @@ TEST_F(SideFund, ADepositGoesIntoTheRowOfItsDayAndRollsTheLaterRowsForward)
     {
         SCOPED_TRACE(c.what);
         TRetireSideFundAct f(&mgr);
-        double pct = 0;
         for (int m = 1; m <= 4; ++m)
             for (int times = m == c.RowsTwice ? 2 : 1; times > 0; --times)
-            {
-                TRetirePersonMonth pm;
-                pm.Date = MonthEnd(2030, m);
-                pm.Days = DaysInAMonth(2030, m);
-                f.RequestFunds(pm, pct);
-            }
+                AddMonth(2030, m, f);
         const TActRetireMonths& rows = f.MonthlyValues();
         f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, c.Month) + c.Offset);
         for (int i = 0; i < rows.Count(); ++i)
@@ -790,14 +775,7 @@ TEST_F(SideFund, ADepositGoesIntoTheRowOfItsDayAndRollsTheLaterRowsForward)
 
     // A day the fund has no row for raises, and neither list records it.
     TRetireSideFundAct f(&mgr);
-    double pct = 0;
-    for (int m = 1; m <= 2; ++m)
-    {
-        TRetirePersonMonth pm;
-        pm.Date = MonthEnd(2030, m);
-        pm.Days = DaysInAMonth(2030, m);
-        f.RequestFunds(pm, pct);
-    }
+    AddMonths(2030, 1, 2, f);
     for (const TDateTime date : {MonthEnd(2030, 2) - 1, MonthEnd(2030, 3), MonthEnd(2029, 12)})
     {
         EXPECT_THROW(f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(5), date), EListError)
