@@ -102,6 +102,7 @@ void TActRetireMonth::SetMonthlyRate(double aValue)
 
 void TActRetireMonth::Assign(const TActRetireMonth& aItem)
 {
+    Changing();
     FDate = aItem.FDate;
     FDays = aItem.FDays;
     FAge = aItem.FAge;
@@ -120,6 +121,7 @@ void TActRetireMonth::IncDist(TRetireAccountRequestType aRequestType, Currency a
 {
     // Only what the account holds counts as distributed, but the balance
     // drops by the whole request (never below 0).
+    Changing();
     AddToDist(aRequestType, std::min(aValue, FBalance));
     if (!aAdjustBalance)
         return;
@@ -130,17 +132,20 @@ void TActRetireMonth::IncDist(TRetireAccountRequestType aRequestType, Currency a
 
 void TActRetireMonth::SetDistNoBalanceAdj(TRetireAccountRequestType aRequestType, Currency aValue)
 {
+    Changing();
     AddToDist(aRequestType, aValue - FDist[aRequestType]);
 }
 
 void TActRetireMonth::DepositFunds(TReitreActDepositType aDepositType, Currency aValue)
 {
+    Changing();
     FDeposit[aDepositType] += aValue;
     FBalance += aValue;
 }
 
 void TActRetireMonth::AddDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues)
 {
+    Changing();
     for (int i = 0; i < RetireAccountRequestTypeCount; ++i)
         AddToDist(i, aValues[i]);
 }
@@ -153,6 +158,7 @@ void TActRetireMonth::AddDeposits(const std::array<Currency, ReitreActDepositTyp
 
 void TActRetireMonth::SetDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues)
 {
+    Changing();
     FDist = aValues;
     FTotalDist = Currency();
     for (int i = 0; i < rartGuaranteedAdj; ++i)
@@ -161,6 +167,7 @@ void TActRetireMonth::SetDists(const std::array<Currency, RetireAccountRequestTy
 
 void TActRetireMonth::ChangeBalance(Currency aChange)
 {
+    Changing();
     FBalance = RoundCurrencyToCents(FBalance + aChange);
     if (FBalance < Currency())
         FBalance = Currency();
@@ -170,6 +177,7 @@ void TActRetireMonth::AssessFee(double aPercent)
 {
     if (aPercent <= 0)
         return;
+    Changing();
     FFee = MonthRound2(static_cast<long double>(aPercent) * FBalance.ToExtended() / 100.0L);
     FBalance -= FFee;
 }
@@ -216,6 +224,7 @@ void TActRetireMonths::Clear()
 {
     TRecordBlocks<TActRetireMonth>::Clear();
     FTotalsUpdated = false;
+    FGathered = 0;
     FOnCleared(this);
 }
 
@@ -302,33 +311,66 @@ int TActRetireMonths::IndexOfYearEnd(int aIndex) const
     return std::min(aIndex - Items(aIndex)->Month() + 12, Count() - 1);
 }
 
-void TActRetireMonths::UpdateTotals()
+void TActRetireMonths::GatherTo(int aEnd)
 {
-    FFirstDistDate = -1;
-    FDistEndDate = -1;
-    FTotalDist = Currency();
-    FHasBalance = false;
-    FBalanceStartDate = -1;
-    FBalanceEndDate = -1;
-    FInitialBalance = IsEmpty() ? Currency() : First()->Balance();
-    for (const TActRetireMonth* item : *this)
+    // Kept in a local while the records are read: stores into the list
+    // could otherwise be taken to change the records.
+    if (FGathered > aEnd)
+        FGathered = 0;
+    TGatheredTotals totals = FGathered == 0 ? TGatheredTotals() : FGatheredTotals;
+    const auto first = FItems.cbegin() + FGathered;
+    const auto last = FItems.cbegin() + aEnd;
+    for (auto at = first; at != last; ++at)
     {
+        const TActRetireMonth* item = *at;
         const Currency dist = item->TotalDist();
         if (dist > Currency())
         {
-            if (FFirstDistDate < 0)
-                FFirstDistDate = item->Date();
-            FDistEndDate = item->Date();
-            FTotalDist += dist;
+            if (totals.FirstDistDate < 0)
+                totals.FirstDistDate = item->Date();
+            totals.DistEndDate = item->Date();
+            totals.TotalDist += dist;
         }
         if (item->Balance() > Currency())
         {
-            FHasBalance = true;
-            if (FBalanceStartDate < 0)
-                FBalanceStartDate = item->Date();
-            FBalanceEndDate = item->Date();
+            totals.HasBalance = true;
+            if (totals.BalanceStartDate < 0)
+                totals.BalanceStartDate = item->Date();
+            totals.BalanceEndDate = item->Date();
         }
     }
+    FGatheredTotals = totals;
+    FGathered = aEnd;
+}
+
+void TActRetireMonths::GatherTotalsThrough(TDateTime aDate)
+{
+    // The records ascend by date: in the loop the last one is of the year
+    // just ended; a list written ahead of the loop is cut at the date.
+    int end = Count();
+    if (end > FGathered && FItems[static_cast<std::size_t>(end - 1)]->Date() > aDate)
+        end = static_cast<int>(
+            std::upper_bound(FItems.cbegin() + FGathered, FItems.cend(), aDate,
+                             [](TDateTime aAt, const TActRetireMonth* aItem) { return aAt < aItem->Date(); }) -
+            FItems.cbegin());
+    if (end > FGathered)
+        GatherTo(end);
+}
+
+void TActRetireMonths::UpdateTotals()
+{
+    // The money totals are sums of whole cents and the dates the first and
+    // last of the records in order, so gathering them in pieces gives what
+    // one walk gives.
+    GatherTo(Count());
+    const TGatheredTotals& totals = FGatheredTotals;
+    FFirstDistDate = totals.FirstDistDate;
+    FDistEndDate = totals.DistEndDate;
+    FTotalDist = totals.TotalDist;
+    FHasBalance = totals.HasBalance;
+    FBalanceStartDate = totals.BalanceStartDate;
+    FBalanceEndDate = totals.BalanceEndDate;
+    FInitialBalance = IsEmpty() ? Currency() : First()->Balance();
     FHasDists = FFirstDistDate > 0;
     FTotalsUpdated = true;
 }
@@ -524,6 +566,7 @@ void TActRetireMonths::RecalcBalancesFrom(int aIndex, bool aExcludeRequired)
 {
     if (aIndex >= Count() - 1)
         return;
+    ChangingFrom(aIndex + 1);
     Currency balance = Items(aIndex)->Balance();
     const TRetireAccountRequestTypeSet& excluded =
         aExcludeRequired ? ActRetireMonths::RequiredOnly : ActRetireMonths::NoRequestTypes;
@@ -567,7 +610,9 @@ void TActRetireMonths::DepositFundsByDate(TDateTime aDate, bool aExcludeRequired
 
 void TActRetireMonths::ClearBalances(TDateTime aDate)
 {
-    for (int j = CheckedIndexOfDate(aDate); j < Count(); ++j)
+    const int first = CheckedIndexOfDate(aDate);
+    ChangingFrom(first);
+    for (int j = first; j < Count(); ++j)
         Items(j)->FBalance = Currency();
 }
 

@@ -48,7 +48,7 @@ public:
     // record, rolls the later balances forward (RecalcBalancesFrom).
     void IncDist(TRetireAccountRequestType aRequestType, Currency aValue, bool aAdjustBalance, bool aExcludeRequired);
     void SetDistNoBalanceAdj(TRetireAccountRequestType aRequestType, Currency aValue);
-    void SetBalance(Currency aValue) { FBalance = aValue; }
+    void SetBalance(Currency aValue);
     void SetInterest(Currency aValue) { FInterest = aValue; }
     void DepositFunds(TReitreActDepositType aDepositType, Currency aValue);
     void AddDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues);
@@ -100,6 +100,10 @@ private:
 
     void SetDate(TDateTime aDate);
     void SetMonthlyRate(double aValue);
+
+    // Tells the list that this record's balance, distributions or date
+    // change, so that totals it gathered from the record are not used.
+    void Changing();
 
     // Adds aValue to the distribution of aType and to the total that counts it.
     void AddToDist(int aType, Currency aValue)
@@ -165,6 +169,13 @@ public:
     int IndexOfYearEnd(int aIndex) const;
 
     void UpdateTotals();
+    // Gathers the totals of the records dated up to aDate that UpdateTotals
+    // has not gathered yet, without publishing them: the withdrawal loop
+    // calls it as a year ends, while that year's records are still in
+    // cache, so that the totals at the end of the projection read only the
+    // records written since. A later change to a gathered record drops
+    // what was gathered, and UpdateTotals walks every record again.
+    void GatherTotalsThrough(TDateTime aDate);
     // Whether the totals below are those of the current records; Add and
     // Clear make them out of date.
     bool TotalsUpdated() const { return FTotalsUpdated; }
@@ -205,8 +216,23 @@ public:
     void AnnualizeValues(TActRetireMonths& aAnnualValues) const;
 
 private:
+    friend class TActRetireMonth;
+    // A month list is never reordered: a record's Index is its position,
+    // and the gathered totals follow the positions.
+    using TRecordBlocks<TActRetireMonth>::Move;
+    using TRecordBlocks<TActRetireMonth>::StableSort;
+
     // The index of the record at aDate; raises EListError when none is.
     int CheckedIndexOfDate(TDateTime aDate) const;
+    // Gathers the records from FGathered up to (not including) aEnd.
+    void GatherTo(int aEnd);
+    // A change to the record at aIndex (or from it on): the gathered totals
+    // no longer hold when it is among the records gathered.
+    void ChangingFrom(int aIndex)
+    {
+        if (aIndex < FGathered)
+            FGathered = 0;
+    }
 
     TRetireAccount* FAccount;
     TNotifyEvent FOnCleared;
@@ -220,7 +246,33 @@ private:
     Currency FInitialBalance;
     bool FTotalsUpdated = false;
     bool FUsesFixedDistROR = true;
+    // What UpdateTotals publishes, gathered from the first FGathered
+    // records in their order; kept apart from the published totals, which
+    // readers take as they were at the last UpdateTotals.
+    struct TGatheredTotals
+    {
+        TDateTime FirstDistDate = -1;
+        TDateTime DistEndDate = -1;
+        Currency TotalDist;
+        bool HasBalance = false;
+        TDateTime BalanceStartDate = -1;
+        TDateTime BalanceEndDate = -1;
+    };
+    TGatheredTotals FGatheredTotals;
+    int FGathered = 0;
 };
+
+inline void TActRetireMonth::Changing()
+{
+    if (FOwner)
+        FOwner->ChangingFrom(FIndex);
+}
+
+inline void TActRetireMonth::SetBalance(Currency aValue)
+{
+    Changing();
+    FBalance = aValue;
+}
 
 class TRetireActTx
 {

@@ -277,6 +277,12 @@ void TRetireTaxNeutralRun::Run()
             const bool mayBeShort = SecondPass(*FMonths.Items(m), m, yearNo, m == year->StartIdx());
             unfunded = fundedOnly && needsSavings(m, mayBeShort);
         }
+        // The year's account records are in cache now; the totals taken of
+        // them after the loop start from here (a later change to one of
+        // them has the totals taken afresh).
+        const TDateTime yearEnd = FMonths.Items(year->EndIdx())->Date();
+        for (int i = 0; i < FDistActs.Count(); ++i)
+            FDistActs.Items(i)->MonthlyValues().GatherTotalsThrough(yearEnd);
     }
 
     if (!fundedOnly)

@@ -449,6 +449,101 @@ TEST(ActRetireMonthsTest, UpdateTotalsAndClearNotice)
     EXPECT_FALSE(months.HasDists());
 }
 
+// The totals of the records a projection's loop gathered as each year
+// ended are those of one walk of the final records, whatever changed a
+// gathered record afterwards: each change below moves at least one total.
+TEST(ActRetireMonthsTest, TotalsGatheredAheadFollowLaterChangesOfGatheredRecords)
+{
+    using TChange = std::function<void(TActRetireMonths&)>;
+    struct TCase
+    {
+        const char* Name;
+        TChange Change;
+    };
+    const std::array<Currency, RetireAccountRequestTypeCount> someDists{Currency(40), Currency(), Currency(),
+                                                                        Currency(25)};
+    const TCase cases[] = {
+        {"SetBalance", [](TActRetireMonths& m) { m.Items(1)->SetBalance(Currency()); }},
+        {"SetDistNoBalanceAdj",
+         [](TActRetireMonths& m) { m.Items(0)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(70)); }},
+        {"IncDist", [](TActRetireMonths& m) { m.Items(1)->IncDist(rartRequired, Currency(50), false, false); }},
+        {"IncDist rolling forward",
+         [](TActRetireMonths& m) { m.Items(1)->IncDist(rartRequired, Currency(500), true, false); }},
+        {"DepositFunds", [](TActRetireMonths& m) { m.Items(0)->DepositFunds(radtDeposit, Currency(10)); }},
+        {"AddDists", [&](TActRetireMonths& m) { m.Items(0)->AddDists(someDists); }},
+        {"SetDists", [](TActRetireMonths& m) { m.Items(2)->SetDists({}); }},
+        {"ChangeBalance", [](TActRetireMonths& m) { m.Items(1)->ChangeBalance(Currency(-500)); }},
+        {"AssessFee", [](TActRetireMonths& m) { m.Items(1)->AssessFee(100); }},
+        {"Assign", [](TActRetireMonths& m) { m.Items(1)->Assign(*m.Items(0)); }},
+        {"RecalcBalancesFrom", [](TActRetireMonths& m) { m.RecalcBalancesFrom(0, false); }},
+        {"DepositFundsByIdx", [](TActRetireMonths& m) { m.DepositFundsByIdx(0, false, radtDeposit, Currency(10)); }},
+        {"ClearBalances", [](TActRetireMonths& m) { m.ClearBalances(m.Items(1)->Date()); }},
+    };
+    struct TTotals
+    {
+        TDateTime FirstDist, DistEnd, BalanceStart, BalanceEnd;
+        Currency TotalDist, Initial;
+        bool HasBalance, HasDists;
+        bool operator==(const TTotals&) const = default;
+    };
+    const auto totalsOf = [](TActRetireMonths& m) {
+        return TTotals{m.FirstDistDate(), m.DistEndDate(),    m.BalanceStartDate(), m.BalanceEndDate(),
+                       m.TotalDist(),     m.InitialBalance(), m.HasBalance(),       m.HasDists()};
+    };
+    const auto fill = [](TActRetireMonths& m) {
+        FillMonths(m, 2031, 1, {{1.0, 0}, {1.0, 50000}, {1.0, 20000}, {1.0, 0}, {1.0, 30000}, {1.0, 10000}});
+        m.Items(2)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(300));
+        m.Items(4)->SetDistNoBalanceAdj(rartRequired, Currency(100));
+    };
+    TActRetireMonths untouched(nullptr, {});
+    fill(untouched);
+    const TTotals before = totalsOf(untouched);
+    for (const TCase& c : cases)
+    {
+        // The same records and change, totalled once at the end.
+        TActRetireMonths walked(nullptr, {});
+        fill(walked);
+        c.Change(walked);
+        walked.UpdateTotals();
+        const TTotals expected = totalsOf(walked);
+        ASSERT_FALSE(expected == before) << c.Name << " moves no total: the case shows nothing";
+
+        TActRetireMonths gathered(nullptr, {});
+        fill(gathered);
+        gathered.GatherTotalsThrough(gathered.Items(3)->Date());
+        c.Change(gathered);
+        gathered.GatherTotalsThrough(gathered.Items(5)->Date());
+        gathered.UpdateTotals();
+        EXPECT_TRUE(totalsOf(gathered) == expected) << c.Name;
+    }
+
+    // Unchanged records: the totals gathered in pieces, and a record added
+    // after them, give the totals of one walk.
+    TActRetireMonths walked(nullptr, {});
+    fill(walked);
+    TActRetireMonths gathered(nullptr, {});
+    fill(gathered);
+    gathered.GatherTotalsThrough(gathered.Items(1)->Date());
+    gathered.GatherTotalsThrough(gathered.Items(3)->Date());
+    for (TActRetireMonths* m : {&walked, &gathered})
+    {
+        m->AddMonth(1.0, Currency(), Currency(800), 66, LastDayOfMonthAfter(1, m->Last()->Date()));
+        m->Last()->SetDistNoBalanceAdj(rartFinalDist, Currency(20));
+    }
+    walked.UpdateTotals();
+    gathered.UpdateTotals();
+    EXPECT_TRUE(totalsOf(gathered) == totalsOf(walked));
+    EXPECT_EQ(gathered.DistEndDate(), gathered.Last()->Date());
+
+    // Cleared and refilled: nothing gathered before the clear counts.
+    gathered.Clear();
+    FillMonths(gathered, 2031, 1, {{1.0, 0}, {1.0, 0}});
+    gathered.UpdateTotals();
+    EXPECT_FALSE(gathered.HasBalance());
+    EXPECT_FALSE(gathered.HasDists());
+    EXPECT_EQ(gathered.TotalDist(), Currency());
+}
+
 TEST(ActRetireMonthsTest, RecalcBalancesFromAddsInterestDepositsAndDistributions)
 {
     TActRetireMonths months(nullptr, {});
