@@ -482,8 +482,11 @@ void TRetireSavingValues::Calculate()
             SummarizeWholeRetirement(*FRetireTotals, *FAverages);
             FYearRowsSkipped = true;
         }
+        else if (FYearRows.Building)
+            FinishYearRows();
         else
             SummarizePeriods(2, FAnnualValues.get(), FRetireTotals.get(), FAverages.get(), FMonthlyAvgs.get());
+        FYearRows.Building = false;
         failed.dismiss();
     }
 
@@ -597,11 +600,7 @@ void TRetireSavingValues::SummarizePeriods(int aMode, TRetireValuesTimePeriods* 
         const int end =
             aMode == 1 ? std::min(start + 11, count - 1) : months.GetYearEndIndex(start, months.Items(start)->Year());
         TRetireValuesTimePeriod* summary = aPeriods->Items(i);
-        summary->Assign(*months.Items(end));
-        for (int m = start; m < end; ++m)
-            summary->AddValues(*months.Items(m));
-        if (i == 0)
-            summary->Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
+        SummarizePeriod(*summary, i, start, end);
         if (aAvgPeriods)
         {
             TRetireValuesTimePeriod* avg = aAvgPeriods->Items(i);
@@ -611,15 +610,33 @@ void TRetireSavingValues::SummarizePeriods(int aMode, TRetireValuesTimePeriods* 
         prevEnd = end;
         summarized = i + 1;
     }
+    SummarizeTotals(*aPeriods, periodCount, summarized, prevEnd, firstMonths, aTotals, aAverages);
+}
 
+void TRetireSavingValues::SummarizePeriod(TRetireValuesTimePeriod& aSummary, int aIndex, int aStart, int aEnd)
+{
+    TRetireValuesMonthlyMonies& months = *FMonthlyValues;
+    aSummary.Assign(*months.Items(aEnd));
+    for (int m = aStart; m < aEnd; ++m)
+        aSummary.AddValues(*months.Items(m));
+    if (aIndex == 0)
+        aSummary.Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
+}
+
+void TRetireSavingValues::SummarizeTotals(const TRetireValuesTimePeriods& aPeriods, int aPeriodCount, int aSummarized,
+                                          int aPrevEnd, const std::vector<int>& aFirstMonths,
+                                          TRetireValuesTimePeriod* aTotals, TRetireValuesTimePeriod* aAverages)
+{
+    TRetireValuesMonthlyMonies& months = *FMonthlyValues;
+    const int count = months.Count();
     if (aTotals && aAverages)
     {
         aTotals->Clear();
         aAverages->Clear();
-        if (periodCount > 0)
+        if (aPeriodCount > 0)
         {
-            if (prevEnd == count - 1 && summarized > 0)
-                TotalFromSummaries(*aPeriods, summarized, firstMonths, *aTotals);
+            if (aPrevEnd == count - 1 && aSummarized > 0)
+                TotalFromSummaries(aPeriods, aSummarized, aFirstMonths, *aTotals);
             else
             {
                 aTotals->Assign(*months.Items(count - 1));
@@ -631,6 +648,95 @@ void TRetireSavingValues::SummarizePeriods(int aMode, TRetireValuesTimePeriods* 
             aAverages->AverageValues(count - 1);
         }
     }
+}
+
+void TRetireSavingValues::StartYearRows()
+{
+    // As SummarizePeriods lays out calendar-year rows.
+    TRetireValuesMonthlyMonies& months = *FMonthlyValues;
+    const int count = months.Count();
+    FYearRows = TYearRowsInLoop();
+    FYearRows.Building = true;
+    FYearRows.MonthCount = count;
+    FYearRows.PeriodCount = count >= 2 ? months.Items(count - 1)->Year() - months.Items(1)->Year() + 1 : 0;
+    FAnnualValues->Clear();
+    FAnnualValues->SetCount(FYearRows.PeriodCount);
+    FYearRows.FirstMonths.reserve(static_cast<std::size_t>(std::max(FYearRows.PeriodCount, 0)));
+}
+
+void TRetireSavingValues::SummarizeYearsThrough(int aLastMonth)
+{
+    if (!FYearRows.Building)
+        return;
+    TRetireValuesMonthlyMonies& months = *FMonthlyValues;
+    const int count = months.Count();
+    if (count != FYearRows.MonthCount)
+    {
+        FYearRows.Building = false;
+        return;
+    }
+    while (FYearRows.Summarized < FYearRows.PeriodCount)
+    {
+        const int start = FYearRows.PrevEnd + 1;
+        if (start > count - 1)
+            break;
+        const int end = months.GetYearEndIndex(start, months.Items(start)->Year());
+        if (end > aLastMonth)
+            break;
+        FYearRows.FirstMonths.push_back(start);
+        SummarizePeriod(*FAnnualValues->Items(FYearRows.Summarized), FYearRows.Summarized, start, end);
+        FYearRows.PrevEnd = end;
+        ++FYearRows.Summarized;
+    }
+}
+
+void TRetireSavingValues::PostYearRowBalances(const TRetireAccount* aAct)
+{
+    // A summed row's record of an account is a copy of the record of the
+    // row's last month when that month has one; otherwise it was made from
+    // the first month of the row that has one. Summing adds incomes, never
+    // balances, so the row's balance is that month record's.
+    if (!FYearRows.Building)
+        return;
+    TRetireValuesMonthlyMonies& months = *FMonthlyValues;
+    const int rows = FYearRows.Summarized;
+    for (int p = 0; p < rows; ++p)
+    {
+        TRetireAccountIncome* record = FAnnualValues->Items(p)->Accounts().ByAct(aAct);
+        if (!record)
+            continue;
+        const int first = FYearRows.FirstMonths[static_cast<std::size_t>(p)];
+        const int last = p + 1 < rows ? FYearRows.FirstMonths[static_cast<std::size_t>(p + 1)] - 1 : FYearRows.PrevEnd;
+        const TRetireAccountIncome* from = months.Items(last)->Accounts().ByAct(aAct);
+        for (int m = first; !from && m < last; ++m)
+            from = months.Items(m)->Accounts().ByAct(aAct);
+        if (from)
+            record->SetBalance(from->Balance());
+    }
+}
+
+void TRetireSavingValues::FinishYearRows()
+{
+    TRetireValuesMonthlyMonies& months = *FMonthlyValues;
+    SummarizeYearsThrough(months.Count() - 1);
+    if (!FYearRows.Building)
+    {
+        SummarizePeriods(2, FAnnualValues.get(), FRetireTotals.get(), FAverages.get(), FMonthlyAvgs.get());
+        return;
+    }
+    const int rows = FYearRows.Summarized;
+    FMonthlyAvgs->Clear();
+    FMonthlyAvgs->SetCount(FYearRows.PeriodCount);
+    for (int i = 0; i < rows; ++i)
+    {
+        const int first = FYearRows.FirstMonths[static_cast<std::size_t>(i)];
+        const int end = i + 1 < rows ? FYearRows.FirstMonths[static_cast<std::size_t>(i + 1)] - 1 : FYearRows.PrevEnd;
+        TRetireValuesTimePeriod* avg = FMonthlyAvgs->Items(i);
+        avg->Assign(*FAnnualValues->Items(i));
+        avg->AverageValues(end - (first - 1));
+    }
+    SummarizeTotals(*FAnnualValues, FYearRows.PeriodCount, rows, FYearRows.PrevEnd, FYearRows.FirstMonths,
+                    FRetireTotals.get(), FAverages.get());
 }
 
 void TRetireSavingValues::SummarizeWholeRetirement(TRetireValuesTimePeriod& aTotals, TRetireValuesTimePeriod& aAverages)

@@ -259,6 +259,32 @@ private:
     };
 
     void PrepareCalc();
+    // Row aIndex of the calendar-year rows := months aStart to aEnd.
+    void SummarizePeriod(TRetireValuesTimePeriod& aSummary, int aIndex, int aStart, int aEnd);
+    // The totals and averages of SummarizePeriods from its first aSummarized
+    // rows, the last of which ends at aPrevEnd.
+    void SummarizeTotals(const TRetireValuesTimePeriods& aPeriods, int aPeriodCount, int aSummarized, int aPrevEnd,
+                         const std::vector<int>& aFirstMonths, TRetireValuesTimePeriod* aTotals,
+                         TRetireValuesTimePeriod* aAverages);
+    // The calendar-year rows of a full projection summed inside the loop,
+    // each as soon as its months are final (the second pass of its last
+    // month done), while they are still in cache; what only the balance
+    // step after the loop changes (an account's posted balance) is set in
+    // the rows after it, and the averages and totals are made from the
+    // rows as SummarizePeriods makes them.
+    void StartYearRows();
+    // Sums the rows whose months all lie up to aLastMonth.
+    void SummarizeYearsThrough(int aLastMonth);
+    // After the balance step posted aAct's balances into the months: the
+    // same balance into the summed rows, as summing the months would have
+    // taken it.
+    void PostYearRowBalances(const TRetireAccount* aAct);
+    // A record the balance step had to make in a month changes what a
+    // summed row holds: the rows are summed from the months after the loop.
+    void DropYearRows() { FYearRows.Building = false; }
+    bool BuildsYearRows() const { return FYearRows.Building; }
+    // The rows summed in the loop, then their averages and the totals.
+    void FinishYearRows();
     // The income models' change handler.
     void ModelsChanged(void* aSender);
     void PrepareIncomeNeed();
@@ -299,6 +325,19 @@ private:
     bool FSummariesSkipped = false;
     int FWholeRetirementDepth = 0;
     bool FYearRowsSkipped = false;
+    // The calendar-year rows the loop sums (StartYearRows): the first
+    // Summarized rows of FAnnualValues, row i from FirstMonths[i], the last
+    // one ending at PrevEnd.
+    struct TYearRowsInLoop
+    {
+        bool Building = false;
+        int PeriodCount = 0;
+        int MonthCount = 0;
+        int Summarized = 0;
+        int PrevEnd = 0;
+        std::vector<int> FirstMonths;
+    };
+    TYearRowsInLoop FYearRows;
     // Set while a search asks only whether the case is funded: a
     // projection may then stop at the first month whose shortfall alone
     // needs savings (every later month only adds to them), leaving the

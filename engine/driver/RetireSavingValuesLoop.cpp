@@ -241,6 +241,10 @@ void TRetireTaxNeutralRun::Run()
         FMonths.SetRetireRate(FValues.FRetireROR);
         FIncomes.assign(static_cast<std::size_t>(FMonths.Count()), TMonthIncome{});
     }
+    // A full projection's calendar-year rows are summed as each year ends.
+    FValues.FYearRows.Building = false;
+    if (!fundedOnly && FValues.FSearchDepth == 0 && FValues.FWholeRetirementDepth == 0)
+        FValues.StartYearRows();
     TRetireSavingValues::TShortfallDiscount discount;
     int discounted = 0;
     FValues.FTrialNeed = Currency();
@@ -283,6 +287,7 @@ void TRetireTaxNeutralRun::Run()
         const TDateTime yearEnd = FMonths.Items(year->EndIdx())->Date();
         for (int i = 0; i < FDistActs.Count(); ++i)
             FDistActs.Items(i)->MonthlyValues().GatherTotalsThrough(yearEnd);
+        FValues.SummarizeYearsThrough(year->EndIdx());
     }
 
     if (!fundedOnly)
@@ -630,9 +635,14 @@ void TRetireTaxNeutralRun::PostPeriodBalances()
                 period = FMonths.Items(idx);
             else
                 period = FMonths.ByDate(value->Date());
-            if (period)
-                period->Accounts().UpdateBalance(act, value->Balance());
+            if (!period)
+                continue;
+            // A record made here would change the summed rows' records.
+            if (FValues.BuildsYearRows() && !period->Accounts().ByAct(act))
+                FValues.DropYearRows();
+            period->Accounts().UpdateBalance(act, value->Balance());
         }
+        FValues.PostYearRowBalances(act);
     }
 }
 

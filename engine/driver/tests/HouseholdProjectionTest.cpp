@@ -459,6 +459,58 @@ void ExpectSameLines(const QString& aGot, const QString& aWant)
     EXPECT_EQ(got.size(), want.size());
 }
 
+// A full projection sums each calendar year's row as the loop finishes the
+// year; the balance step after the loop still moves the side fund's
+// balances (the one-person household's year ends show it). The rows, their
+// averages and the totals must be what summing the final months gives,
+// whatever the household's settings.
+TEST(HouseholdProjectionYearRows, TheRowsSummedAsTheYearsEndAreThoseOfTheFinalMonths)
+{
+    struct TCase
+    {
+        const char* Name;
+        int Accounts;
+        std::function<void(THouseholdFixture&)> Setup;
+    };
+    const TCase cases[] = {
+        {"as built", 12, [](THouseholdFixture&) {}},
+        {"side fund kept", 12,
+         [](THouseholdFixture& h) { h.Calcs().Settings().SetHandleExcessIncome(rheiDepositSideFund); }},
+        {"side fund kept, many accounts", 25,
+         [](THouseholdFixture& h) { h.Calcs().Settings().SetHandleExcessIncome(rheiDepositSideFund); }},
+        {"excess ignored", 12, [](THouseholdFixture& h) { h.Calcs().Settings().SetHandleExcessIncome(rheiIgnore); }},
+        {"side fund for the year", 25,
+         [](THouseholdFixture& h) { h.Calcs().Settings().SetHandleExcessIncome(rheiSideFundForYear); }},
+        {"even distributions", 12, [](THouseholdFixture& h) { h.Values().SetEvenDistributions(true); }},
+        {"one person", 10, [](THouseholdFixture& h) { h.Calcs().SetHasSpouse(false); }},
+    };
+    // Not the rows' savings rate and new savings, which the savings needed
+    // sets in the months after the rows are summed.
+    const auto summaries = [](TRetireSavingValues& aValues) {
+        QString text;
+        for (const TRetireValuesTimePeriod* row : aValues.AnnualValues())
+            text += PeriodText(*row);
+        for (const TRetireValuesTimePeriod* row : aValues.MonthlyAvgs())
+            text += PeriodText(*row);
+        return text + PeriodText(aValues.GetRetireTotals()) + PeriodText(aValues.Averages());
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        THouseholdFixture home;
+        if (c.Accounts != 12)
+            home.SetAccountCount(c.Accounts);
+        c.Setup(home);
+        TRetireSavingValues& values = home.Values();
+        values.MonthlyValues();
+        const QString inLoop = summaries(values);
+        ASSERT_GT(values.AnnualValues().Count(), 30);
+        values.SummarizePeriods(2, &values.AnnualValues(), &values.GetRetireTotals(), &values.Averages(),
+                                &values.MonthlyAvgs());
+        ExpectSameLines(inLoop, summaries(values));
+    }
+}
+
 // The tables keep their rows from one projection to the next: a projection
 // after a different one (more months, fewer months from a later start, a
 // balance wanted in the last month, a higher need) gives every figure a
