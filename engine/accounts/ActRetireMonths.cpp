@@ -313,33 +313,39 @@ int TActRetireMonths::IndexOfYearEnd(int aIndex) const
 
 void TActRetireMonths::GatherTo(int aEnd)
 {
-    // Kept in a local while the records are read: stores into the list
-    // could otherwise be taken to change the records.
     if (FGathered > aEnd)
         FGathered = 0;
-    TGatheredTotals totals = FGathered == 0 ? TGatheredTotals() : FGatheredTotals;
-    const auto first = FItems.cbegin() + FGathered;
+    if (FGathered == 0)
+        FGatheredTotals = TGatheredTotals();
+    // Kept in locals while the records are read: stores into the list
+    // could otherwise be taken to change the records.
+    TDateTime firstDist = FGatheredTotals.FirstDistDate;
+    TDateTime distEnd = FGatheredTotals.DistEndDate;
+    Currency totalDist = FGatheredTotals.TotalDist;
+    bool hasBalance = FGatheredTotals.HasBalance;
+    TDateTime balanceStart = FGatheredTotals.BalanceStartDate;
+    TDateTime balanceEnd = FGatheredTotals.BalanceEndDate;
     const auto last = FItems.cbegin() + aEnd;
-    for (auto at = first; at != last; ++at)
+    for (auto at = FItems.cbegin() + FGathered; at != last; ++at)
     {
         const TActRetireMonth* item = *at;
         const Currency dist = item->TotalDist();
         if (dist > Currency())
         {
-            if (totals.FirstDistDate < 0)
-                totals.FirstDistDate = item->Date();
-            totals.DistEndDate = item->Date();
-            totals.TotalDist += dist;
+            if (firstDist < 0)
+                firstDist = item->Date();
+            distEnd = item->Date();
+            totalDist += dist;
         }
         if (item->Balance() > Currency())
         {
-            totals.HasBalance = true;
-            if (totals.BalanceStartDate < 0)
-                totals.BalanceStartDate = item->Date();
-            totals.BalanceEndDate = item->Date();
+            hasBalance = true;
+            if (balanceStart < 0)
+                balanceStart = item->Date();
+            balanceEnd = item->Date();
         }
     }
-    FGatheredTotals = totals;
+    FGatheredTotals = {firstDist, distEnd, totalDist, hasBalance, balanceStart, balanceEnd};
     FGathered = aEnd;
 }
 

@@ -678,7 +678,7 @@ void TRetireSavingValues::SummarizeYearsThrough(int aLastMonth)
     while (FYearRows.Summarized < FYearRows.PeriodCount)
     {
         const int start = FYearRows.PrevEnd + 1;
-        if (start > count - 1)
+        if (start > count - 1 || start > aLastMonth)
             break;
         const int end = months.GetYearEndIndex(start, months.Items(start)->Year());
         if (end > aLastMonth)
@@ -693,21 +693,27 @@ void TRetireSavingValues::SummarizeYearsThrough(int aLastMonth)
 void TRetireSavingValues::PostYearRowBalances(const TRetireAccount* aAct)
 {
     // A summed row's record of an account is a copy of the record of the
-    // row's last month when that month has one; otherwise it was made from
-    // the first month of the row that has one. Summing adds incomes, never
-    // balances, so the row's balance is that month record's.
+    // row's last month when that month has one, at the same position (the
+    // row starts as a copy of that month's records and summing only adds
+    // records after them); otherwise it was made from the first month of
+    // the row that has one. Summing adds incomes, never balances, so the
+    // row's balance is that month record's.
     if (!FYearRows.Building)
         return;
     TRetireValuesMonthlyMonies& months = *FMonthlyValues;
     const int rows = FYearRows.Summarized;
     for (int p = 0; p < rows; ++p)
     {
-        TRetireAccountIncome* record = FAnnualValues->Items(p)->Accounts().ByAct(aAct);
-        if (!record)
-            continue;
+        TRetireAccountIncomes& row = FAnnualValues->Items(p)->Accounts();
         const int first = FYearRows.FirstMonths[static_cast<std::size_t>(p)];
         const int last = p + 1 < rows ? FYearRows.FirstMonths[static_cast<std::size_t>(p + 1)] - 1 : FYearRows.PrevEnd;
-        const TRetireAccountIncome* from = months.Items(last)->Accounts().ByAct(aAct);
+        const TRetireAccountIncomes& lastMonth = months.Items(last)->Accounts();
+        const int at = lastMonth.IndexOfAct(aAct);
+        TRetireAccountIncome* record =
+            at >= 0 && at < row.Count() && row.Items(at)->Account() == aAct ? row.Items(at) : row.ByAct(aAct);
+        if (!record)
+            continue;
+        const TRetireAccountIncome* from = at >= 0 ? lastMonth.Items(at) : nullptr;
         for (int m = first; !from && m < last; ++m)
             from = months.Items(m)->Accounts().ByAct(aAct);
         if (from)

@@ -635,12 +635,9 @@ void TRetireTaxNeutralRun::PostPeriodBalances()
                 period = FMonths.Items(idx);
             else
                 period = FMonths.ByDate(value->Date());
-            if (!period)
-                continue;
-            // A record made here would change the summed rows' records.
-            if (FValues.BuildsYearRows() && !period->Accounts().ByAct(act))
+            // A record made here changes what the summed rows hold.
+            if (period && period->Accounts().UpdateBalance(act, value->Balance()))
                 FValues.DropYearRows();
-            period->Accounts().UpdateBalance(act, value->Balance());
         }
         FValues.PostYearRowBalances(act);
     }

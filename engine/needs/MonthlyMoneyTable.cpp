@@ -599,12 +599,14 @@ void TRetireAccountIncomes::Clear()
     FTaxRates.Clear();
 }
 
-void TRetireAccountIncomes::UpdateBalance(TRetireAccount* aAccount, Currency aBalance)
+bool TRetireAccountIncomes::UpdateBalance(TRetireAccount* aAccount, Currency aBalance)
 {
     TRetireAccountIncome* record = ByAct(aAccount);
-    if (!record)
+    const bool added = !record;
+    if (added)
         record = AddNew(aAccount);
     record->SetBalance(aBalance);
+    return added;
 }
 
 Currency TRetireAccountIncomes::BalanceByAccount(const TRetireAccount* aAccount) const

@@ -258,8 +258,9 @@ public:
         ForgetAccountIndex();
         TRetireAccountIncomeBlocks::StableSort(aLess);
     }
-    // The record's Balance := aBalance; a missing record is added.
-    void UpdateBalance(TRetireAccount* aAccount, Currency aBalance);
+    // The record's Balance := aBalance; a missing record is added (the
+    // answer says whether one was).
+    bool UpdateBalance(TRetireAccount* aAccount, Currency aBalance);
 
     Currency BalanceByAccount(const TRetireAccount* aAccount) const;
     Currency BalanceByAccountType(TRetireAccountType aType) const;
