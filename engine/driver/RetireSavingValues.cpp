@@ -661,6 +661,8 @@ void TRetireSavingValues::StartYearRows()
     FYearRows.PeriodCount = count >= 2 ? months.Items(count - 1)->Year() - months.Items(1)->Year() + 1 : 0;
     FAnnualValues->Clear();
     FAnnualValues->SetCount(FYearRows.PeriodCount);
+    FMonthlyAvgs->Clear();
+    FMonthlyAvgs->SetCount(FYearRows.PeriodCount);
     FYearRows.FirstMonths.reserve(static_cast<std::size_t>(std::max(FYearRows.PeriodCount, 0)));
 }
 
@@ -684,7 +686,11 @@ void TRetireSavingValues::SummarizeYearsThrough(int aLastMonth)
         if (end > aLastMonth)
             break;
         FYearRows.FirstMonths.push_back(start);
-        SummarizePeriod(*FAnnualValues->Items(FYearRows.Summarized), FYearRows.Summarized, start, end);
+        TRetireValuesTimePeriod* summary = FAnnualValues->Items(FYearRows.Summarized);
+        SummarizePeriod(*summary, FYearRows.Summarized, start, end);
+        TRetireValuesTimePeriod* avg = FMonthlyAvgs->Items(FYearRows.Summarized);
+        avg->Assign(*summary);
+        avg->AverageValues(end - FYearRows.PrevEnd);
         FYearRows.PrevEnd = end;
         ++FYearRows.Summarized;
     }
@@ -697,7 +703,9 @@ void TRetireSavingValues::PostYearRowBalances(const TRetireAccount* aAct)
     // row starts as a copy of that month's records and summing only adds
     // records after them); otherwise it was made from the first month of
     // the row that has one. Summing adds incomes, never balances, so the
-    // row's balance is that month record's.
+    // row's balance is that month record's; the row's average is a copy of
+    // the row averaged, its records in the row's order, and averaging keeps
+    // balances.
     if (!FYearRows.Building)
         return;
     TRetireValuesMonthlyMonies& months = *FMonthlyValues;
@@ -709,15 +717,21 @@ void TRetireSavingValues::PostYearRowBalances(const TRetireAccount* aAct)
         const int last = p + 1 < rows ? FYearRows.FirstMonths[static_cast<std::size_t>(p + 1)] - 1 : FYearRows.PrevEnd;
         const TRetireAccountIncomes& lastMonth = months.Items(last)->Accounts();
         const int at = lastMonth.IndexOfAct(aAct);
-        TRetireAccountIncome* record =
-            at >= 0 && at < row.Count() && row.Items(at)->Account() == aAct ? row.Items(at) : row.ByAct(aAct);
-        if (!record)
+        const int index = at >= 0 && at < row.Count() && row.Items(at)->Account() == aAct ? at : row.IndexOfAct(aAct);
+        if (index < 0)
             continue;
         const TRetireAccountIncome* from = at >= 0 ? lastMonth.Items(at) : nullptr;
         for (int m = first; !from && m < last; ++m)
             from = months.Items(m)->Accounts().ByAct(aAct);
-        if (from)
-            record->SetBalance(from->Balance());
+        if (!from)
+            continue;
+        row.Items(index)->SetBalance(from->Balance());
+        TRetireAccountIncomes& average = FMonthlyAvgs->Items(p)->Accounts();
+        TRetireAccountIncome* averaged = index < average.Count() && average.Items(index)->Account() == aAct
+                                             ? average.Items(index)
+                                             : average.ByAct(aAct);
+        if (averaged)
+            averaged->SetBalance(from->Balance());
     }
 }
 
@@ -730,19 +744,8 @@ void TRetireSavingValues::FinishYearRows()
         SummarizePeriods(2, FAnnualValues.get(), FRetireTotals.get(), FAverages.get(), FMonthlyAvgs.get());
         return;
     }
-    const int rows = FYearRows.Summarized;
-    FMonthlyAvgs->Clear();
-    FMonthlyAvgs->SetCount(FYearRows.PeriodCount);
-    for (int i = 0; i < rows; ++i)
-    {
-        const int first = FYearRows.FirstMonths[static_cast<std::size_t>(i)];
-        const int end = i + 1 < rows ? FYearRows.FirstMonths[static_cast<std::size_t>(i + 1)] - 1 : FYearRows.PrevEnd;
-        TRetireValuesTimePeriod* avg = FMonthlyAvgs->Items(i);
-        avg->Assign(*FAnnualValues->Items(i));
-        avg->AverageValues(end - (first - 1));
-    }
-    SummarizeTotals(*FAnnualValues, FYearRows.PeriodCount, rows, FYearRows.PrevEnd, FYearRows.FirstMonths,
-                    FRetireTotals.get(), FAverages.get());
+    SummarizeTotals(*FAnnualValues, FYearRows.PeriodCount, FYearRows.Summarized, FYearRows.PrevEnd,
+                    FYearRows.FirstMonths, FRetireTotals.get(), FAverages.get());
 }
 
 void TRetireSavingValues::SummarizeWholeRetirement(TRetireValuesTimePeriod& aTotals, TRetireValuesTimePeriod& aAverages)

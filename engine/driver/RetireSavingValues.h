@@ -266,14 +266,14 @@ private:
     void SummarizeTotals(const TRetireValuesTimePeriods& aPeriods, int aPeriodCount, int aSummarized, int aPrevEnd,
                          const std::vector<int>& aFirstMonths, TRetireValuesTimePeriod* aTotals,
                          TRetireValuesTimePeriod* aAverages);
-    // The calendar-year rows of a full projection summed inside the loop,
-    // each as soon as its months are final (the second pass of its last
-    // month done), while they are still in cache; what only the balance
-    // step after the loop changes (an account's posted balance) is set in
-    // the rows after it, and the averages and totals are made from the
-    // rows as SummarizePeriods makes them.
+    // The calendar-year rows of a full projection and their averages summed
+    // inside the loop, each as soon as its months are final (the second
+    // pass of its last month done), while they are still in cache; what
+    // only the balance step after the loop changes (an account's posted
+    // balance) is set in the rows after it, and the totals are made from
+    // the rows as SummarizePeriods makes them.
     void StartYearRows();
-    // Sums the rows whose months all lie up to aLastMonth.
+    // Sums the rows (and averages) whose months all lie up to aLastMonth.
     void SummarizeYearsThrough(int aLastMonth);
     // After the balance step posted aAct's balances into the months: the
     // same balance into the summed rows, as summing the months would have
@@ -283,7 +283,7 @@ private:
     // summed row holds: the rows are summed from the months after the loop.
     void DropYearRows() { FYearRows.Building = false; }
     bool BuildsYearRows() const { return FYearRows.Building; }
-    // The rows summed in the loop, then their averages and the totals.
+    // The rows the loop left, then the totals.
     void FinishYearRows();
     // The income models' change handler.
     void ModelsChanged(void* aSender);
