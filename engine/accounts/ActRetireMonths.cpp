@@ -315,16 +315,9 @@ void TActRetireMonths::GatherTo(int aEnd)
 {
     if (FGathered > aEnd)
         FGathered = 0;
+    TGatheredTotals& totals = FGatheredTotals;
     if (FGathered == 0)
-        FGatheredTotals = TGatheredTotals();
-    // Kept in locals while the records are read: stores into the list
-    // could otherwise be taken to change the records.
-    TDateTime firstDist = FGatheredTotals.FirstDistDate;
-    TDateTime distEnd = FGatheredTotals.DistEndDate;
-    Currency totalDist = FGatheredTotals.TotalDist;
-    bool hasBalance = FGatheredTotals.HasBalance;
-    TDateTime balanceStart = FGatheredTotals.BalanceStartDate;
-    TDateTime balanceEnd = FGatheredTotals.BalanceEndDate;
+        totals = TGatheredTotals();
     const auto last = FItems.cbegin() + aEnd;
     for (auto at = FItems.cbegin() + FGathered; at != last; ++at)
     {
@@ -332,20 +325,19 @@ void TActRetireMonths::GatherTo(int aEnd)
         const Currency dist = item->TotalDist();
         if (dist > Currency())
         {
-            if (firstDist < 0)
-                firstDist = item->Date();
-            distEnd = item->Date();
-            totalDist += dist;
+            if (totals.FirstDistDate < 0)
+                totals.FirstDistDate = item->Date();
+            totals.DistEndDate = item->Date();
+            totals.TotalDist += dist;
         }
         if (item->Balance() > Currency())
         {
-            hasBalance = true;
-            if (balanceStart < 0)
-                balanceStart = item->Date();
-            balanceEnd = item->Date();
+            totals.HasBalance = true;
+            if (totals.BalanceStartDate < 0)
+                totals.BalanceStartDate = item->Date();
+            totals.BalanceEndDate = item->Date();
         }
     }
-    FGatheredTotals = {firstDist, distEnd, totalDist, hasBalance, balanceStart, balanceEnd};
     FGathered = aEnd;
 }
 

@@ -53,6 +53,11 @@ Currency BalanceForDate(TRetireAccount& aAccount, TDateTime aDate)
     return aAccount.GetBalanceForDate(true, aDate);
 }
 
+// From this many account-month records on, the records a year wrote have
+// left the cache by the time the loop ends, and their totals are gathered
+// as each year ends; below it one walk after the loop costs least.
+constexpr long long GatherTotalsRecords = 2048;
+
 // The RMD method of a savings account that inherited the money.
 constexpr int InheritedRMDMethod = 2;
 
@@ -264,6 +269,8 @@ void TRetireTaxNeutralRun::Run()
         }
         return FValues.FTrialNeed > Currency();
     };
+    const bool gatherTotals =
+        static_cast<long long>(FDistActs.Count()) * static_cast<long long>(FMonths.Count()) >= GatherTotalsRecords;
     bool unfunded = false;
     for (int yearNo = 0; yearNo < years.Count() && !unfunded; ++yearNo)
     {
@@ -284,9 +291,12 @@ void TRetireTaxNeutralRun::Run()
         // The year's account records are in cache now; the totals taken of
         // them after the loop start from here (a later change to one of
         // them has the totals taken afresh).
-        const TDateTime yearEnd = FMonths.Items(year->EndIdx())->Date();
-        for (int i = 0; i < FDistActs.Count(); ++i)
-            FDistActs.Items(i)->MonthlyValues().GatherTotalsThrough(yearEnd);
+        if (gatherTotals)
+        {
+            const TDateTime yearEnd = FMonths.Items(year->EndIdx())->Date();
+            for (int i = 0; i < FDistActs.Count(); ++i)
+                FDistActs.Items(i)->MonthlyValues().GatherTotalsThrough(yearEnd);
+        }
         FValues.SummarizeYearsThrough(year->EndIdx());
     }
 
