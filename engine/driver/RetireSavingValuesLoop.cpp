@@ -269,7 +269,9 @@ void TRetireTaxNeutralRun::Run()
         }
         return FValues.FTrialNeed > Currency();
     };
+    // A funded-only trial mostly stops early and writes few records.
     const bool gatherTotals =
+        !fundedOnly &&
         static_cast<long long>(FDistActs.Count()) * static_cast<long long>(FMonths.Count()) >= GatherTotalsRecords;
     bool unfunded = false;
     for (int yearNo = 0; yearNo < years.Count() && !unfunded; ++yearNo)
