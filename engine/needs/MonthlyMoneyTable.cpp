@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
@@ -30,6 +31,26 @@ inline bool RequestPasses(TRetireAccountRequestType aType, const TRetireAccountR
                           const TRetireAccountRequestTypeSet& aExclude)
 {
     return (aInclude.IsEmpty() || aInclude.Contains(aType)) && (aExclude.IsEmpty() || !aExclude.Contains(aType));
+}
+
+// The request types RequestPasses lets through, bit n for ordinal n: a total
+// of the kept sums tests its filter once, not once a type.
+inline unsigned PassingRequestTypes(const TRetireAccountRequestTypeSet& aInclude,
+                                    const TRetireAccountRequestTypeSet& aExclude)
+{
+    constexpr unsigned all = (1u << RetireAccountRequestTypeCount) - 1;
+    const unsigned include = aInclude.IsEmpty() ? all : static_cast<unsigned>(aInclude.ToMask());
+    return include & ~static_cast<unsigned>(aExclude.ToMask()) & all;
+}
+
+// aValues as a period, as dynamic_cast answers: a month row or a summary is
+// a period of exactly that class, told by one comparison of its type rather
+// than the cast's search of the hierarchy (the summaries add each month).
+inline const TRetireValuesTimePeriod* AsValuesPeriod(const TRetireIncomeNeed& aValues)
+{
+    if (typeid(aValues) == typeid(TRetireValuesTimePeriod))
+        return static_cast<const TRetireValuesTimePeriod*>(&aValues);
+    return dynamic_cast<const TRetireValuesTimePeriod*>(&aValues);
 }
 
 bool TypeIn(const TRetireAccountIncome& aRecord, const TRetireAccountTypeSet& aActTypes)
@@ -639,8 +660,9 @@ Currency TRetireAccountIncomes::GetTotalIncome(const TRetireAccountRequestTypeSe
     if (aActTypes.IsEmpty() && FIncomeKept)
     {
         const std::size_t taxType = aIncomeType == rittPreTax ? 0 : 1;
+        const unsigned passing = PassingRequestTypes(aInclude, aExclude);
         for (int type = 0; type < RetireAccountRequestTypeCount; ++type)
-            if (RequestPasses(static_cast<TRetireAccountRequestType>(type), aInclude, aExclude))
+            if ((passing >> type) & 1u)
                 total += FIncome[static_cast<std::size_t>(type)][taxType];
         return total;
     }
@@ -774,7 +796,7 @@ void TRetireValuesTimePeriod::Assign(const TRetireIncomeNeed& aValues)
         return;
     TRetireIncomeNeed::Assign(aValues);
     FAccounts1.Clear();
-    if (const auto* period = dynamic_cast<const TRetireValuesTimePeriod*>(&aValues))
+    if (const auto* period = AsValuesPeriod(aValues))
     {
         FAccounts1.Assign(period->FAccounts1);
         FMonthlyRate = period->FMonthlyRate;
@@ -808,7 +830,7 @@ void TRetireValuesTimePeriod::Reset()
 void TRetireValuesTimePeriod::AddValues(const TRetireIncomeNeed& aValues)
 {
     TRetireIncomeNeed::AddValues(aValues);
-    if (const auto* period = dynamic_cast<const TRetireValuesTimePeriod*>(&aValues))
+    if (const auto* period = AsValuesPeriod(aValues))
     {
         FAccounts1.AddActValues(period->FAccounts1);
         FIgnoredIncomes.AddActs(period->FIgnoredIncomes);
