@@ -239,12 +239,18 @@ void TRetireAccountIncome::AddRecordIn(TRetireAccountIncomes* aOwner, const TRet
         AddRecordIn(aOwner, copy);
         return;
     }
-    FCashFlowTypes.AddIncomes(aAct.FCashFlowTypes);
-    NoteSpill(aOwner);
-    // Each of aAct's entries was added to this record's entry of its type.
-    if (aOwner)
-        for (const TRetireActTaxInfo& info : aAct.FCashFlowTypes)
+    // Each of aAct's entries is added to this record's entry of its type
+    // and counted in the list's totals in one pass: the summaries merge
+    // every month's records, most of one entry. (aAct is another record, so
+    // its entries stay put while this one's grow.)
+    for (const TRetireActTaxInfo& info : aAct.FCashFlowTypes)
+    {
+        FCashFlowTypes.Add(info.RequestType(), info.PreTaxIncome(), info.TaxableIncome(), info.TaxableAfterTaxIncome(),
+                           info.NonTaxableIncome());
+        if (aOwner)
             aOwner->CountIncome(info.RequestType(), info.PreTaxIncome(), info.TotalAfterTaxIncome());
+    }
+    NoteSpill(aOwner);
     if (aAct.HasTiers())
         TiersIn(aOwner).AddTiers(*aAct.FTaxTiers);
 }
