@@ -33,16 +33,6 @@ inline bool RequestPasses(TRetireAccountRequestType aType, const TRetireAccountR
     return (aInclude.IsEmpty() || aInclude.Contains(aType)) && (aExclude.IsEmpty() || !aExclude.Contains(aType));
 }
 
-// The request types RequestPasses lets through, bit n for ordinal n: a total
-// of the kept sums tests its filter once, not once a type.
-inline unsigned PassingRequestTypes(const TRetireAccountRequestTypeSet& aInclude,
-                                    const TRetireAccountRequestTypeSet& aExclude)
-{
-    constexpr unsigned all = (1u << RetireAccountRequestTypeCount) - 1;
-    const unsigned include = aInclude.IsEmpty() ? all : static_cast<unsigned>(aInclude.ToMask());
-    return include & ~static_cast<unsigned>(aExclude.ToMask()) & all;
-}
-
 // aValues as a period, as dynamic_cast answers: a month row or a summary is
 // a period of exactly that class, told by one comparison of its type rather
 // than the cast's search of the hierarchy (the summaries add each month).
@@ -657,21 +647,12 @@ Currency TRetireAccountIncomes::TotalBalance() const
     return total;
 }
 
-Currency TRetireAccountIncomes::GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude,
-                                               const TRetireAccountRequestTypeSet& aExclude,
-                                               TRetireIncomeTaxType aIncomeType,
-                                               const TRetireAccountTypeSet& aActTypes) const
+Currency TRetireAccountIncomes::RecordsIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                              const TRetireAccountRequestTypeSet& aExclude,
+                                              TRetireIncomeTaxType aIncomeType,
+                                              const TRetireAccountTypeSet& aActTypes) const
 {
     Currency total;
-    if (aActTypes.IsEmpty() && FIncomeKept)
-    {
-        const std::size_t taxType = aIncomeType == rittPreTax ? 0 : 1;
-        const unsigned passing = PassingRequestTypes(aInclude, aExclude);
-        for (int type = 0; type < RetireAccountRequestTypeCount; ++type)
-            if ((passing >> type) & 1u)
-                total += FIncome[static_cast<std::size_t>(type)][taxType];
-        return total;
-    }
     for (const TRetireAccountIncome* record : *this)
         if (TypeIn(*record, aActTypes))
             total += record->GetTotalIncome(aInclude, aExclude, aIncomeType);
@@ -1001,14 +982,6 @@ Currency TRetireValuesTimePeriod::BalanceByAccountType(TRetireAccountType aAccou
 Currency TRetireValuesTimePeriod::BalanceByAccountType(const TRetireAccountTypeSet& aActTypes) const
 {
     return BalanceByTypesAndOwners({}, aActTypes);
-}
-
-Currency TRetireValuesTimePeriod::GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude,
-                                                 const TRetireAccountRequestTypeSet& aExclude,
-                                                 TRetireIncomeTaxType aIncomeType,
-                                                 const TRetireAccountTypeSet& aActTypes) const
-{
-    return FAccounts1.GetTotalIncome(aInclude, aExclude, aIncomeType, aActTypes);
 }
 
 Currency TRetireValuesTimePeriod::GrossIncome() const
