@@ -21,6 +21,8 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -356,6 +358,21 @@ struct TAmortizedStep
     bool Fee;
 };
 
+// A step's date, its days since the step before, whether its year is a
+// leap year (which daily rate it is asked with) and the rate it got.
+struct TAmortizedStepDate
+{
+    TDateTime Date;
+    int Days;
+    bool Leap;
+    double Rate;
+};
+
+inline bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 // The largest error one rounding to cents makes, with room for the
 // extended-precision products before it.
 constexpr long double RoundingError = 0.005L + 1e-9L;
@@ -368,7 +385,9 @@ bool operator==(const TAmortizedStep& a, const TAmortizedStep& b)
 }   // namespace RetireAccount
 
 using RetireAccount::RoundingError;
+using RetireAccount::SameBits;
 using RetireAccount::TAmortizedStep;
+using RetireAccount::TAmortizedStepDate;
 
 // Everything the payment search works from: the schedule (each step's
 // growth and flags) with the factors applied along it and the weights
@@ -381,6 +400,19 @@ struct TRetireAccount::TAmortizedPaymentMemo
     long double COLAFactor = 1;
     Currency FeePercent;
     bool FirstStepPays = false;
+
+    // The steps' dates and the rates their growths came from, for the
+    // dates' inputs below: the same inputs lay out the same dates, and a
+    // step whose rate comes back with the same bits keeps its growth.
+    std::vector<TAmortizedStepDate> Dates;
+    bool HasDates = false;
+    TDateTime StartDate = 0;
+    TDateTime Start = 0;
+    TDateTime LifeExpectDate = 0;
+    int RaiseMonth = 0;
+    // A call inside another on the same account (through GetRateForDate)
+    // works on a memo of its own.
+    bool InUse = false;
 
     // From the schedule (see CalcAmortizedPayment).
     std::vector<long double> SegmentWeights;
@@ -398,8 +430,17 @@ struct TRetireAccount::TAmortizedPaymentMemo
     bool SameSchedule(const std::vector<TAmortizedStep>& aSteps, bool aUseCOLA, long double aCOLAFactor,
                       Currency aFeePercent, bool aFirstStepPays) const
     {
+        return SameFlags(aUseCOLA, aCOLAFactor, aFeePercent, aFirstStepPays) && Steps == aSteps;
+    }
+    bool SameFlags(bool aUseCOLA, long double aCOLAFactor, Currency aFeePercent, bool aFirstStepPays) const
+    {
         return UseCOLA == aUseCOLA && COLAFactor == aCOLAFactor && FeePercent == aFeePercent &&
-               FirstStepPays == aFirstStepPays && Steps == aSteps;
+               FirstStepPays == aFirstStepPays;
+    }
+    bool SameDates(TDateTime aStartDate, TDateTime aStart, TDateTime aLifeExpectDate, int aRaiseMonth) const
+    {
+        return HasDates && SameBits(StartDate, aStartDate) && SameBits(Start, aStart) &&
+               SameBits(LifeExpectDate, aLifeExpectDate) && RaiseMonth == aRaiseMonth;
     }
     bool SamePayment(Currency aEndBalance, double aROR, Currency aBalance) const
     {
@@ -455,69 +496,128 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
         long double Value;
     };
     thread_local std::vector<TPower> powers;
-    auto stepGrowth = [&](TDateTime aDate, int aYear, int aDays) {
-        const double rate =
-            GetRateForDate(0, static_cast<double>(IsLeapYear(aYear) ? dailyRate366 : dailyRate365), aDate);
+    auto rateFor = [&](TDateTime aDate, bool aLeap) {
+        return GetRateForDate(0, static_cast<double>(aLeap ? dailyRate366 : dailyRate365), aDate);
+    };
+    auto growthOf = [&](double aRate, int aDays) {
         for (const TPower& p : powers)
-            if (p.Days == aDays && p.Rate == rate)
+            if (p.Days == aDays && p.Rate == aRate)
                 return p.Value;
-        const long double value = std::pow(1.0L + rate, aDays);
+        const long double value = std::pow(1.0L + aRate, aDays);
         if (powers.size() >= 64)
             powers.clear();
-        powers.push_back({rate, aDays, value});
+        powers.push_back({aRate, aDays, value});
         return value;
     };
 
-    // The start date itself, then the month ends from the one after the
-    // start to the first one not before the life-expectancy date.
-    // The schedule's room is kept from call to call: a block this size
-    // taken anew makes the heap sweep up every small block freed since.
-    // A call inside another (through GetRateForDate) takes its own.
-    thread_local std::vector<TAmortizedStep> kept;
-    thread_local bool keptInUse = false;
-    std::vector<TAmortizedStep> own;
-    std::vector<TAmortizedStep>& steps = keptInUse ? own : kept;
-    const bool usesKept = !keptInUse;
-    keptInUse = true;
-    const auto releaseKept = qScopeGuard([usesKept] {
-        if (usesKept)
-            keptInUse = false;
-    });
-    steps.clear();
-    steps.push_back({stepGrowth(aStartDate, YearOf(aStartDate), 0), false, MonthOf(aStartDate) == 12});
-    TDateTime date = LastDayOfMonthAfter(1, start);
-    TDateTime previous = aStartDate;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DecodeDate(date, year, month, day);
-    for (;;)
-    {
-        const int days = static_cast<int>(std::trunc(date) - std::trunc(previous));
-        steps.push_back({stepGrowth(date, year, days), month == raiseMonth, month == 12});
-        if (!(date < lifeExpectDate))
-            break;
-        previous = date;
-        // The next month's last day.
-        if (++month > 12)
-        {
-            month = 1;
-            ++year;
-        }
-        date += DaysInAMonth(year, month);
-    }
-    const int stepCount = static_cast<int>(steps.size());
     if (!FAmortizedPaymentMemo)
         FAmortizedPaymentMemo = std::make_unique<TAmortizedPaymentMemo>();
-    TAmortizedPaymentMemo& memo = *FAmortizedPaymentMemo;
-    const bool sameSchedule = memo.SameSchedule(steps, aUseCOLA, colaFactor, aFeePercent, firstStepPays);
+    TAmortizedPaymentMemo nestedMemo;
+    TAmortizedPaymentMemo& memo = FAmortizedPaymentMemo->InUse ? nestedMemo : *FAmortizedPaymentMemo;
+    memo.InUse = true;
+    const auto releaseMemo = qScopeGuard([&memo] { memo.InUse = false; });
+
+    bool sameSchedule = false;
+    if (memo.SameDates(aStartDate, start, lifeExpectDate, raiseMonth))
+    {
+        // The last call's dates: every step's rate is asked again, as the
+        // rate can change with anything in the account, and only a step
+        // whose rate changed has its growth worked out anew. Left half
+        // done by a throw, the schedule is forgotten.
+        bool changed = false;
+        bool done = false;
+        const auto forgetUnlessDone = qScopeGuard([&memo, &done] {
+            if (done)
+                return;
+            memo.HasDates = false;
+            memo.Dates.clear();
+            memo.Steps.clear();
+            memo.HasPayment = false;
+        });
+        for (std::size_t i = 0; i < memo.Dates.size(); ++i)
+        {
+            TAmortizedStepDate& d = memo.Dates[i];
+            const double rate = rateFor(d.Date, d.Leap);
+            if (SameBits(rate, d.Rate))
+                continue;
+            d.Rate = rate;
+            const long double growth = growthOf(rate, d.Days);
+            TAmortizedStep& step = memo.Steps[i];
+            if (!(step.Growth == growth))
+            {
+                step.Growth = growth;
+                changed = true;
+            }
+        }
+        done = true;
+        sameSchedule = !changed && memo.SameFlags(aUseCOLA, colaFactor, aFeePercent, firstStepPays);
+    }
+    else
+    {
+        // The start date itself, then the month ends from the one after the
+        // start to the first one not before the life-expectancy date.
+        // The schedule's room is kept from call to call: a block this size
+        // taken anew makes the heap sweep up every small block freed since.
+        // A call inside another (through GetRateForDate) takes its own.
+        thread_local std::vector<TAmortizedStep> kept;
+        thread_local std::vector<TAmortizedStepDate> keptDates;
+        thread_local bool keptInUse = false;
+        std::vector<TAmortizedStep> own;
+        std::vector<TAmortizedStepDate> ownDates;
+        std::vector<TAmortizedStep>& steps = keptInUse ? own : kept;
+        std::vector<TAmortizedStepDate>& dates = keptInUse ? ownDates : keptDates;
+        const bool usesKept = !keptInUse;
+        keptInUse = true;
+        const auto releaseKept = qScopeGuard([usesKept] {
+            if (usesKept)
+                keptInUse = false;
+        });
+        steps.clear();
+        dates.clear();
+        auto addStep = [&](TDateTime aDate, int aYear, int aDays, bool aRaise, bool aFee) {
+            const bool leap = IsLeapYear(aYear);
+            const double rate = rateFor(aDate, leap);
+            steps.push_back({growthOf(rate, aDays), aRaise, aFee});
+            dates.push_back({aDate, aDays, leap, rate});
+        };
+        addStep(aStartDate, YearOf(aStartDate), 0, false, MonthOf(aStartDate) == 12);
+        TDateTime date = LastDayOfMonthAfter(1, start);
+        TDateTime previous = aStartDate;
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        DecodeDate(date, year, month, day);
+        for (;;)
+        {
+            const int days = static_cast<int>(std::trunc(date) - std::trunc(previous));
+            addStep(date, year, days, month == raiseMonth, month == 12);
+            if (!(date < lifeExpectDate))
+                break;
+            previous = date;
+            // The next month's last day.
+            if (++month > 12)
+            {
+                month = 1;
+                ++year;
+            }
+            date += DaysInAMonth(year, month);
+        }
+        sameSchedule = memo.SameSchedule(steps, aUseCOLA, colaFactor, aFeePercent, firstStepPays);
+        // The schedule's room goes to the memo and the memo's old room is
+        // the next call's.
+        memo.Steps.swap(steps);
+        memo.Dates.swap(dates);
+        memo.HasDates = true;
+        memo.StartDate = aStartDate;
+        memo.Start = start;
+        memo.LifeExpectDate = lifeExpectDate;
+        memo.RaiseMonth = raiseMonth;
+    }
+    const int stepCount = static_cast<int>(memo.Steps.size());
     if (sameSchedule && memo.SamePayment(aEndBalance, aROR, aBalance))
         return memo.Payment;
     if (!sameSchedule)
     {
-        // The schedule's room goes to the memo and the memo's old room is
-        // the next call's.
-        memo.Steps.swap(steps);
         memo.UseCOLA = aUseCOLA;
         memo.COLAFactor = colaFactor;
         memo.FeePercent = aFeePercent;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -848,7 +849,18 @@ double TRetirePersonBase::AgeAtHire()
 
 Word TRetirePersonBase::RetireRaiseMonth()
 {
-    return static_cast<Word>(MonthOf(RetireDate()));
+    // Asked by an account's every month of payout: the month of the last
+    // date decoded here is kept, for that date only.
+    struct TKept
+    {
+        TDateTime Date = std::numeric_limits<double>::quiet_NaN();
+        Word Month = 0;
+    };
+    thread_local TKept kept;
+    const TDateTime date = RetireDate();
+    if (!(kept.Date == date))
+        kept = {date, static_cast<Word>(MonthOf(date))};
+    return kept.Month;
 }
 
 double TRetirePersonBase::RetireLifeExpectAgeCalc()

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
@@ -30,6 +31,16 @@ inline bool RequestPasses(TRetireAccountRequestType aType, const TRetireAccountR
                           const TRetireAccountRequestTypeSet& aExclude)
 {
     return (aInclude.IsEmpty() || aInclude.Contains(aType)) && (aExclude.IsEmpty() || !aExclude.Contains(aType));
+}
+
+// aValues as a period, as dynamic_cast answers: a month row or a summary is
+// a period of exactly that class, told by one comparison of its type rather
+// than the cast's search of the hierarchy (the summaries add each month).
+inline const TRetireValuesTimePeriod* AsValuesPeriod(const TRetireIncomeNeed& aValues)
+{
+    if (typeid(aValues) == typeid(TRetireValuesTimePeriod))
+        return static_cast<const TRetireValuesTimePeriod*>(&aValues);
+    return dynamic_cast<const TRetireValuesTimePeriod*>(&aValues);
 }
 
 bool TypeIn(const TRetireAccountIncome& aRecord, const TRetireAccountTypeSet& aActTypes)
@@ -218,12 +229,18 @@ void TRetireAccountIncome::AddRecordIn(TRetireAccountIncomes* aOwner, const TRet
         AddRecordIn(aOwner, copy);
         return;
     }
-    FCashFlowTypes.AddIncomes(aAct.FCashFlowTypes);
-    NoteSpill(aOwner);
-    // Each of aAct's entries was added to this record's entry of its type.
-    if (aOwner)
-        for (const TRetireActTaxInfo& info : aAct.FCashFlowTypes)
+    // Each of aAct's entries is added to this record's entry of its type
+    // and counted in the list's totals in one pass: the summaries merge
+    // every month's records, most of one entry. (aAct is another record, so
+    // its entries stay put while this one's grow.)
+    for (const TRetireActTaxInfo& info : aAct.FCashFlowTypes)
+    {
+        FCashFlowTypes.Add(info.RequestType(), info.PreTaxIncome(), info.TaxableIncome(), info.TaxableAfterTaxIncome(),
+                           info.NonTaxableIncome());
+        if (aOwner)
             aOwner->CountIncome(info.RequestType(), info.PreTaxIncome(), info.TotalAfterTaxIncome());
+    }
+    NoteSpill(aOwner);
     if (aAct.HasTiers())
         TiersIn(aOwner).AddTiers(*aAct.FTaxTiers);
 }
@@ -632,20 +649,12 @@ Currency TRetireAccountIncomes::TotalBalance() const
     return total;
 }
 
-Currency TRetireAccountIncomes::GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude,
-                                               const TRetireAccountRequestTypeSet& aExclude,
-                                               TRetireIncomeTaxType aIncomeType,
-                                               const TRetireAccountTypeSet& aActTypes) const
+Currency TRetireAccountIncomes::RecordsIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                              const TRetireAccountRequestTypeSet& aExclude,
+                                              TRetireIncomeTaxType aIncomeType,
+                                              const TRetireAccountTypeSet& aActTypes) const
 {
     Currency total;
-    if (aActTypes.IsEmpty() && FIncomeKept)
-    {
-        const std::size_t taxType = aIncomeType == rittPreTax ? 0 : 1;
-        for (int type = 0; type < RetireAccountRequestTypeCount; ++type)
-            if (RequestPasses(static_cast<TRetireAccountRequestType>(type), aInclude, aExclude))
-                total += FIncome[static_cast<std::size_t>(type)][taxType];
-        return total;
-    }
     for (const TRetireAccountIncome* record : *this)
         if (TypeIn(*record, aActTypes))
             total += record->GetTotalIncome(aInclude, aExclude, aIncomeType);
@@ -776,7 +785,7 @@ void TRetireValuesTimePeriod::Assign(const TRetireIncomeNeed& aValues)
         return;
     TRetireIncomeNeed::Assign(aValues);
     FAccounts1.Clear();
-    if (const auto* period = dynamic_cast<const TRetireValuesTimePeriod*>(&aValues))
+    if (const auto* period = AsValuesPeriod(aValues))
     {
         FAccounts1.Assign(period->FAccounts1);
         FMonthlyRate = period->FMonthlyRate;
@@ -810,7 +819,7 @@ void TRetireValuesTimePeriod::Reset()
 void TRetireValuesTimePeriod::AddValues(const TRetireIncomeNeed& aValues)
 {
     TRetireIncomeNeed::AddValues(aValues);
-    if (const auto* period = dynamic_cast<const TRetireValuesTimePeriod*>(&aValues))
+    if (const auto* period = AsValuesPeriod(aValues))
     {
         FAccounts1.AddActValues(period->FAccounts1);
         FIgnoredIncomes.AddActs(period->FIgnoredIncomes);
@@ -975,14 +984,6 @@ Currency TRetireValuesTimePeriod::BalanceByAccountType(TRetireAccountType aAccou
 Currency TRetireValuesTimePeriod::BalanceByAccountType(const TRetireAccountTypeSet& aActTypes) const
 {
     return BalanceByTypesAndOwners({}, aActTypes);
-}
-
-Currency TRetireValuesTimePeriod::GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude,
-                                                 const TRetireAccountRequestTypeSet& aExclude,
-                                                 TRetireIncomeTaxType aIncomeType,
-                                                 const TRetireAccountTypeSet& aActTypes) const
-{
-    return FAccounts1.GetTotalIncome(aInclude, aExclude, aIncomeType, aActTypes);
 }
 
 Currency TRetireValuesTimePeriod::GrossIncome() const

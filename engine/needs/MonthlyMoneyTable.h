@@ -265,8 +265,23 @@ public:
     Currency BalanceByAccount(const TRetireAccount* aAccount) const;
     Currency BalanceByAccountType(TRetireAccountType aType) const;
     Currency TotalBalance() const;
+    // Inline while the totals are kept: the withdrawal loop and the savings
+    // needed ask a month's totals several times a month, mostly with the
+    // filter spelled out at the call, which then folds to the few types it
+    // passes.
     Currency GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
-                            TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const;
+                            TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const
+    {
+        if (!aActTypes.IsEmpty() || !FIncomeKept)
+            return RecordsIncome(aInclude, aExclude, aIncomeType, aActTypes);
+        const std::size_t taxType = aIncomeType == rittPreTax ? 0 : 1;
+        const unsigned passing = PassingRequestTypes(aInclude, aExclude);
+        Currency total;
+        for (int type = 0; type < RetireAccountRequestTypeCount; ++type)
+            if ((passing >> type) & 1u)
+                total += FIncome[static_cast<std::size_t>(type)][taxType];
+        return total;
+    }
     Currency TotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
                          TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const
     {
@@ -304,6 +319,18 @@ private:
     void IndexNewRecords() const;
     bool IndexByKeys() const;
     void IndexByHash() const;
+    // The request types a filter lets through (an empty aInclude passes
+    // every type), bit n for ordinal n.
+    static unsigned PassingRequestTypes(const TRetireAccountRequestTypeSet& aInclude,
+                                        const TRetireAccountRequestTypeSet& aExclude)
+    {
+        constexpr unsigned all = (1u << RetireAccountRequestTypeCount) - 1;
+        const unsigned include = aInclude.IsEmpty() ? all : static_cast<unsigned>(aInclude.ToMask());
+        return include & ~static_cast<unsigned>(aExclude.ToMask()) & all;
+    }
+    // GetTotalIncome summed record by record.
+    Currency RecordsIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
+                           TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const;
     // A record's income of aType added to the totals.
     void CountIncome(TRetireAccountRequestType aType, Currency aPreTax, Currency aAfterTax)
     {
@@ -441,7 +468,10 @@ public:
     Currency BalanceByAccountType(const TRetireAccountTypeSet& aActTypes) const;
 
     Currency GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
-                            TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const;
+                            TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const
+    {
+        return FAccounts1.GetTotalIncome(aInclude, aExclude, aIncomeType, aActTypes);
+    }
     Currency TotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
                          TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const
     {

@@ -30,6 +30,27 @@ bool OnOrAfter(TDateTime aDate, TDateTime aStart)
     return std::trunc(aDate) >= std::trunc(aStart);
 }
 
+// Whether aDate's calendar year is aYear, as YearOf answers it: between the
+// year's first and last day, which the thread keeps for the last year asked
+// (a payout's month records are asked month after month, each with a date
+// of its own, the year the same all year).
+bool PayoutDateInYear(TDateTime aDate, Word aYear)
+{
+    if (aYear < 1 || aYear > 9999 || !std::isfinite(aDate))
+        return YearOf(aDate) == aYear;
+    struct TYearDays
+    {
+        Word Year = 0;
+        TDateTime First = 0;
+        TDateTime Last = 0;
+    };
+    thread_local TYearDays kept;
+    if (kept.Year != aYear)
+        kept = {aYear, EncodeDate(aYear, 1, 1), EncodeDate(aYear, 12, 31)};
+    const TDateTime day = std::trunc(aDate);
+    return kept.First <= day && day <= kept.Last;
+}
+
 // Market-responsive payouts are offered per pair of time horizon and asset
 // allocation; the only pair defined so far is not offered.
 bool MarketResponsiveAvailable(TRetirePayoutTimeHorizons /*aHorizon*/, TRetirePayoutAssetAlloc /*aAlloc*/)
@@ -144,7 +165,7 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         if (method == rpmTSPAnnuity || method < rpmAnnuitize || method > rpmMarketResponsive)
             throw Exception(u"undefined"_s);
         TActRetireMonth* last = months.Last();
-        const bool newYear = last->Year() != aPersonMonth.Year;
+        const bool newYear = !PayoutDateInYear(last->Date(), aPersonMonth.Year);
         if (newYear && method != rpmAnnuitize)
         {
             const Word birthYear =

@@ -17,6 +17,7 @@
 #include "engine/rules/LifeExpectancy.h"
 
 #include <memory>
+#include <stdexcept>
 
 // The day the account tests take for today.
 inline const TDateTime TestToday = EncodeDate(2026, 6, 15);
@@ -80,13 +81,25 @@ private:
 };
 
 // An account whose growth rate is replaced for every day by a fixed rate,
-// as a descendant with a rate schedule does.
+// as a descendant with a rate schedule does; from LaterFrom on (when set)
+// and until LaterUntil (when set) by LaterRate. A rate from FailFrom on
+// (when set) cannot be had: the call throws.
 class TFixedRateAccount : public TTestAccount
 {
 public:
     using TTestAccount::TTestAccount;
-    double GetRateForDate(int /*aKind*/, double /*aRate*/, TDateTime /*aDate*/) override { return DailyRate; }
+    double GetRateForDate(int /*aKind*/, double /*aRate*/, TDateTime aDate) override
+    {
+        if (FailFrom > 0 && aDate >= FailFrom)
+            throw std::runtime_error("no rate for the date");
+        const bool later = LaterFrom > 0 && aDate >= LaterFrom && !(LaterUntil > 0 && aDate >= LaterUntil);
+        return later ? LaterRate : DailyRate;
+    }
     double DailyRate = 0;
+    TDateTime LaterFrom = 0;
+    TDateTime LaterUntil = 0;
+    double LaterRate = 0;
+    TDateTime FailFrom = 0;
 };
 
 class TTestHousehold

@@ -666,6 +666,19 @@ TEST(RetireAccountTest, CalcAmortizedPaymentAnswersEachChangeAfterTheLast)
         {"later start", [&] { in.Start = LastDayOfMonthAfter(13, h.Client.RetireDate()); }},
         {"shorter life expectancy", [&] { h.Client.SetRetireLifeExpectAgeData(88); }},
         {"the account's own daily rate", [&] { act.DailyRate = 0.00012; }},
+        {"the COLA again", [&] { in.UseCOLA = true; }},
+        // The same start and life expectancy: only the raises move.
+        {"retirement two months later, still before the later start", [&] { h.Client.SetRetireMonth(8); }},
+        {"a higher rate from the tenth year on",
+         [&] {
+             act.LaterFrom = IncDateByYears(in.Start, 10);
+             act.LaterRate = 0.00019;
+         }},
+        {"the higher rate from a year sooner", [&] { act.LaterFrom = IncDateByYears(in.Start, 9); }},
+        {"one rate throughout again", [&] { act.LaterFrom = 0; }},
+        {"from retirement", [&] { in.Start = h.Client.RetireDate(); }},
+        // The same first payment date: only the first step's days move.
+        {"asked from before retirement", [&] { in.Start = h.Client.RetireDate() - 45; }},
     };
     for (const auto& [name, change] : changes)
     {
@@ -674,6 +687,29 @@ TEST(RetireAccountTest, CalcAmortizedPaymentAnswersEachChangeAfterTheLast)
         const Currency expected = PlainAmortizedPayment(act, in.UseCOLA, in.Start, in.Fee, in.End, in.ROR, in.Balance);
         EXPECT_EQ(act.CalcAmortizedPayment(in.UseCOLA, in.Start, in.Fee, in.End, in.ROR, in.Balance), expected);
     }
+}
+
+TEST(RetireAccountTest, CalcAmortizedPaymentAfterARateThatFailedPartWay)
+{
+    // A rate that cannot be had part of the way through a call leaves no
+    // half-changed schedule behind: the next call, with the rates the
+    // failed one had begun to take, answers for those rates.
+    THome h(false, 95);
+    h.Client.SetRetireCOLA(2.5);
+    TFixedRateAccount act(&h.Home.Mgr, &h.Client);
+    act.DailyRate = 0.00015;
+    const TDateTime start = h.Client.RetireDate();
+    auto ask = [&] { return act.CalcAmortizedPayment(true, start, Cents(50), Currency(), 5.5, Currency(750000)); };
+    const Currency before = ask();
+    act.LaterFrom = IncDateByYears(start, 5);
+    act.LaterUntil = IncDateByYears(start, 8);
+    act.LaterRate = 0.00019;
+    act.FailFrom = IncDateByYears(start, 10);
+    EXPECT_THROW(ask(), std::runtime_error);
+    act.FailFrom = 0;
+    const Currency expected = PlainAmortizedPayment(act, true, start, Cents(50), Currency(), 5.5, Currency(750000));
+    EXPECT_NE(expected, before);
+    EXPECT_EQ(ask(), expected);
 }
 
 TEST(RetireAccountTest, CalcAmortizedPaymentCloseToTextbookAnnuity)

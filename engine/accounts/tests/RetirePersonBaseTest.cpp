@@ -120,6 +120,31 @@ TEST_F(PersonFixture, RetireDateIsNeverBeforeTheEndOfTheCurrentMonth)
     EXPECT_DOUBLE_EQ(Client.YearsUntilRetire(), 15.0 / 360);
 }
 
+// The raise month follows the retirement date it is asked with: after the
+// date moves, and when the two persons of a household, retiring in other
+// months, are asked in turn.
+TEST_F(HouseholdFixture, RaiseMonthIsTheMonthOfEachPersonsRetirementDate)
+{
+    Client.SetDOB(D(1965, 3, 14));
+    Client.SetRetireAgeInt(65);
+    Client.SetRetireMonth(6);
+    Spouse.SetDOB(D(1967, 8, 2));
+    Spouse.SetRetireAgeInt(63);
+    Spouse.SetRetireMonth(9);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(Client.RetireRaiseMonth(), 6);
+        EXPECT_EQ(Spouse.RetireRaiseMonth(), 9);
+    }
+    for (int month : {11, 2, 2, 7})
+    {
+        Client.SetRetireMonth(month);
+        EXPECT_EQ(Client.RetireRaiseMonth(), month);
+        EXPECT_EQ(Client.RetireRaiseMonth(), MonthOf(Client.RetireDate()));
+        EXPECT_EQ(Spouse.RetireRaiseMonth(), 9);
+    }
+}
+
 TEST_F(PersonFixture, AgesFollowTheDateOfBirth)
 {
     Client.SetDOB(D(1965, 3, 14));

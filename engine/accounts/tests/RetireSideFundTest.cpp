@@ -1071,3 +1071,45 @@ TEST_F(SideFund, AssignCopiesRateAndPendingBalanceOfAnotherSideFund)
 }
 
 }   // namespace
+
+TEST(SideFundDeposits, EachEntryHasItsOwnDatesYearAndMonthWhateverDatesCameBefore)
+{
+    // An entry of the last entry's day takes that entry's year and month;
+    // every other day (the next month, the same month again, a month
+    // skipped, a step back, a year's turn, February of a leap year and of
+    // 2100, days that are not month ends, a time of day) has its own.
+    const std::vector<TDateTime> dates = {
+        MonthEnd(2030, 1),
+        MonthEnd(2030, 2),
+        MonthEnd(2030, 3),
+        EncodeDate(2030, 4, 1),
+        EncodeDate(2030, 4, 15) + 0.75,
+        MonthEnd(2030, 4),
+        EncodeDate(2030, 5, 1),
+        MonthEnd(2030, 11),
+        MonthEnd(2030, 12),
+        MonthEnd(2031, 1),
+        MonthEnd(2031, 3),
+        MonthEnd(2031, 2),
+        EncodeDate(2032, 2, 28),
+        MonthEnd(2032, 2),
+        EncodeDate(2032, 3, 1),
+        MonthEnd(2031, 6),
+        EncodeDate(2031, 8, 31),
+        EncodeDate(2031, 9, 1),
+        MonthEnd(2099, 12),
+        MonthEnd(2100, 1),
+        MonthEnd(2100, 2),
+        EncodeDate(2100, 3, 1),
+        MonthEnd(2100, 3),
+    };
+    TSideFundActDeps deps;
+    for (const TDateTime date : dates)
+    {
+        SCOPED_TRACE(DateToStr(date).toStdString());
+        const TSideFundActDep* dep = deps.Add(date, nullptr, rartUnrestrictedNeed, Money(10));
+        ASSERT_NE(dep, nullptr);
+        EXPECT_EQ(dep->Year(), YearOf(date));
+        EXPECT_EQ(dep->Month(), MonthOf(date));
+    }
+}

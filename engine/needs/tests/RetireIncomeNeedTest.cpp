@@ -205,6 +205,48 @@ TEST(IncomeNeedRow, ANewRowIsEmptyAndInitializeDecodesItsDate)
     EXPECT_EQ(row.IncomeStatus(), itpBothRetired);
 }
 
+// The table is laid out on the same month ends every projection, and rows
+// of dates far apart or of another table come in between: each row's parts
+// are those of its own date, whatever dates rows took before it.
+TEST(IncomeNeedRow, EveryRowDecodesItsOwnDateWhateverDatesCameBefore)
+{
+    TRetireActMgr mgr;
+    TRetireIncomeNeed row(&mgr);
+    const TDateTime base = Day(2031, 5, 31);
+    // 14,336 days (512 four-week spans) apart and one day off either; a
+    // date of the same four weeks; dates far before and after the table's;
+    // a date and its next day of the same span; a day past the year 9999.
+    const TDateTime dates[] = {base,
+                               base + 14336,
+                               base,
+                               base + 14336 - 1,
+                               base + 14336 + 1,
+                               base + 3,
+                               base,
+                               Day(1900, 2, 28),
+                               Day(1900, 3, 1),
+                               Day(9999, 12, 31),
+                               base - 14336,
+                               base,
+                               base + 0.75,
+                               Day(2031, 6, 1),
+                               Day(9999, 12, 31) + 1,
+                               base};
+    for (int round = 0; round < 2; ++round)
+        for (TDateTime date : dates)
+        {
+            row.Initialize(date, TRetirementStatusSet{csClient}, itpBothRetired);
+            Word year = 0;
+            Word month = 0;
+            Word day = 0;
+            DecodeDate(date, year, month, day);
+            EXPECT_EQ(row.Year(), year) << date;
+            EXPECT_EQ(row.Month(), month) << date;
+            EXPECT_EQ(row.CalendarMonth(), static_cast<TMonth>(month - 1)) << date;
+            EXPECT_EQ(row.LeapYear(), IsLeapYear(year)) << date;
+        }
+}
+
 TEST(IncomeNeedRow, TotalNeedAddsBudgetPersonsAndCustomExpenses)
 {
     TRetireIncomeNeed row(nullptr);
