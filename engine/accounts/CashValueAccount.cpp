@@ -26,9 +26,10 @@ inline Currency CashValueRound2(long double aValue)
     return CentRounding::RoundToCents(aValue);
 }
 
-Currency CashValueRound2(Currency aValue)
+// Most amounts a withdrawal leaves are whole cents already.
+inline Currency CashValueRound2(Currency aValue)
 {
-    return RoundCurrencyToCents(aValue);
+    return CentRounding::KeepOrRoundToCents(aValue);
 }
 
 Currency MinCurr(Currency a, Currency b)
