@@ -16,8 +16,9 @@
 #include <cmath>
 
 namespace {
-// aAmount x aFraction rounded to cents, half to even.
-Currency Cents(Currency aAmount, double aFraction)
+// aAmount x aFraction rounded to cents, half to even. In its callers: the
+// interest of every pay date takes it three times.
+[[gnu::always_inline]] inline Currency Cents(Currency aAmount, double aFraction)
 {
     return CentRounding::RoundMoneyToCurrency(aAmount.ToExtended() * aFraction);
 }

@@ -38,7 +38,8 @@ double RoundTo(double aValue, int aDigit)
                                factor);
 }
 
-Currency Round2(long double aValue)
+// In its callers: every pay date's elective contribution takes it.
+[[gnu::always_inline]] inline Currency Round2(long double aValue)
 {
     return CentRounding::RoundMoneyToCurrency(aValue);
 }
