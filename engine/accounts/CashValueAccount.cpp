@@ -20,8 +20,9 @@
 
 namespace CashValueAccount {
 
-// Cents, half to even, from the extended-precision value.
-inline Currency CashValueRound2(long double aValue)
+// Cents, half to even, from the extended-precision value; in the callers,
+// as every month's growth takes it.
+[[gnu::always_inline]] inline Currency CashValueRound2(long double aValue)
 {
     return CentRounding::RoundToCents(aValue);
 }

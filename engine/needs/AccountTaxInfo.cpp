@@ -10,8 +10,8 @@ namespace {
 
 // aAmount x aReciprocal to whole cents, a half cent to the even cent: the
 // money rounding back through double, by its short way (every income of
-// every month row is averaged here).
-Currency ShareToCents(Currency aAmount, double aReciprocal)
+// every month row is averaged here, four amounts at a time).
+[[gnu::always_inline]] inline Currency ShareToCents(Currency aAmount, double aReciprocal)
 {
     return CentRounding::RoundMoneyToCurrency(aAmount.ToExtended() * aReciprocal);
 }
