@@ -8,6 +8,7 @@
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/rules/CentRounding.h"
 #include "engine/rules/RMDCalc.h"
 #include "engine/rules/RetireCalcSettings.h"
 
@@ -15,16 +16,25 @@
 #include <cmath>
 
 namespace {
-// aAmount x aFraction rounded to cents, half to even.
-Currency Cents(Currency aAmount, double aFraction)
+// aAmount x aFraction rounded to cents, half to even. In its callers: the
+// interest of every pay date takes it three times.
+[[gnu::always_inline]] inline Currency Cents(Currency aAmount, double aFraction)
 {
-    return Currency(static_cast<double>(RoundMoneyExt(aAmount.ToExtended() * aFraction)));
+    return CentRounding::RoundMoneyToCurrency(aAmount.ToExtended() * aFraction);
 }
 
 TSSWageBaseSource& WageBaseSource()
 {
     static TSSWageBaseSource source;
     return source;
+}
+
+// Both dates in the same whole day. The Roth part's pending deposit is
+// dated with the very value of the pay date that reads it back, so the
+// equal values answer without the two floors.
+bool SameDay(TDateTime aDate, TDateTime aOther)
+{
+    return aDate == aOther || std::floor(aDate) == std::floor(aOther);
 }
 
 int QuarterIndex(TDateTime aDate)
@@ -413,9 +423,14 @@ void TBaseActAccumulator::EndDateProcessing(PAccumDate aAccumDate, bool aDeposit
 
     if (FAccumValues)
     {
-        TPreRetireBalance* entry = FAccumValues->ItemizedValues().AddEntry(
-            aAccumDate->Date, FUsedROR, FEEContrib, FEEInterest, FEEBalance, FERContrib, FERInterest, FERBalance,
-            FActualLoanPayment, interest, FBalance, fee, rmd);
+        TPreRetireBalances& entries = FAccumValues->ItemizedValues();
+        TPreRetireBalance* entry =
+            aAccumDate->Date == aAccumDate->DecodedDate
+                ? entries.AddEntry(TPreRetireBalance::TYearMonth{aAccumDate->DecodedYear, aAccumDate->DecodedMonth},
+                                   aAccumDate->Date, FUsedROR, FEEContrib, FEEInterest, FEEBalance, FERContrib,
+                                   FERInterest, FERBalance, FActualLoanPayment, interest, FBalance, fee, rmd)
+                : entries.AddEntry(aAccumDate->Date, FUsedROR, FEEContrib, FEEInterest, FEEBalance, FERContrib,
+                                   FERInterest, FERBalance, FActualLoanPayment, interest, FBalance, fee, rmd);
         if (newTxs.Count() > 0)
             entry->Txs().AddCopies(newTxs);
     }
@@ -531,8 +546,7 @@ Currency TDCPreTaxAccumulator::CalcERContrib(PAccumDate aAccumDate, Currency aEE
 
 Currency TDCPreTaxAccumulator::GetMatchEEContrib(Currency aEEContrib, TDateTime aDate)
 {
-    if (FRothActMgr && FRothActMgr->UseEEContribWithPreTax() &&
-        std::floor(FRothActMgr->PendingERDepositDate()) == std::floor(aDate))
+    if (FRothActMgr && FRothActMgr->UseEEContribWithPreTax() && SameDay(FRothActMgr->PendingERDepositDate(), aDate))
     {
         const Currency result = aEEContrib + FRothActMgr->EERothDep();
         FRothActMgr->ClearPending();
@@ -543,8 +557,7 @@ Currency TDCPreTaxAccumulator::GetMatchEEContrib(Currency aEEContrib, TDateTime 
 
 Currency TDCPreTaxAccumulator::GetERBaseContrib(TDateTime aDate)
 {
-    if (FRothActMgr && !FRothActMgr->UseEEContribWithPreTax() &&
-        std::floor(FRothActMgr->PendingERDepositDate()) == std::floor(aDate))
+    if (FRothActMgr && !FRothActMgr->UseEEContribWithPreTax() && SameDay(FRothActMgr->PendingERDepositDate(), aDate))
     {
         const Currency result = FRothActMgr->PendingERPreTaxDep();
         FRothActMgr->ClearPending();

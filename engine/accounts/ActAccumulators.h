@@ -35,6 +35,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,23 @@ struct TAccumDate
     bool IsLastDate = false;
     Currency SSWB;    // Social Security wage base of Year (only when needed)
     double Age = 0;   // 30/360 age at Date (only when needed)
+    // The date the schedule decoded Year and Month from (NaN: none) and what
+    // it found. An account's entry for the record takes them while Date
+    // still holds that value instead of decoding the date again; a plan
+    // script may have moved Date or Year of the record since, and scripts
+    // see only the members above.
+    TDateTime DecodedDate = std::numeric_limits<double>::quiet_NaN();
+    Word DecodedYear = 0;
+    Word DecodedMonth = 0;
+
+    // Keeps Year and Month as the decoding of Date: only right after they
+    // were decoded from it.
+    void KeepDecodedMonth()
+    {
+        DecodedDate = Date;
+        DecodedYear = Year;
+        DecodedMonth = Month;
+    }
 
     // Sets Date and NextDate with the year, month, leap-year flag and
     // quarter of each; LastInYear when NextDate falls in a later year. The

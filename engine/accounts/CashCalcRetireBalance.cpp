@@ -268,6 +268,7 @@ void TCashCalcRetireBalance::BuildSchedule(TActAccumulators& aActs, TRetirePerso
         // Every paycheck of every account's schedule: the date decoded once.
         Word day = 0;
         DecodeDate(newDate, rec.Year, rec.Month, day);
+        rec.KeepDecodedMonth();
         rec.Quarter = (rec.Month + 2) / 3;
         rec.PaycheckNo = checkNo;
         rec.Salary = pay;
@@ -294,6 +295,7 @@ void TCashCalcRetireBalance::BuildSchedule(TActAccumulators& aActs, TRetirePerso
         rec.Date = endDay;
         rec.Year = static_cast<Word>(YearOf(rec.Date));
         rec.Month = static_cast<Word>(MonthOf(rec.Date));
+        rec.KeepDecodedMonth();
         rec.Quarter = (rec.Month + 2) / 3;
         rec.IsLeapYear = IsLeapYear(rec.Year);
         rec.PaycheckNo = checkNo;

@@ -20,15 +20,17 @@
 
 namespace CashValueAccount {
 
-// Cents, half to even, from the extended-precision value.
-inline Currency CashValueRound2(long double aValue)
+// Cents, half to even, from the extended-precision value; in the callers,
+// as every month's growth takes it.
+[[gnu::always_inline]] inline Currency CashValueRound2(long double aValue)
 {
     return CentRounding::RoundToCents(aValue);
 }
 
-Currency CashValueRound2(Currency aValue)
+// Most amounts a withdrawal leaves are whole cents already.
+inline Currency CashValueRound2(Currency aValue)
 {
-    return RoundCurrencyToCents(aValue);
+    return CentRounding::KeepOrRoundToCents(aValue);
 }
 
 Currency MinCurr(Currency a, Currency b)

@@ -5,6 +5,7 @@
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
+#include "engine/rules/CentRounding.h"
 #include "engine/rules/FieldAccess.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/RetireTypes.h"
@@ -37,9 +38,10 @@ double RoundTo(double aValue, int aDigit)
                                factor);
 }
 
-Currency Round2(long double aValue)
+// In its callers: every pay date's elective contribution takes it.
+[[gnu::always_inline]] inline Currency Round2(long double aValue)
 {
-    return Currency(static_cast<double>(RoundMoneyExt(aValue)));
+    return CentRounding::RoundMoneyToCurrency(aValue);
 }
 
 // The largest trigger values a stored text may hold; beyond them no date

@@ -30,9 +30,13 @@ const TDateTime NoReduceDate = EncodeDate(2999, 12, 31);
 Currency IncomeRound2(long double aValue)
 {
     const long double cents = aValue * 100.0L;
-    if (!std::isfinite(cents) || std::fabs(cents) >= 9.2e16L)
+    // NaN and the infinities fail the comparison too.
+    if (!(std::fabs(cents) < 9.2e16L))
         throw EConvertError(QStringLiteral("Floating point overflow"));
-    return Currency::FromRaw(RoundHalfEven(cents) * (Currency::Scale / 100));
+    std::int64_t whole;
+    if (!RoundHalfEvenInRegister(cents, whole))
+        whole = RoundHalfEven(cents);
+    return Currency::FromRaw(whole * (Currency::Scale / 100));
 }
 
 // Whole 30/360 years from aFrom to aTo, the end day counted; negative when

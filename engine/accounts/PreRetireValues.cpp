@@ -41,6 +41,16 @@ TPreRetireBalance::TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEC
     SetDate(aDate);
 }
 
+TPreRetireBalance::TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate, double aROR, Currency aEEContrib,
+                                     Currency aEEInterest, Currency aEEBalance, Currency aERContrib,
+                                     Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
+                                     Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD)
+    : FDate(aDate), FMonth(aYearMonth.Month), FYear(aYearMonth.Year), FROR(aROR), FEEContrib(aEEContrib),
+      FEEInterest(aEEInterest), FEEBalance(aEEBalance), FERContrib(aERContrib), FERInterest(aERInterest),
+      FERBalance(aERBalance), FLoanPayment(aLoanPayment), FInterest(aInterest), FBalance(aBalance),
+      FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD)
+{}
+
 TPreRetireBalance::TPreRetireBalance(const TPreRetireBalance& aItem)
     : FDate(aItem.FDate), FMonth(aItem.FMonth), FYear(aItem.FYear), FROR(aItem.FROR), FEEContrib(aItem.FEEContrib),
       FEEInterest(aItem.FEEInterest), FEEBalance(aItem.FEEBalance), FERContrib(aItem.FERContrib),
@@ -133,6 +143,16 @@ TPreRetireBalance* TPreRetireBalances::AddEntry(TDateTime aDate, double aROR, Cu
 {
     return Emplace(aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest, aERBalance, aLoanPayment,
                    aInterest, aBalance, aFee, aRMD);
+}
+
+TPreRetireBalance* TPreRetireBalances::AddEntry(TPreRetireBalance::TYearMonth aYearMonth, TDateTime aDate,
+                                                double aROR, Currency aEEContrib, Currency aEEInterest,
+                                                Currency aEEBalance, Currency aERContrib, Currency aERInterest,
+                                                Currency aERBalance, Currency aLoanPayment, Currency aInterest,
+                                                Currency aBalance, Currency aFee, Currency aRMD)
+{
+    return Emplace(aYearMonth, aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest, aERBalance,
+                   aLoanPayment, aInterest, aBalance, aFee, aRMD);
 }
 
 TPreRetireBalance* TPreRetireBalances::AddDate(TDateTime aDate)

@@ -28,12 +28,23 @@ class TFields;
 class TPreRetireBalance
 {
 public:
+    // The year and month of an entry's date as DecodeDate gives them.
+    struct TYearMonth
+    {
+        Word Year;
+        Word Month;
+    };
+
     // An empty entry dated aDate.
     explicit TPreRetireBalance(TDateTime aDate = 0);
     static const TFields<TPreRetireBalance>& Fields();
     TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest, Currency aEEBalance,
                       Currency aERContrib, Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
                       Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD);
+    // The same with aDate's year and month already decoded.
+    TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest,
+                      Currency aEEBalance, Currency aERContrib, Currency aERInterest, Currency aERBalance,
+                      Currency aLoanPayment, Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD);
     // A copy with copies of the transactions.
     TPreRetireBalance(const TPreRetireBalance& aItem);
     TPreRetireBalance& operator=(const TPreRetireBalance&) = delete;
@@ -111,6 +122,11 @@ public:
                                 Currency aEEBalance, Currency aERContrib, Currency aERInterest, Currency aERBalance,
                                 Currency aLoanPayment, Currency aInterest, Currency aBalance, Currency aFee,
                                 Currency aRMD);
+    // The same for a date whose year and month the caller has decoded.
+    TPreRetireBalance* AddEntry(TPreRetireBalance::TYearMonth aYearMonth, TDateTime aDate, double aROR,
+                                Currency aEEContrib, Currency aEEInterest, Currency aEEBalance, Currency aERContrib,
+                                Currency aERInterest, Currency aERBalance, Currency aLoanPayment, Currency aInterest,
+                                Currency aBalance, Currency aFee, Currency aRMD);
     // An empty entry for aDate.
     TPreRetireBalance* AddDate(TDateTime aDate);
     // An entry with only Balance set.

@@ -505,7 +505,9 @@ Currency TAnnualContribInfo::GetERActualContrib(Currency aRequestedContrib, Curr
         r = std::max(Currency(0), FERAnnualLimit - FYTDERContrib);
     if (aYTDSalary > 0 && r + FYTDERContrib > aYTDSalary)
         r = std::max(Currency(0), aYTDSalary - FYTDERContrib);
-    if (EffectiveTotalLimit(EffectiveBaseYear()) > 0 && r + FYTDTotalContrib > FTotalAnnualLimit)
+    // The year's total limit first: the base year's (a lookup through the
+    // fund type) is wanted only once a contribution would pass it.
+    if (r + FYTDTotalContrib > FTotalAnnualLimit && EffectiveTotalLimit(EffectiveBaseYear()) > 0)
         r = std::max(Currency(0), FTotalAnnualLimit - FYTDTotalContrib);
     if (FMaxActValue > 0 && aActBalance + r > FMaxActValue)
         r = std::max(Currency(0), FMaxActValue - aActBalance);

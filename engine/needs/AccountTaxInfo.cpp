@@ -1,16 +1,19 @@
 #include "engine/needs/AccountTaxInfo.h"
 
 #include "core/NumberRoutines.h"
+#include "engine/rules/CentRounding.h"
 
 #include <algorithm>
 #include <new>
 
 namespace {
 
-// aAmount x aReciprocal to whole cents, a half cent to the even cent.
-Currency ShareToCents(Currency aAmount, double aReciprocal)
+// aAmount x aReciprocal to whole cents, a half cent to the even cent: the
+// money rounding back through double, by its short way (every income of
+// every month row is averaged here, four amounts at a time).
+[[gnu::always_inline]] inline Currency ShareToCents(Currency aAmount, double aReciprocal)
 {
-    return Currency(static_cast<double>(RoundMoneyExt(aAmount.ToExtended() * aReciprocal)));
+    return CentRounding::RoundMoneyToCurrency(aAmount.ToExtended() * aReciprocal);
 }
 
 bool Passes(TRetireAccountRequestType aType, const TRetireAccountRequestTypeSet& aInclude,

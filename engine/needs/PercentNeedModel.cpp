@@ -7,6 +7,7 @@
 #include "core/types/SysUtils.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/rules/CentRounding.h"
 #include "platform/trace/Trace.h"
 
 #include <QStringList>
@@ -100,7 +101,7 @@ std::set<int> StoredEventIndexes(const TCustomIniFile& aIF, const QString& aSect
 // Money to whole cents, a half cent to the even cent.
 Currency NeedRound2(long double aValue)
 {
-    return Currency(static_cast<double>(RoundMoneyExt(aValue)));
+    return CentRounding::RoundMoneyToCurrency(aValue);
 }
 
 // To four decimals, halves to even.

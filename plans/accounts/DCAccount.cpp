@@ -44,6 +44,10 @@ Currency TDCRothMaxContribMgr::GetContrib(Currency aAnnualLimit, double aPercent
 
 void TDCPayoutGrowth::Build(double aRatePercent)
 {
+    if (FBuilt && aRatePercent == FBuiltRate)
+        return;
+    FBuilt = true;
+    FBuiltRate = aRatePercent;
     const double r = aRatePercent / 100;
     FDayFactor[0] = std::pow(1 + r, 1.0 / 365);
     FDayFactor[1] = std::pow(1 + r, 1.0 / 366);
@@ -745,7 +749,7 @@ Currency TDCAccount::EEContribForPaycheck(PAccumDate aAccumDate, Currency aActBa
                                                       "contributions.")
                               .arg(DateToStr(aAccumDate->Date)));
     }
-    return RoundCurrencyToCents(actual);
+    return CentRounding::KeepOrRoundToCents(actual);
 }
 
 Currency TDCAccount::ERContribForPaycheck(PAccumDate aAccumDate, Currency aEEContrib, Currency aERBaseContrib,
@@ -772,7 +776,7 @@ Currency TDCAccount::ERContribForPaycheck(PAccumDate aAccumDate, Currency aEECon
     }
     else
         contrib = FDCPlan->ERContrib().CalcPaycheckContrib(*aAccumDate, aAnnualSalaryLimit, aERBaseContrib, aEEContrib);
-    return limits.GetERActualContrib(RoundCurrencyToCents(contrib), aAccumDate->YTDSalary, aActBalance);
+    return limits.GetERActualContrib(CentRounding::KeepOrRoundToCents(contrib), aAccumDate->YTDSalary, aActBalance);
 }
 
 // ----------------------------------------------------------- field table

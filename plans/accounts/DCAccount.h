@@ -106,6 +106,10 @@ private:
     std::array<double, 2> FDayFactor{1, 1};
     // [days][leap] for 2..366 days.
     std::array<std::array<double, 2>, 367> FTable{};
+    // The rate the table was built for: every projection builds it again
+    // with, mostly, the rate of the last one.
+    bool FBuilt = false;
+    double FBuiltRate = 0;
 };
 
 class TDCAccount : public TPensionAccount, public IDCAccumSource, public IRetireActDistOptions, public ICashAccount

@@ -4,6 +4,7 @@
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/rules/CentRounding.h"
 #include "engine/rules/RetireCalcSettings.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCAccountSupport.h"
@@ -306,10 +307,10 @@ Currency TDCRothAccount::EEContribForPaycheck(PAccumDate aAccumDate, Currency aA
     const TElectiveTerms terms = ElectiveTermsFor(aAccumDate->Date, FContribMethod, FElectivePercent, FElectiveDollar,
                                                   *FIncInfo, CustomContribChanges());
     const double percentOfMax = terms.Method == radmMaximum ? RothPercentOfMaxForDate(aAccumDate->Date) : 100;
-    const Currency requested = RoundCurrencyToCents(TCalcContributionValue::CalcElectiveContribValue(
+    const Currency requested = CentRounding::KeepOrRoundToCents(TCalcContributionValue::CalcElectiveContribValue(
         aAccumDate->Date, terms.BaseIncDate, FLimits->EEAnnualLimit(), aAccumDate->Salary, aOtherDeps, terms.Method,
         terms.Percent, terms.Dollar, terms.IncInfo, percentOfMax, *FMaxContribMgr));
-    return RoundCurrencyToCents(FLimits->GetEEActualContrib(requested, aActBalance));
+    return CentRounding::KeepOrRoundToCents(FLimits->GetEEActualContrib(requested, aActBalance));
 }
 
 Currency TDCRothAccount::ERContribForPaycheck(PAccumDate aAccumDate, Currency aEEContrib, Currency aAnnualSalaryLimit)

@@ -11,7 +11,9 @@
 #include "core/NumberRoutines.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 TAccumDate MakeDate(TDateTime aDate, int aDays)
@@ -118,6 +120,72 @@ INSTANTIATE_TEST_SUITE_P(Periods, AccumGrowth,
                              // no time passes: nothing grows
                              GrowthCase{5, EncodeDate(2027, 3, 12), 0, Currency()},
                              GrowthCase{5, EncodeDate(2027, 3, 12), -3, Currency()}));
+
+// A schedule's record carries the year and month it decoded; a script may
+// move the record's Date or Year afterwards, and the entry must still carry
+// the year and month of the date it is written for.
+struct DecodedMonthCase
+{
+    const char* Name;
+    TDateTime MovedDate;   // 0: the date stays
+    Word MovedYear;        // 0: the year stays
+    Word Year;             // the entry's
+    Word Month;
+};
+
+class AccumEntryMonth : public AccumFixture, public ::testing::WithParamInterface<DecodedMonthCase>
+{};
+
+TEST_P(AccumEntryMonth, EntryTakesTheMonthOfItsOwnDate)
+{
+    const DecodedMonthCase& c = GetParam();
+    TCashValueActAccumulator accum(&Account, &Account.ContribInfo());
+    accum.SetBalance(10000);
+    accum.SetROR(5);
+    accum.Initialize(EncodeDate(2027, 2, 26));
+    TAccumDate d = MakeDate(EncodeDate(2027, 3, 12), 14);
+    d.KeepDecodedMonth();
+    if (c.MovedDate != 0)
+        d.Date = c.MovedDate;
+    if (c.MovedYear != 0)
+        d.Year = c.MovedYear;
+    accum.InitForDate(&d);
+    TRetireActTxs txs;
+    accum.EndDateProcessing(&d, true, Currency(), txs);
+    const TPreRetireBalance* entry = Account.PreRetireValues().ItemizedValues().Last();
+    EXPECT_EQ(entry->Date(), d.Date) << c.Name;
+    EXPECT_EQ(entry->Year(), c.Year) << c.Name;
+    EXPECT_EQ(entry->Month(), c.Month) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, AccumEntryMonth,
+    ::testing::Values(DecodedMonthCase{"as decoded", 0, 0, 2027, 3},
+                      DecodedMonthCase{"date moved into April", EncodeDate(2027, 4, 2), 0, 2027, 4},
+                      DecodedMonthCase{"date moved into the next year", EncodeDate(2028, 1, 3), 0, 2028, 1},
+                      DecodedMonthCase{"time of day added", EncodeDate(2027, 3, 12) + 0.75, 0, 2027, 3},
+                      // The entry's year is its date's, not the record's.
+                      DecodedMonthCase{"year moved", 0, 2031, 2027, 3}),
+    [](const ::testing::TestParamInfo<DecodedMonthCase>& aInfo) {
+        std::string name = aInfo.param.Name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(AccumFixture, RecordNeverDecodedIsDecodedForItsEntry)
+{
+    TCashValueActAccumulator accum(&Account, &Account.ContribInfo());
+    accum.Initialize(EncodeDate(2027, 2, 26));
+    TAccumDate d = MakeDate(EncodeDate(2027, 3, 12), 14);
+    d.Year = 0;   // a record built by hand, its year never set
+    d.Month = 0;
+    accum.InitForDate(&d);
+    TRetireActTxs txs;
+    accum.EndDateProcessing(&d, true, Currency(), txs);
+    const TPreRetireBalance* entry = Account.PreRetireValues().ItemizedValues().Last();
+    EXPECT_EQ(entry->Year(), 2027);
+    EXPECT_EQ(entry->Month(), 3);
+}
 
 TEST_F(AccumFixture, PeriodFunctionReplacesTheTables)
 {
@@ -414,6 +482,36 @@ TEST_F(AccumFixture, RothHandsItsEmployerMoneyToThePreTaxPart)
     EXPECT_EQ(pretax.GetMatchEEContrib(100, day + 1), Currency(100));   // another date: not this deposit
     EXPECT_EQ(pretax.GetMatchEEContrib(100, day), Currency(160));
     EXPECT_EQ(roth.EERothDep(), Currency());
+}
+
+TEST_F(AccumFixture, RothEmployerMoneyIsReadBackOnItsDayAtAnyTime)
+{
+    // The pending deposit belongs to a whole day: a date value with another
+    // time of that day reads it, a date of another day does not.
+    struct TCase
+    {
+        double DepositTime;
+        double ReadTime;   // days after the deposit's day
+        bool UseWithPreTax;
+        int Expected;
+    };
+    const TCase cases[] = {{0, 0, false, 40},     {0, 0.5, false, 40},    {0.25, 0, false, 40},
+                           {0.25, 0.9, false, 40}, {0, 1, false, 0},       {0.5, -0.75, false, 0},
+                           {0, 0.5, true, 140},    {0.25, 0.75, true, 140}, {0, 1.25, true, 100}};
+    const TDateTime day = EncodeDate(2027, 3, 31);
+    for (const TCase& c : cases)
+    {
+        TFakeDCSource source;
+        TDCRothAccumulator roth(&Account, &Account.ContribInfo(), &source);
+        TDCPreTaxAccumulator pretax(&Account, &Account.ContribInfo(), &source);
+        pretax.SetRothActMgr(&roth);
+        roth.SetUseEEContribWithPreTax(c.UseWithPreTax);
+        Currency er = 40;
+        roth.ApplyERDepositTiming(false, er, Currency(40), day + 30, day + c.DepositTime);
+        const Currency read = c.UseWithPreTax ? pretax.GetMatchEEContrib(100, day + c.ReadTime)
+                                              : pretax.GetERBaseContrib(day + c.ReadTime);
+        EXPECT_EQ(read, Currency(c.Expected)) << c.DepositTime << " " << c.ReadTime << " " << c.UseWithPreTax;
+    }
 }
 
 TEST_F(AccumFixture, SortOrdersPutTheRothPartFirst)

@@ -440,6 +440,14 @@ TEST_F(CashValueAccountFixture, ReRequestGrantsByRequestTypeAndPayoutMethod)
         {"restricted need from flat dollars", rpmDollarFlat, rartRestrictedNeed, Currency(100), false, Currency()},
         {"RMD with nothing due", rpmAsNeeded, rartRMDRequirements, Currency(100), false, Currency()},
         {"a final distribution is not granted", rpmAsNeeded, rartFinalDist, Currency(100), false, Currency()},
+        // Parts of a cent: whole cents, half a cent to the even cent.
+        {"half a cent down to the even cent", rpmAsNeeded, rartUnrestrictedNeed, Currency::FromRaw(5000050), false,
+         Currency::FromRaw(5000000)},
+        {"half a cent up to the even cent", rpmAsNeeded, rartUnrestrictedNeed, Currency::FromRaw(5000150), false,
+         Currency::FromRaw(5000200)},
+        {"past half a cent", rpmAsNeeded, rartUnrestrictedNeed, Currency::FromRaw(5000051), false,
+         Currency::FromRaw(5000100)},
+        {"below half a cent", rpmAsNeeded, rartTransfer, Currency::FromRaw(5000049), false, Currency::FromRaw(5000000)},
     };
     for (const auto& c : cases)
     {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -519,6 +520,38 @@ TEST(KnownIncomeActTest, AbsurdEnteredValuesGiveMessagesNotFailures)
     TKnownIncomeAct act(&home.Home.Mgr, values, raoClient, 1, QStringLiteral("Typo"));
     EXPECT_FALSE(act.GetActive());
     EXPECT_EQ(act.Errors().Count(), 1);
+}
+
+// A growth that takes the income past the range of money, to an infinity or
+// to no number at all raises the conversion's error, never an undefined
+// conversion to a count.
+TEST(KnownIncomeActTest, AnIncomeGrownPastMoneyRaisesTheConversionError)
+{
+    TSingle home;
+    const struct
+    {
+        const char* Name;
+        Currency Pay;
+        double Growth;
+    } cases[] = {
+        {"past the range", Currency::FromRaw(9'000'000'000'000'000'000), 50},
+        {"an infinity", Currency(1000), 1e300},
+        {"no number", Currency(1000), std::numeric_limits<double>::quiet_NaN()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TKnownIncomeValues values = Monthly(c.Pay);
+        values.GrowthPreRetire = c.Growth;
+        values.GrowthPostRetire = c.Growth;
+        values.CompoundGrowth = true;
+        EXPECT_THROW(
+            {
+                TKnownIncomeAct act(&home.Home.Mgr, values, raoClient, 1, QStringLiteral("Annuity"));
+                act.GetIncomeForDate(EncodeDate(2033, 7, 31));
+            },
+            EConvertError);
+    }
 }
 
 TEST(KnownIncomeActsTest, DefaultsNamesAndSorting)

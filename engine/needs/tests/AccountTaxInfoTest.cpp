@@ -4,6 +4,7 @@
 #include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -108,6 +109,38 @@ TEST(AccountTaxInfo, AverageValuesRoundsEachAmountToCentsHalfToEven)
         EXPECT_EQ(info.TaxableIncome(), Money(c.Expected));
         EXPECT_EQ(info.TaxableAfterTaxIncome(), Money(c.Expected));
         EXPECT_EQ(info.NonTaxableIncome(), Money(c.Expected));
+    }
+}
+
+// The average is the cents rounded in extended precision and then read back
+// through double, as the rows always showed it: so far past any household's
+// money that double holds no whole cents, the count keeps what double left
+// (10^14 dollars and a cent reads back as ...0.015625).
+TEST(AccountTaxInfo, AverageValuesKeepsWhatTheWayThroughDoubleLeaves)
+{
+    struct Case
+    {
+        std::int64_t Raw;
+        double Reciprocal;
+        std::int64_t Expected;
+    };
+    const Case cases[] = {
+        {1234567, 1.0 / 3, 411500},
+        {-1234567, 1.0 / 3, -411500},
+        {1'000'000'000'000'000'100, 1.0, 1'000'000'000'000'000'156},
+        {-1'000'000'000'000'000'100, 1.0, -1'000'000'000'000'000'156},
+        {1'000'000'000'000'000'100, 0.5, 500'000'000'000'000'000},
+    };
+    for (const Case& c : cases)
+    {
+        const Currency amount = Currency::FromRaw(c.Raw);
+        TRetireActTaxInfo info(rartRequired, amount, amount, amount, amount);
+        info.AverageValues(c.Reciprocal);
+        const Currency expected = Currency::FromRaw(c.Expected);
+        EXPECT_EQ(info.PreTaxIncome(), expected) << c.Raw << " x " << c.Reciprocal;
+        EXPECT_EQ(info.TaxableIncome(), expected);
+        EXPECT_EQ(info.TaxableAfterTaxIncome(), expected);
+        EXPECT_EQ(info.NonTaxableIncome(), expected);
     }
 }
 

@@ -21,6 +21,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+TEST(TDCPayoutGrowthTable, ABuildForAnotherRateGivesThatRatesTable)
+{
+    // The account builds its table after every calculation, mostly for the
+    // rate the last one had; each build must leave the table a first build
+    // for its rate gives.
+    const std::vector<std::vector<double>> sequences = {{4, 6, 6}, {6, 4, 6}, {0, 5, 0}, {3, 3, 7.5, 3}, {5, -2, 5}};
+    for (const std::vector<double>& rates : sequences)
+    {
+        TDCPayoutGrowth kept;
+        for (const double rate : rates)
+        {
+            kept.Build(rate);
+            TDCPayoutGrowth fresh;
+            fresh.Build(rate);
+            for (const bool leap : {false, true})
+            {
+                EXPECT_EQ(kept.DayFactor(leap), fresh.DayFactor(leap)) << rate;
+                for (const int days : {1, 2, 30, 31, 365, 366, 400})
+                    EXPECT_EQ(kept.Factor(days, leap), fresh.Factor(days, leap)) << rate << " " << days;
+            }
+        }
+    }
+}
+
 // The client of the account tests retires at the end of May 2028 with
 // 100,000 in a plan without contributions, the balance not growing before
 // retirement.
