@@ -5,6 +5,8 @@
 #include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/KnownIncomeAct.h"
+#include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/SavingsAct.h"
@@ -12,19 +14,26 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "paycalc/PayProjCalc.h"
+#include "paycalc/PayProjWaitPool.h"
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/dmPayCalc.h"
 #include "plans/RetirePerson.h"
+#include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
+#include "plans/accounts/PensionAccount.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/trace/Trace.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <typeinfo>
 
 namespace {
 
@@ -75,6 +84,118 @@ QString PlanFundName(const TDCAccount* aAct)
         return QString();
     const TDCPlan& plan = *aAct->DCPlan();
     return plan.FundClass() ? plan.FundClass()->FundName() : plan.PlanName();
+}
+
+// The totals of a cost-to-wait row from a case's projection: the
+// defined-contribution accounts' balances at retirement and every account's
+// average monthly payout. Calculated when out of date.
+void CTWTotalsOf(TRetireSavingValues& aValues, double& aBalance, double& aAvgPayout)
+{
+    aValues.RetireSavingsNeeded();
+    const TRetireAccounts& acts = aValues.Accounts();
+    const TRetireValuesTimePeriod& averages = aValues.Averages();
+    aBalance = 0;
+    aAvgPayout = 0;
+    for (int i = 0; i < acts.Count(); ++i)
+    {
+        TRetireAccount* act = acts.Items(i);
+        if (auto* roth = dynamic_cast<TDCRothAccount*>(act))
+            aBalance += Dollars(roth->RetireBalance());
+        else if (auto* dc = dynamic_cast<TDCAccount*>(act))
+            aBalance += Dollars(dc->RetireActBalance());
+        aAvgPayout += Dollars(PeriodIncome(averages, act));
+    }
+}
+
+// The contribution-change events a wait moves: those the scenario's
+// contributions became on the person's employer accounts.
+std::vector<TContribChangeEvent*> WaitEvents(TRetirePerson& aPerson, const TEmployer* aEmployer)
+{
+    std::vector<TContribChangeEvent*> events;
+    auto collect = [&events](TCustomContribConfig& aConfig) {
+        for (int k = 0; k < aConfig.Events().Count(); ++k)
+            events.push_back(aConfig.Events().Items(k));
+    };
+    collect(aPerson.DCAct()->CustomContribChanges());
+    if (TDCRothAccount* r = TPayProjRules::TSARothAct(aPerson, aEmployer))
+        collect(r->CustomContribChanges());
+    if (TDCAccount* f = TPayProjRules::Four57Act(aPerson, aEmployer))
+        collect(f->CustomContribChanges());
+    if (TDCRothAccount* r = TPayProjRules::Four57RothAct(aPerson, aEmployer))
+        collect(r->CustomContribChanges());
+    return events;
+}
+
+template <typename T>
+bool SameClass(const T* aA, const T* aB)
+{
+    if (!aA || !aB)
+        return aA == aB;
+    return typeid(*aA) == typeid(*aB);
+}
+
+// A pension account of the copy made like the case's: the same class with
+// a plan of the same class (an account the plan library gives no plan, such
+// as one its owner made from the employer's setup, takes a copy of the
+// case's), then every setting and the plan's contents copied.
+bool CopyPensionAccount(TRetirePerson& aCopyPerson, TPensionAccount* aCopy, const TPensionAccount* aSource)
+{
+    if (!SameClass<TRetireAccount>(aCopy, aSource))
+        return false;
+    if (!aSource)
+        return true;
+    if (!aCopy->Plan() && aSource->Plan())
+    {
+        aCopy->SetPlan(aSource->Plan()->CreateClone());
+        aCopyPerson.PrepareScripts(aCopy);
+    }
+    if (!SameClass<TPensionPlan>(aCopy->Plan(), aSource->Plan()))
+        return false;
+    aCopy->Assign(*aSource);
+    return true;
+}
+
+// Makes aCopy (made here when there is none or it is of another kind) the
+// same projection case as aSource, which is only read. The case's Assign
+// copies the persons, the manager, the accounts and the driver's inputs,
+// but makes the persons' added pension accounts afresh from the plan
+// library: their settings are copied here, with the plan kinds decided as
+// the case's persons decide them. False when an account or plan of the copy
+// is not of the case's class: the copy is not that case then.
+bool CopyCaseForWaits(const TRetireCalcs& aSource, std::unique_ptr<TRetireCalcs>& aCopy)
+{
+    if (!aCopy || &aCopy->PersonKind() != &aSource.PersonKind() || aCopy->Advanced() != aSource.Advanced())
+        aCopy = std::make_unique<TRetireCalcs>(aSource.Advanced(), &aSource.PersonKind());
+    for (int k = 0; k < 2; ++k)
+    {
+        if (!SameClass<TRetirePersonBase>(aSource.Persons(k), aCopy->Persons(k)))
+            return false;
+        if (const auto* from = dynamic_cast<const TRetirePerson*>(aSource.Persons(k)))
+            static_cast<TRetirePerson*>(aCopy->Persons(k))->SetOnGetPensionPlanType(from->OnGetPensionPlanType());
+    }
+    aCopy->Assign(aSource);
+    for (int k = 0; k < 2; ++k)
+    {
+        const auto* from = dynamic_cast<const TRetirePerson*>(aSource.Persons(k));
+        if (!from)
+            continue;
+        auto& to = static_cast<TRetirePerson&>(*aCopy->Persons(k));
+        if (!CopyPensionAccount(to, to.PensionAct(), from->PensionAct()))
+            return false;
+        const TPensionAccounts& fromActs = from->PensionAccounts();
+        const TPensionAccounts& toActs = to.PensionAccounts();
+        if (fromActs.Count() != toActs.Count())
+            return false;
+        for (int i = 0; i < fromActs.Count(); ++i)
+            if (!CopyPensionAccount(to, toActs[i], fromActs[i]))
+                return false;
+        if (!SameClass<TRetireAccount>(from->DCAct(), to.DCAct()) ||
+            !SameClass<TRetireAccount>(from->DBAct(), to.DBAct()))
+            return false;
+    }
+    return aCopy->SavingsActs().Count() == aSource.SavingsActs().Count() &&
+           aCopy->KnownIncomeActs().Count() == aSource.KnownIncomeActs().Count() &&
+           aCopy->LumpSumActs().Count() == aSource.LumpSumActs().Count();
 }
 
 }   // namespace
@@ -463,21 +584,7 @@ void TdmPayProjPrint::CTWTotals(double& aBalance, double& aAvgPayout)
 {
     // Calculated when out of date: the baseline is usually the projection
     // already on screen.
-    TRetireSavingValues& values = FRetireCalcs.RetireValues();
-    values.RetireSavingsNeeded();
-    const TRetireAccounts& acts = values.Accounts();
-    const TRetireValuesTimePeriod& averages = values.Averages();
-    aBalance = 0;
-    aAvgPayout = 0;
-    for (int i = 0; i < acts.Count(); ++i)
-    {
-        TRetireAccount* act = acts.Items(i);
-        if (auto* roth = dynamic_cast<TDCRothAccount*>(act))
-            aBalance += Dollars(roth->RetireBalance());
-        else if (auto* dc = dynamic_cast<TDCAccount*>(act))
-            aBalance += Dollars(dc->RetireActBalance());
-        aAvgPayout += Dollars(PeriodIncome(averages, act));
-    }
+    CTWTotalsOf(FRetireCalcs.RetireValues(), aBalance, aAvgPayout);
 }
 
 std::vector<int> TdmPayProjPrint::CTWReportIndexes(int aRowCount)
@@ -589,18 +696,7 @@ void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
         r->SetContribValue(TPayProjRules::Four57RothValue(pc));
     }
 
-    std::vector<TContribChangeEvent*> events;
-    auto collect = [&events](TCustomContribConfig& aConfig) {
-        for (int k = 0; k < aConfig.Events().Count(); ++k)
-            events.push_back(aConfig.Events().Items(k));
-    };
-    collect(tsa.CustomContribChanges());
-    if (TDCRothAccount* r = TPayProjRules::TSARothAct(c, employer))
-        collect(r->CustomContribChanges());
-    if (TDCAccount* f = TPayProjRules::Four57Act(c, employer))
-        collect(f->CustomContribChanges());
-    if (TDCRothAccount* r = TPayProjRules::Four57RothAct(c, employer))
-        collect(r->CustomContribChanges());
+    const std::vector<TContribChangeEvent*> events = WaitEvents(c, employer);
 
     const TDateTime today = Date();
     const TDateTime retire = c.RetireDate();
@@ -613,10 +709,15 @@ void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
     // accounts' balances: its projection leaves the yearly rows out,
     // and the case put back is projected in full.
     const TRetireSavingValues::TWholeRetirementScope averagesOnly(values);
-    for (int i = 1; i <= 10; ++i)
+    int waitCount = 0;
+    while (waitCount < 10 && IncMonth(today, 6 * (waitCount + 1)) <= retire)
+        ++waitCount;
+    FWaitsOnWorkers = 0;
+    if (FWaitPool && FWaitPool->ThreadCount() > 0 && waitCount > 0 &&
+        ProjectWaitsSideBySide(waitCount, employer, events.size(), aRows))
+        return;
+    for (int i = 1; i <= waitCount; ++i)
     {
-        if (IncMonth(today, 6 * i) > retire)
-            break;
         for (TContribChangeEvent* e : events)
             e->SetYears(e->Tag() + 0.5 * i);
         for (int k = 0; k < acts.Count(); ++k)
@@ -625,6 +726,98 @@ void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
         CTWTotals(balance, payout);
         aRows.Add(0.5 * i, balance, payout);
     }
+}
+
+bool TdmPayProjPrint::ProjectWaitsSideBySide(int aWaitCount, const TEmployer* aEmployer, std::size_t aEventCount,
+                                             TPayPrjoCTWYears& aRows)
+{
+    struct TWaitRow
+    {
+        double Balance = 0;
+        double Payout = 0;
+        std::exception_ptr Error;
+    };
+    std::vector<TWaitRow> rows(aWaitCount + 1);
+    std::atomic<int> next{1};
+    // The first wait that failed: the rows stop there, so the waits after
+    // it are not needed.
+    std::atomic<int> firstFailed{aWaitCount + 1};
+    std::atomic<bool> inexact{false};
+    // One copy at a time reads the case and the plan library; the case is
+    // not changed until every worker is done.
+    std::mutex copying;
+    const TClientSpouse cs = FCS;
+    FWaitPool->RunOnEach([&](TPayProjWaitPool::TWorker& aWorker) {
+        std::vector<TContribChangeEvent*> events;
+        TRetireSavingValues* values = nullptr;
+        {
+            const std::lock_guard<std::mutex> guard(copying);
+            if (inexact)
+                return;
+            try
+            {
+                if (CopyCaseForWaits(FRetireCalcs, aWorker.Case))
+                {
+                    auto* person =
+                        dynamic_cast<TRetirePerson*>(cs == csSpouse ? aWorker.Case->Spouse() : aWorker.Case->Client());
+                    if (person && person->DCAct())
+                    {
+                        events = WaitEvents(*person, aEmployer);
+                        values = &aWorker.Case->RetireValues();
+                        values->GetAccounts(values->Accounts(), true, {});
+                    }
+                }
+            }
+            catch (...)
+            {
+                // A case that cannot be copied is left to the caller, who
+                // projects the waits on the case itself.
+                values = nullptr;
+            }
+            if (!values || events.size() != aEventCount)
+            {
+                inexact = true;
+                return;
+            }
+        }
+        TRetireAccounts& acts = values->Accounts();
+        const TRetireSavingValues::TWholeRetirementScope averagesOnly(*values);
+        for (;;)
+        {
+            const int i = next.fetch_add(1);
+            if (i > aWaitCount || i > firstFailed || inexact)
+                break;
+            try
+            {
+                for (TContribChangeEvent* e : events)
+                    e->SetYears(e->Tag() + 0.5 * i);
+                for (int k = 0; k < acts.Count(); ++k)
+                    acts.Items(k)->Invalidate();
+                values->Invalidate();
+                CTWTotalsOf(*values, rows[i].Balance, rows[i].Payout);
+            }
+            catch (...)
+            {
+                rows[i].Error = std::current_exception();
+                int failed = firstFailed;
+                while (i < failed && !firstFailed.compare_exchange_weak(failed, i))
+                {
+                }
+            }
+        }
+    });
+    if (inexact)
+        return false;
+    FWaitsOnWorkers = aWaitCount;
+    // The rows up to the first wait that failed, then its failure: what the
+    // waits one after another leave.
+    for (int i = 1; i <= aWaitCount; ++i)
+    {
+        if (rows[i].Error)
+            std::rethrow_exception(rows[i].Error);
+        aRows.Add(0.5 * i, rows[i].Balance, rows[i].Payout);
+    }
+    return true;
 }
 
 QString TdmPayProjPrint::BuildCTWDescrip(TPaycheck& aCurrent, TPaycheck& aSelected)

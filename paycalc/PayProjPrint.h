@@ -31,7 +31,10 @@
 //   does all three; when it fails, none of its tables is left from before.
 // - Money in the tables is doubles in dollars.
 //
-// Window thread only.
+// Window thread only. With a wait pool (SetWaitPool) the cost of waiting's
+// waits are projected on the pool's workers, each on a copy of the case; the
+// rows, the case left behind and what a failing wait raises are those of the
+// waits made one after another here.
 #include "core/PensionTypes.h"
 #include "paycalc/PayProjRecords.h"
 #include "paycheck/PaySetup.h"
@@ -51,6 +54,7 @@ class TDCRothAccount;
 class TdmPayCalc;
 class TEmployer;
 class TPaycheck;
+class TPayProjWaitPool;
 class TRetireCalcs;
 class TRetirePerson;
 class TppDataPipeline;
@@ -175,6 +179,14 @@ public:
     void SetActivePerson(TClientSpouse aValue) { FCS = aValue; }
     TPaycheckIllustrationType PropScenario() const { return FPropScenario; }
     void SetPropScenario(TPaycheckIllustrationType aValue) { FPropScenario = aValue; }
+    // The threads that project the waits (not owned; it must outlive its
+    // use here); null or a pool without threads: the waits one after
+    // another on the case.
+    TPayProjWaitPool* WaitPool() const { return FWaitPool; }
+    void SetWaitPool(TPayProjWaitPool* aPool) { FWaitPool = aPool; }
+    // How many waits of the last cost of waiting the pool's workers took
+    // (0: the case projected them one after another).
+    int WaitsOnWorkers() const { return FWaitsOnWorkers; }
     const TPayProjAssignScenarioEvent& OnAssignScenario() const { return FOnAssignScenario; }
     void SetOnAssignScenario(const TPayProjAssignScenarioEvent& aValue) { FOnAssignScenario = aValue; }
 
@@ -231,6 +243,11 @@ private:
     // The rows of the waits of half a year to five years into aRows, the
     // case put back afterwards but out of date.
     void ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows);
+    // The waits 1 to aWaitCount on the pool's workers, the case ready for
+    // them (the contributions as events); false, with nothing added, when
+    // a worker's copy of the case cannot be made the same as the case.
+    bool ProjectWaitsSideBySide(int aWaitCount, const TEmployer* aEmployer, std::size_t aEventCount,
+                                TPayPrjoCTWYears& aRows);
     // Clears the table and records the reasons when the inputs fail.
     bool InputsOk();
     void CreatePipelines();
@@ -252,6 +269,8 @@ private:
     TPayProjZeroPercentAccumYears FZeroPercentAccumYears;
     TPayProZeroPercentDistYears FZeroPercentDistYears;
     TPayProjAssignScenarioEvent FOnAssignScenario;
+    TPayProjWaitPool* FWaitPool = nullptr;
+    int FWaitsOnWorkers = 0;
     QStringList FMessages;
     TProjPromptItems FProjPrompts;
     TPayContribDescrips FContribDescrips;

@@ -3,6 +3,7 @@
 // tables, the zero-percent illustration and the cost of waiting.
 #include "paycalc/PayProjPrint.h"
 #include "paycalc/PayProjRecords.h"
+#include "paycalc/PayProjWaitPool.h"
 #include "paycalc/tests/PayProjFixture.h"
 
 #include "core/types/Exception.h"
@@ -1087,6 +1088,91 @@ TEST(PayProjCalc, TheCostOfWaitingBaselineIsTheCaseAsACallbackOrAnotherScenarioL
     EXPECT_EQ(WholeProjectionFigures(f).Balance, second.Balance);
 }
 
+// A married household: the spouse, retiring later, saves in a 403(b) of
+// her own beside the client's 403(b), its Roth part, the 457 and its Roth
+// part, and a bank account.
+void MakeMarriedWith457(TPayProjFixture& f)
+{
+    f.Calcs->SetHasSpouse(true);
+    auto* spouse = dynamic_cast<TRetirePerson*>(f.Calcs->Spouse());
+    ASSERT_NE(spouse, nullptr);
+    spouse->SetDOB(EncodeDate(1983, 8, 22));
+    spouse->SetRetireAgeInt(63);
+    spouse->SetRetireMonth(9);
+    spouse->SetRetireLifeExpectMethod(lemAge);
+    spouse->SetRetireLifeExpectAgeData(92);
+    spouse->SetPlanID(PayProjTSAPlanID);
+    ASSERT_NE(spouse->DCAct(), nullptr);
+    spouse->DCAct()->SetActBalance(Currency(35000));
+    TPayProjFixture::ProjectionRates(*spouse->DCAct());
+    auto* f457 = dynamic_cast<TDCAccount*>(f.Person->PensionAccounts()[0]);
+    ASSERT_NE(f457, nullptr);
+    // Figures of its own, which a copy of the case must carry over.
+    f457->SetActBalance(Currency(12500));
+    f457->SetAccumROR(5.5);
+    f457->SetPayoutROR(3.5);
+    f.Pay(pitProposed1).SetFour57Dollar(Currency(250));
+    f.Pay(pitProposed1).SetRoth457Dollar(Currency(60));
+    f.Pay(pitCurrent).SetRoth457Dollar(Currency(40));
+    AddBankAccount(f);
+}
+
+// The waits on the pool's workers, each on a copy of the case, give every
+// figure of the waits one after another on the case, bit for bit, step
+// after step: the cost of waiting alone (the window's page) and with the
+// tables and the illustration (printing's one pass). A pool of one thread
+// starts none: the waits run on the case.
+TEST(PayProjCalc, WaitsOnWorkerThreadsGiveTheFiguresOfTheWaitsOneAfterAnother)
+{
+    std::vector<TSliderStepCase> cases = SliderStepCases();
+    cases.push_back({"married, a 457 and its Roth part", EncodeDate(2026, 1, 15), MakeMarriedWith457,
+                     [](TPayProjFixture& f, int aStep) {
+                         f.Pay(pitProposed1).SetTSADollar(Currency(800 + 37 * aStep));
+                         f.Pay(pitProposed1).SetFour57Dollar(Currency(250 + 20 * aStep));
+                     }});
+    for (const TSliderStepCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture serial(c.Today);
+        TPayProjFixture pooled(c.Today);
+        TPayProjFixture single(c.Today);
+        TPayProjWaitPool pool(4);
+        TPayProjWaitPool one(1);
+        ASSERT_EQ(pool.ThreadCount(), 4);
+        ASSERT_EQ(one.ThreadCount(), 0);
+        pooled.Print().SetWaitPool(&pool);
+        single.Print().SetWaitPool(&one);
+        TPayProjFixture* all[] = {&serial, &pooled, &single};
+        for (TPayProjFixture* f : all)
+            c.Setup(*f);
+        for (int step = 0; step < 3; ++step)
+        {
+            SCOPED_TRACE(step);
+            for (TPayProjFixture* f : all)
+            {
+                c.Step(*f, step);
+                f->Assign(pitProposed1);
+                f->Print().UpdateCTW(pitProposed1);
+            }
+            ASSERT_GE(serial.Print().CTWYears().Count(), 2);
+            EXPECT_EQ(pooled.Print().WaitsOnWorkers(), serial.Print().CTWYears().Count() - 1);
+            EXPECT_EQ(single.Print().WaitsOnWorkers(), 0);
+            EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+            EXPECT_EQ(StepFigures(single), StepFigures(serial));
+
+            for (TPayProjFixture* f : all)
+            {
+                f->Pay(pitProposed1).SetTSADollar(f->Pay(pitProposed1).TSADollar() + Currency(11));
+                f->Assign(pitProposed1);
+                f->Print().UpdateProjectionValues(pitProposed1);
+            }
+            EXPECT_GT(pooled.Print().WaitsOnWorkers(), 0);
+            EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+            EXPECT_EQ(StepFigures(single), StepFigures(serial));
+        }
+    }
+}
+
 }   // namespace
 
 namespace {
@@ -1135,6 +1221,67 @@ TEST(PayProjCalc, AFailedCostOfWaitingRestoresTheAssignment)
     EXPECT_EQ(f.TSA().ContribMethod(), radmDollar);
     EXPECT_DOUBLE_EQ(f.TSA().ContribValue(), 800);
     EXPECT_DOUBLE_EQ(f.TSA().RothAct().ContribValue(), 100);
+}
+
+// A wait that fails on a worker raises what it raised, as on the case: the
+// table holds what the waits one after another leave (the baseline, no
+// wait's row), the case is put back, and the next update is whole again.
+TEST(PayProjCalc, AWaitFailingOnAWorkerIsReportedAsOnTheCase)
+{
+    TPayProjFixture serial;
+    TPayProjFixture pooled;
+    TPayProjWaitPool pool(4);
+    pooled.Print().SetWaitPool(&pool);
+    bool armed = false;
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Employer.HiddenFields().SetHide457(true);
+        f->Assign(pitProposed1);
+        f->Print().SetOnAssignScenario(
+            [&armed](TdmPayProjPrint*, TPayProjScenario aScenario) { armed = aScenario == ppsSelected; });
+        f->TSA().SetAccumRateFunc([&armed](TDateTime, TDateTime, TDateTime) -> double {
+            if (armed)
+                throw TProjectionFailure();
+            return 0.06;
+        });
+    }
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        EXPECT_THROW(f->Print().UpdateCTW(pitProposed1), TProjectionFailure);
+        armed = false;
+    }
+    EXPECT_GT(pooled.Print().WaitsOnWorkers(), 0) << "the waits ran on the workers";
+    // What the page can show: the rows, the report's rows and whether the
+    // case must be projected again (what a failed projection left in the
+    // case's own rows is never read).
+    auto shown = [](TPayProjFixture& f) {
+        std::vector<double> v;
+        for (int i = 0; i < f.Print().CTWYears().Count(); ++i)
+        {
+            const TPayPrjoCTWYear& r = *f.Print().CTWYears().Items(i);
+            v.insert(v.end(), {r.YearsToWait(), r.ActBalance(), r.AvgPayout()});
+        }
+        for (int i : f.Print().CTWRecordIndexes())
+            v.push_back(i);
+        v.push_back(f.Calcs->RetireValues().GetDirty() ? 1 : 0);
+        return v;
+    };
+    EXPECT_EQ(pooled.Print().CTWYears().Count(), 1);
+    EXPECT_EQ(shown(pooled), shown(serial));
+    EXPECT_EQ(pooled.TSA().CustomContribChanges().Events().Count(), 0);
+    EXPECT_EQ(pooled.TSA().IncInfo().Method(), sadimNone);
+    EXPECT_DOUBLE_EQ(pooled.TSA().ContribValue(), 800);
+
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Print().SetOnAssignScenario({});
+        f->TSA().SetAccumRateFunc({});
+        f->TSA().Invalidate();
+        f->Print().UpdateCTW(pitProposed1);
+    }
+    EXPECT_EQ(pooled.Print().CTWYears().Count(), 11);
+    EXPECT_EQ(pooled.Print().WaitsOnWorkers(), 10);
+    EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
 }
 
 }   // namespace
