@@ -30,10 +30,12 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <exception>
 #include <mutex>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -212,7 +214,12 @@ TdmPayProjPrint::TdmPayProjPrint(TPaycheckOf aPaycheckOf, TRetireCalcs& aRetireC
     CreatePipelines();
 }
 
-TdmPayProjPrint::~TdmPayProjPrint() = default;
+TdmPayProjPrint::~TdmPayProjPrint()
+{
+    // Waits an update that failed left running still use the case.
+    if (FWaitsRunning)
+        FWaitPool->Wait();
+}
 
 TRetirePerson& TdmPayProjPrint::Person() const
 {
@@ -305,14 +312,41 @@ void TdmPayProjPrint::UpdateProjectionValues(TPaycheckIllustrationType aScenario
     // scenario's paycheck assigned: one projection of that case afterwards
     // gives the tables, the case on screen and, the case being the baseline
     // without a callback, the cost of waiting's first row.
+    // With the waits on the pool's workers the illustration and the case
+    // are projected meanwhile. A failed wait came first one after another:
+    // the illustration's table, the messages and the case are then put back
+    // as they were.
     TPayPrjoCTWYears waits;
-    ProjectWaits(aScenario, waits);
-    ZeroPercentValues(aScenario, false);
-    UpdateAccumDistValues();
-
+    const bool running = ProjectWaits(aScenario, waits, true);
+    TPayProjZeroRORPrompts zeroPrompts;
+    TPayProjZeroPercentAccumYears zeroAccum;
+    TPayProZeroPercentDistYears zeroDist;
+    QStringList messages;
+    if (running)
+    {
+        zeroPrompts = FZeroPercentPrompts;
+        std::swap(zeroAccum, FZeroPercentAccumYears);
+        std::swap(zeroDist, FZeroPercentDistYears);
+        messages = FMessages;
+    }
     double balance = 0;
     double payout = 0;
-    CTWTotals(balance, payout);
+    BesideWaits(
+        running, waits,
+        [&] {
+            ZeroPercentValues(aScenario, false);
+            UpdateAccumDistValues();
+            CTWTotals(balance, payout);
+        },
+        [&] {
+            FZeroPercentPrompts = zeroPrompts;
+            std::swap(zeroAccum, FZeroPercentAccumYears);
+            std::swap(zeroDist, FZeroPercentDistYears);
+            FMessages = messages;
+            FAccumYears.Clear();
+            FDistYears.Clear();
+            InvalidateCase();
+        });
     FCTWYears.Add(0, balance, payout);
     for (int i = 0; i < waits.Count(); ++i)
         FCTWYears.Add(waits[i]->YearsToWait(), waits[i]->ActBalance(), waits[i]->AvgPayout());
@@ -624,9 +658,12 @@ void TdmPayProjPrint::CostOfWaiting(TPaycheckIllustrationType aScenario, bool aP
         // assigned: the projection that leaves the case current is the
         // baseline's too. A case out of date (a slider step) is projected
         // once afterwards rather than before and after the waits.
+        // With the waits on the pool's workers the case is projected
+        // meanwhile.
         TPayPrjoCTWYears waits;
-        ProjectWaits(aScenario, waits);
-        CTWTotals(balance, payout);
+        const bool running = ProjectWaits(aScenario, waits, true);
+        BesideWaits(
+            running, waits, [&] { CTWTotals(balance, payout); }, [this] { InvalidateCase(); });
         FCTWYears.Add(0, balance, payout);
         for (int i = 0; i < waits.Count(); ++i)
             FCTWYears.Add(waits[i]->YearsToWait(), waits[i]->ActBalance(), waits[i]->AvgPayout());
@@ -652,7 +689,7 @@ void TdmPayProjPrint::CostOfWaiting(TPaycheckIllustrationType aScenario, bool aP
     FCTWDescrip = BuildCTWDescrip(pc, ps);
 }
 
-void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows)
+bool TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows, bool aLeaveRunning)
 {
     TRetirePerson& c = Person();
     TPaycheck& pc = Paycheck(pitCurrent);
@@ -714,8 +751,13 @@ void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
         ++waitCount;
     FWaitsOnWorkers = 0;
     if (FWaitPool && FWaitPool->ThreadCount() > 0 && waitCount > 0 &&
-        ProjectWaitsSideBySide(waitCount, employer, events.size(), aRows))
-        return;
+        StartWaitsSideBySide(waitCount, employer, events.size()))
+    {
+        if (aLeaveRunning)
+            return true;
+        FinishWaits(aRows);
+        return false;
+    }
     for (int i = 1; i <= waitCount; ++i)
     {
         for (TContribChangeEvent* e : events)
@@ -726,98 +768,189 @@ void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
         CTWTotals(balance, payout);
         aRows.Add(0.5 * i, balance, payout);
     }
+    return false;
 }
 
-bool TdmPayProjPrint::ProjectWaitsSideBySide(int aWaitCount, const TEmployer* aEmployer, std::size_t aEventCount,
-                                             TPayPrjoCTWYears& aRows)
+// What the waits on the workers share: the case they copy (only read until
+// every worker has its copy), the next wait to take and the rows.
+struct TdmPayProjPrint::TWaitsOnWorkers
 {
-    struct TWaitRow
+    struct TRow
     {
         double Balance = 0;
         double Payout = 0;
         std::exception_ptr Error;
     };
-    std::vector<TWaitRow> rows(aWaitCount + 1);
-    std::atomic<int> next{1};
+
+    TWaitsOnWorkers(const TRetireCalcs& aCase, TClientSpouse aCS, const TEmployer* aEmployer, int aWaitCount,
+                    std::size_t aEventCount, int aWorkers)
+        : Case(aCase), CS(aCS), Employer(aEmployer), WaitCount(aWaitCount), EventCount(aEventCount),
+          Rows(aWaitCount + 1), FirstFailed(aWaitCount + 1), CopiesLeft(aWorkers)
+    {}
+
+    void Work(TPayProjWaitPool::TWorker& aWorker);
+
+    const TRetireCalcs& Case;
+    const TClientSpouse CS;
+    const TEmployer* const Employer;
+    const int WaitCount;
+    const std::size_t EventCount;
+    std::vector<TRow> Rows;
+    std::atomic<int> Next{1};
     // The first wait that failed: the rows stop there, so the waits after
     // it are not needed.
-    std::atomic<int> firstFailed{aWaitCount + 1};
-    std::atomic<bool> inexact{false};
-    // One copy at a time reads the case and the plan library; the case is
-    // not changed until every worker is done.
-    std::mutex copying;
-    const TClientSpouse cs = FCS;
-    FWaitPool->RunOnEach([&](TPayProjWaitPool::TWorker& aWorker) {
-        std::vector<TContribChangeEvent*> events;
-        TRetireSavingValues* values = nullptr;
+    std::atomic<int> FirstFailed;
+    std::atomic<bool> Inexact{false};
+    // One copy at a time reads the case and the plan library.
+    std::mutex Copying;
+    std::condition_variable Copied;
+    int CopiesLeft;
+    TPayProjWaitPool::TTask Task;
+};
+
+void TdmPayProjPrint::TWaitsOnWorkers::Work(TPayProjWaitPool::TWorker& aWorker)
+{
+    std::vector<TContribChangeEvent*> events;
+    TRetireSavingValues* values = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(Copying);
+        const auto copied = qScopeGuard([this] {
+            if (--CopiesLeft == 0)
+                Copied.notify_all();
+        });
+        if (Inexact)
+            return;
+        try
         {
-            const std::lock_guard<std::mutex> guard(copying);
-            if (inexact)
-                return;
-            try
+            if (CopyCaseForWaits(Case, aWorker.Case))
             {
-                if (CopyCaseForWaits(FRetireCalcs, aWorker.Case))
+                auto* person =
+                    dynamic_cast<TRetirePerson*>(CS == csSpouse ? aWorker.Case->Spouse() : aWorker.Case->Client());
+                if (person && person->DCAct())
                 {
-                    auto* person =
-                        dynamic_cast<TRetirePerson*>(cs == csSpouse ? aWorker.Case->Spouse() : aWorker.Case->Client());
-                    if (person && person->DCAct())
-                    {
-                        events = WaitEvents(*person, aEmployer);
-                        values = &aWorker.Case->RetireValues();
-                        values->GetAccounts(values->Accounts(), true, {});
-                    }
-                }
-            }
-            catch (...)
-            {
-                // A case that cannot be copied is left to the caller, who
-                // projects the waits on the case itself.
-                values = nullptr;
-            }
-            if (!values || events.size() != aEventCount)
-            {
-                inexact = true;
-                return;
-            }
-        }
-        TRetireAccounts& acts = values->Accounts();
-        const TRetireSavingValues::TWholeRetirementScope averagesOnly(*values);
-        for (;;)
-        {
-            const int i = next.fetch_add(1);
-            if (i > aWaitCount || i > firstFailed || inexact)
-                break;
-            try
-            {
-                for (TContribChangeEvent* e : events)
-                    e->SetYears(e->Tag() + 0.5 * i);
-                for (int k = 0; k < acts.Count(); ++k)
-                    acts.Items(k)->Invalidate();
-                values->Invalidate();
-                CTWTotalsOf(*values, rows[i].Balance, rows[i].Payout);
-            }
-            catch (...)
-            {
-                rows[i].Error = std::current_exception();
-                int failed = firstFailed;
-                while (i < failed && !firstFailed.compare_exchange_weak(failed, i))
-                {
+                    events = WaitEvents(*person, Employer);
+                    values = &aWorker.Case->RetireValues();
+                    values->GetAccounts(values->Accounts(), true, {});
                 }
             }
         }
-    });
-    if (inexact)
-        return false;
-    FWaitsOnWorkers = aWaitCount;
+        catch (...)
+        {
+            // A case that cannot be copied is left to the caller, who
+            // projects the waits on the case itself.
+            values = nullptr;
+        }
+        if (!values || events.size() != EventCount)
+        {
+            Inexact = true;
+            return;
+        }
+    }
+    TRetireAccounts& acts = values->Accounts();
+    const TRetireSavingValues::TWholeRetirementScope averagesOnly(*values);
+    for (;;)
+    {
+        const int i = Next.fetch_add(1);
+        if (i > WaitCount || i > FirstFailed || Inexact)
+            break;
+        try
+        {
+            for (TContribChangeEvent* e : events)
+                e->SetYears(e->Tag() + 0.5 * i);
+            for (int k = 0; k < acts.Count(); ++k)
+                acts.Items(k)->Invalidate();
+            values->Invalidate();
+            CTWTotalsOf(*values, Rows[i].Balance, Rows[i].Payout);
+        }
+        catch (...)
+        {
+            Rows[i].Error = std::current_exception();
+            int failed = FirstFailed;
+            while (i < failed && !FirstFailed.compare_exchange_weak(failed, i))
+            {
+            }
+        }
+    }
+}
+
+bool TdmPayProjPrint::StartWaitsSideBySide(int aWaitCount, const TEmployer* aEmployer, std::size_t aEventCount)
+{
+    // Waits an update that failed left running are not waited for again.
+    if (FWaitsRunning)
+    {
+        FWaitPool->Wait();
+        FWaitsRunning.reset();
+    }
+    FWaitsRunning = std::make_unique<TWaitsOnWorkers>(FRetireCalcs, FCS, aEmployer, aWaitCount, aEventCount,
+                                                      FWaitPool->ThreadCount());
+    TWaitsOnWorkers& waits = *FWaitsRunning;
+    waits.Task = [&waits](TPayProjWaitPool::TWorker& aWorker) { waits.Work(aWorker); };
+    FWaitPool->Start(waits.Task);
+    // The case is the workers' until each has its copy.
+    {
+        std::unique_lock<std::mutex> guard(waits.Copying);
+        waits.Copied.wait(guard, [&] { return waits.CopiesLeft == 0; });
+    }
+    if (!waits.Inexact)
+        return true;
+    const auto drop = qScopeGuard([this] { FWaitsRunning.reset(); });
+    FWaitPool->Finish();
+    return false;
+}
+
+void TdmPayProjPrint::FinishWaits(TPayPrjoCTWYears& aRows)
+{
+    if (!FWaitsRunning)
+        return;
+    const auto drop = qScopeGuard([this] { FWaitsRunning.reset(); });
+    FWaitPool->Finish();
+    const TWaitsOnWorkers& waits = *FWaitsRunning;
+    FWaitsOnWorkers = waits.WaitCount;
     // The rows up to the first wait that failed, then its failure: what the
     // waits one after another leave.
-    for (int i = 1; i <= aWaitCount; ++i)
+    for (int i = 1; i <= waits.WaitCount; ++i)
     {
-        if (rows[i].Error)
-            std::rethrow_exception(rows[i].Error);
-        aRows.Add(0.5 * i, rows[i].Balance, rows[i].Payout);
+        if (waits.Rows[i].Error)
+            std::rethrow_exception(waits.Rows[i].Error);
+        aRows.Add(0.5 * i, waits.Rows[i].Balance, waits.Rows[i].Payout);
     }
-    return true;
+}
+
+void TdmPayProjPrint::BesideWaits(bool aRunning, TPayPrjoCTWYears& aRows, const std::function<void()>& aWork,
+                                  const std::function<void()>& aUndo)
+{
+    if (!aRunning)
+    {
+        aWork();
+        return;
+    }
+    // aWork's failure waits for the waits' rows: one after another, a failed
+    // wait would have come first.
+    std::exception_ptr workFailure;
+    try
+    {
+        aWork();
+    }
+    catch (...)
+    {
+        workFailure = std::current_exception();
+    }
+    {
+        auto undo = qScopeGuard([&] { aUndo(); });
+        FinishWaits(aRows);
+        undo.dismiss();
+    }
+    if (workFailure)
+        std::rethrow_exception(workFailure);
+}
+
+void TdmPayProjPrint::InvalidateCase()
+{
+    TRetireSavingValues& values = FRetireCalcs.RetireValues();
+    TRetireAccounts& acts = values.Accounts();
+    for (int k = 0; k < acts.Count(); ++k)
+        acts.Items(k)->Invalidate();
+    values.Invalidate();
 }
 
 QString TdmPayProjPrint::BuildCTWDescrip(TPaycheck& aCurrent, TPaycheck& aSelected)

@@ -241,13 +241,28 @@ private:
     void CostOfWaiting(TPaycheckIllustrationType aScenario, bool aProjectCase);
     void ZeroPercentValues(TPaycheckIllustrationType aScenario, bool aProjectCase);
     // The rows of the waits of half a year to five years into aRows, the
-    // case put back afterwards but out of date.
-    void ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows);
-    // The waits 1 to aWaitCount on the pool's workers, the case ready for
-    // them (the contributions as events); false, with nothing added, when
-    // a worker's copy of the case cannot be made the same as the case.
-    bool ProjectWaitsSideBySide(int aWaitCount, const TEmployer* aEmployer, std::size_t aEventCount,
-                                TPayPrjoCTWYears& aRows);
+    // case put back afterwards but out of date. With aLeaveRunning the
+    // waits may be left running on the pool's workers (true): the case is
+    // put back once each worker has its copy, and BesideWaits gives their
+    // rows.
+    bool ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows, bool aLeaveRunning = false);
+    // The waits 1 to aWaitCount started on the pool's workers, the case
+    // ready for them (the contributions as events); returns once every
+    // worker has its copy of the case. False, with nothing running, when a
+    // copy cannot be made the same as the case.
+    bool StartWaitsSideBySide(int aWaitCount, const TEmployer* aEmployer, std::size_t aEventCount);
+    // Blocks until the started waits are done: their rows into aRows, or
+    // the failure of the first wait that failed raised.
+    void FinishWaits(TPayPrjoCTWYears& aRows);
+    // aWork on this thread while the started waits run (aRunning), then
+    // their rows into aRows. One after another the waits come first: when
+    // one failed, aUndo puts back what aWork changed and the wait's failure
+    // is raised; else aWork's failure, if any.
+    void BesideWaits(bool aRunning, TPayPrjoCTWYears& aRows, const std::function<void()>& aWork,
+                     const std::function<void()>& aUndo);
+    // The case's accounts and projection out of date, as a failed wait
+    // leaves them.
+    void InvalidateCase();
     // Clears the table and records the reasons when the inputs fail.
     bool InputsOk();
     void CreatePipelines();
@@ -271,6 +286,9 @@ private:
     TPayProjAssignScenarioEvent FOnAssignScenario;
     TPayProjWaitPool* FWaitPool = nullptr;
     int FWaitsOnWorkers = 0;
+    // The waits started on the pool's workers and not yet finished.
+    struct TWaitsOnWorkers;
+    std::unique_ptr<TWaitsOnWorkers> FWaitsRunning;
     QStringList FMessages;
     TProjPromptItems FProjPrompts;
     TPayContribDescrips FContribDescrips;

@@ -13,6 +13,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct TPayProjWaitPool::TImpl
@@ -133,17 +134,38 @@ int TPayProjWaitPool::DefaultThreadCount(int aMax)
 
 void TPayProjWaitPool::RunOnEach(const TTask& aTask)
 {
+    Start(aTask);
+    Finish();
+}
+
+void TPayProjWaitPool::Start(const TTask& aTask)
+{
     if (d->Threads.empty())
         return;
-    std::unique_lock<std::mutex> guard(d->Lock);
+    const std::lock_guard<std::mutex> guard(d->Lock);
     d->Task = &aTask;
     d->Pending = int(d->Threads.size());
     std::fill(d->Errors.begin(), d->Errors.end(), nullptr);
     ++d->Generation;
     d->WorkReady.notify_all();
+}
+
+void TPayProjWaitPool::Wait()
+{
+    if (d->Threads.empty())
+        return;
+    std::unique_lock<std::mutex> guard(d->Lock);
     d->AllDone.wait(guard, [&] { return d->Pending == 0; });
     d->Task = nullptr;
-    for (const std::exception_ptr& e : d->Errors)
+}
+
+void TPayProjWaitPool::Finish()
+{
+    Wait();
+    for (std::exception_ptr& e : d->Errors)
         if (e)
-            std::rethrow_exception(e);
+        {
+            const std::exception_ptr error = std::exchange(e, nullptr);
+            std::rethrow_exception(error);
+        }
 }

@@ -18,6 +18,7 @@
 // - RunOnEach hands one task to every worker and returns once all are done;
 //   what a task raises is raised by RunOnEach (the first worker's, in worker
 //   order) after every worker has finished, so nothing runs on after it.
+//   Start and Finish do the same in two halves.
 // - One caller at a time (the window thread); the pool is not reentrant.
 #include <functional>
 #include <memory>
@@ -49,6 +50,14 @@ public:
     // Runs aTask once on every worker at the same time; blocks until all
     // have finished. Without workers it does nothing.
     void RunOnEach(const TTask& aTask);
+    // RunOnEach in two halves, for work of the caller's own meanwhile:
+    // Start hands aTask (which must live until the workers are done) to
+    // every worker and returns; Finish blocks until they are done and
+    // raises what a task raised; Wait only blocks. A task started is
+    // finished or waited for before the next is started.
+    void Start(const TTask& aTask);
+    void Finish();
+    void Wait();
 
 private:
     struct TImpl;

@@ -891,10 +891,9 @@ TEST(PayProjCalc, TheTablesAfterTheIllustrationsAreThoseOfTheProposal)
     EXPECT_EQ(tables(), before);
 }
 
-// Every figure of a slider step and what the case holds afterwards, in one
-// list: the tables, the cost of waiting, the zero-percent illustration and
-// the case's monthly and yearly rows.
-std::vector<double> StepFigures(TPayProjFixture& f)
+// Every figure of the tables: the accumulation and distribution, the cost
+// of waiting and the zero-percent illustration.
+std::vector<double> TableFigures(TPayProjFixture& f)
 {
     TdmPayProjPrint& p = f.Print();
     std::vector<double> v;
@@ -925,6 +924,14 @@ std::vector<double> StepFigures(TPayProjFixture& f)
     for (int i = 0; i < p.ZeroPercentDistYears().Count(); ++i)
         v.insert(v.end(),
                  {p.ZeroPercentDistYears().Items(i)->Distribution(), p.ZeroPercentDistYears().Items(i)->Balance()});
+    return v;
+}
+
+// Every figure of a slider step and what the case holds afterwards, in one
+// list: the tables and the case's monthly and yearly rows.
+std::vector<double> StepFigures(TPayProjFixture& f)
+{
+    std::vector<double> v = TableFigures(f);
     TRetireSavingValues& values = f.Calcs->RetireValues();
     v.push_back(values.GetDirty() ? 1 : 0);
     for (int m = 0; m < values.MonthlyValuesNoCalc().Count(); ++m)
@@ -1280,6 +1287,60 @@ TEST(PayProjCalc, AWaitFailingOnAWorkerIsReportedAsOnTheCase)
         f->Print().UpdateCTW(pitProposed1);
     }
     EXPECT_EQ(pooled.Print().CTWYears().Count(), 11);
+    EXPECT_EQ(pooled.Print().WaitsOnWorkers(), 10);
+    EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+}
+
+// The window's page and printing's pass project the case (and the
+// illustration) while the waits run on the workers. One after another the
+// waits come first: a failed wait's failure is raised, and the tables, the
+// illustration, the messages and the case are those the waits one after
+// another leave, though the projections beside them failed too.
+TEST(PayProjCalc, AWaitFailingBesideTheCasesProjectionLeavesWhatTheWaitsOneAfterAnotherLeave)
+{
+    TPayProjFixture serial;
+    TPayProjFixture pooled;
+    TPayProjWaitPool pool(4);
+    pooled.Print().SetWaitPool(&pool);
+    bool armed = false;
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Employer.HiddenFields().SetHide457(true);
+        f->Assign(pitProposed1);
+        f->Print().UpdateProjectionValues(pitProposed1);
+        f->TSA().SetAccumRateFunc([&armed](TDateTime, TDateTime, TDateTime) -> double {
+            if (armed)
+                throw TProjectionFailure();
+            return 0.06;
+        });
+    }
+    ASSERT_GT(serial.Print().ZeroPercentAccumYears().Count(), 10);
+    auto left = [](TPayProjFixture& f) {
+        std::vector<double> v = TableFigures(f);
+        v.push_back(f.Print().CTWRecordIndexes().size());
+        v.push_back(f.Print().Messages().size());
+        v.push_back(f.Calcs->RetireValues().GetDirty() ? 1 : 0);
+        return v;
+    };
+    armed = true;
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Pay(pitProposed1).SetTSADollar(Currency(801));
+        f->Assign(pitProposed1);
+        EXPECT_THROW(f->Print().UpdateProjectionValues(pitProposed1), TProjectionFailure);
+    }
+    EXPECT_GT(pooled.Print().WaitsOnWorkers(), 0) << "the waits ran on the workers";
+    EXPECT_GT(pooled.Print().ZeroPercentAccumYears().Count(), 10) << "the illustration before the pass";
+    EXPECT_EQ(left(pooled), left(serial));
+
+    for (TPayProjFixture* f : {&serial, &pooled})
+        EXPECT_THROW(f->Print().UpdateCTW(pitProposed1), TProjectionFailure);
+    EXPECT_EQ(pooled.Print().CTWYears().Count(), 0);
+    EXPECT_EQ(left(pooled), left(serial));
+
+    armed = false;
+    for (TPayProjFixture* f : {&serial, &pooled})
+        f->Print().UpdateProjectionValues(pitProposed1);
     EXPECT_EQ(pooled.Print().WaitsOnWorkers(), 10);
     EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
 }
