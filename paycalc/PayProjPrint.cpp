@@ -200,6 +200,73 @@ bool CopyCaseForWaits(const TRetireCalcs& aSource, std::unique_ptr<TRetireCalcs>
            aCopy->LumpSumActs().Count() == aSource.LumpSumActs().Count();
 }
 
+// The zero-percent illustration on a case: the person's TSA at a 0 % return
+// less z's yearly fee, projected, its years into aAccum and aDist and the
+// balance at retirement and first payment into z. The account and its plan
+// are put back afterwards (out of date), also when the projection fails.
+void IllustrateZeroPercent(TRetirePerson& c, TRetireSavingValues& values, TPayProjZeroRORPrompts& z,
+                           TPayProjZeroPercentAccumYears& aAccum, TPayProZeroPercentDistYears& aDist)
+{
+    TDCAccount& a = *c.DCAct();
+    // The fee reaches the accumulation through the account's fee source and
+    // the payout through the plan's yearly fee.
+    TDCPlan* plan = a.DCPlan();
+    const double savedFee = plan ? plan->AnnualPercentFee : 0;
+    const TFeeFunc savedFeeFunc = a.AnnualFeeAccumFunc();
+    const double savedAccumROR = a.AccumROR();
+    const double savedPayoutROR = a.OwnPayoutROR();
+    {
+        // The illustration reads the account's own rows; the case's yearly
+        // rows are worked out again with the case put back.
+        const TRetireSavingValues::TWholeRetirementScope accountRowsOnly(values);
+        const auto restore = qScopeGuard([&] {
+            if (plan)
+                plan->AnnualPercentFee = savedFee;
+            a.SetAnnualFeeAccumFunc(savedFeeFunc);
+            a.SetAccumROR(savedAccumROR);
+            a.SetPayoutROR(savedPayoutROR);
+            a.Invalidate();
+            values.Invalidate();
+        });
+        if (plan)
+            plan->AnnualPercentFee = z.AnnualFeePercent;
+        const double fee = z.AnnualFeePercent;
+        a.SetAnnualFeeAccumFunc([fee](TDateTime) { return fee; });
+        a.SetAccumROR(0);
+        a.SetPayoutROR(0);
+        a.Invalidate();
+        values.Invalidate();
+        values.RetireSavingsNeeded();
+
+        const TPreRetireBalances& s = a.PreRetireValues().AnnualValues();
+        const int firstAge = s.Count() > 0 ? WholeYearsBetween(c.DOB(), s.Items(0)->Date()) : 0;
+        for (int k = 0; k < s.Count(); ++k)
+        {
+            const TPreRetireBalance& e = *s.Items(k);
+            aAccum.Add(e.Date(), k + 1, firstAge + k, 0, Dollars(e.EEContrib()), Dollars(e.ERContrib()),
+                                       z.AnnualFeePercent, Dollars(e.Fee()), Dollars(e.TotalBalance()));
+        }
+        z.RetireBalance = aAccum.Count() > 0 ? aAccum.Last()->EOYBalance() : 0;
+
+        const TActRetireMonths& months = a.MonthlyValues();
+        if (months.Count() > 1)
+            z.InitialPaymentValue = Dollars(months.Items(1)->TotalDist());
+        double sum = 0;
+        int year = 0;
+        for (int k = 0; k < months.Count(); ++k)
+        {
+            const TActRetireMonth& m = *months.Items(k);
+            sum += Dollars(m.TotalDist());
+            if (k == 0 || m.Month() == 12)
+            {
+                aDist.Add(m.Date(), year++, WholeYearsBetween(c.DOB(), m.Date()), 0, sum,
+                                          z.AnnualFeePercent, Dollars(m.Fee()), Dollars(m.Balance()));
+                sum = 0;
+            }
+        }
+    }
+}
+
 }   // namespace
 
 TdmPayProjPrint::TdmPayProjPrint(TdmPayCalc& aCalcs, TRetireCalcs& aRetireCalcs)
@@ -553,63 +620,9 @@ void TdmPayProjPrint::ZeroPercentValues(TPaycheckIllustrationType aScenario, boo
     z.DistROR = 0;
     z.DistPaymentIncrease = FRetireCalcs.RetireInflation();
 
-    // The fee reaches the accumulation through the account's fee source and
-    // the payout through the plan's yearly fee.
-    TDCPlan* plan = a.DCPlan();
-    const double savedFee = plan ? plan->AnnualPercentFee : 0;
-    const TFeeFunc savedFeeFunc = a.AnnualFeeAccumFunc();
-    const double savedAccumROR = a.AccumROR();
-    const double savedPayoutROR = a.OwnPayoutROR();
-    {
-        // The illustration reads the account's own rows; the case's yearly
-        // rows are worked out again with the case put back.
-        const TRetireSavingValues::TWholeRetirementScope accountRowsOnly(values);
-        const auto restore = qScopeGuard([&] {
-            if (plan)
-                plan->AnnualPercentFee = savedFee;
-            a.SetAnnualFeeAccumFunc(savedFeeFunc);
-            a.SetAccumROR(savedAccumROR);
-            a.SetPayoutROR(savedPayoutROR);
-            a.Invalidate();
-            values.Invalidate();
-        });
-        if (plan)
-            plan->AnnualPercentFee = z.AnnualFeePercent;
-        const double fee = z.AnnualFeePercent;
-        a.SetAnnualFeeAccumFunc([fee](TDateTime) { return fee; });
-        a.SetAccumROR(0);
-        a.SetPayoutROR(0);
-        a.Invalidate();
-        values.Invalidate();
-        values.RetireSavingsNeeded();
-
-        const TPreRetireBalances& s = a.PreRetireValues().AnnualValues();
-        const int firstAge = s.Count() > 0 ? WholeYearsBetween(c.DOB(), s.Items(0)->Date()) : 0;
-        for (int k = 0; k < s.Count(); ++k)
-        {
-            const TPreRetireBalance& e = *s.Items(k);
-            FZeroPercentAccumYears.Add(e.Date(), k + 1, firstAge + k, 0, Dollars(e.EEContrib()), Dollars(e.ERContrib()),
-                                       z.AnnualFeePercent, Dollars(e.Fee()), Dollars(e.TotalBalance()));
-        }
-        z.RetireBalance = FZeroPercentAccumYears.Count() > 0 ? FZeroPercentAccumYears.Last()->EOYBalance() : 0;
-
-        const TActRetireMonths& months = a.MonthlyValues();
-        if (months.Count() > 1)
-            z.InitialPaymentValue = Dollars(months.Items(1)->TotalDist());
-        double sum = 0;
-        int year = 0;
-        for (int k = 0; k < months.Count(); ++k)
-        {
-            const TActRetireMonth& m = *months.Items(k);
-            sum += Dollars(m.TotalDist());
-            if (k == 0 || m.Month() == 12)
-            {
-                FZeroPercentDistYears.Add(m.Date(), year++, WholeYearsBetween(c.DOB(), m.Date()), 0, sum,
-                                          z.AnnualFeePercent, Dollars(m.Fee()), Dollars(m.Balance()));
-                sum = 0;
-            }
-        }
-    }
+    if (aProjectCase && FWaitPool && FWaitPool->ThreadCount() > 0 && ZeroPercentOnWorker())
+        return;
+    IllustrateZeroPercent(c, values, z, FZeroPercentAccumYears, FZeroPercentDistYears);
     if (aProjectCase)
         values.RetireSavingsNeeded();
 }
@@ -942,6 +955,103 @@ void TdmPayProjPrint::BesideWaits(bool aRunning, TPayPrjoCTWYears& aRows, const 
     }
     if (workFailure)
         std::rethrow_exception(workFailure);
+}
+
+bool TdmPayProjPrint::ZeroPercentOnWorker()
+{
+    if (FWaitsRunning)
+    {
+        FWaitPool->Wait();
+        FWaitsRunning.reset();
+    }
+    struct TIllustration
+    {
+        std::mutex Copying;
+        std::condition_variable Copied;
+        bool CopyDone = false;
+        bool Inexact = false;
+        std::atomic<bool> Taken{false};
+        TPayProjZeroRORPrompts Prompts;
+        TPayProjZeroPercentAccumYears Accum;
+        TPayProZeroPercentDistYears Dist;
+        std::exception_ptr Failure;
+    } illustration;
+    illustration.Prompts = FZeroPercentPrompts;
+    const TClientSpouse cs = FCS;
+    // One worker makes the illustration; the others have nothing to do.
+    const TPayProjWaitPool::TTask task = [this, cs, &illustration](TPayProjWaitPool::TWorker& aWorker) {
+        if (illustration.Taken.exchange(true))
+            return;
+        TRetirePerson* person = nullptr;
+        {
+            const std::lock_guard<std::mutex> guard(illustration.Copying);
+            const auto copied = qScopeGuard([&] {
+                illustration.CopyDone = true;
+                illustration.Copied.notify_all();
+            });
+            try
+            {
+                if (CopyCaseForWaits(FRetireCalcs, aWorker.Case))
+                    person =
+                        dynamic_cast<TRetirePerson*>(cs == csSpouse ? aWorker.Case->Spouse() : aWorker.Case->Client());
+            }
+            catch (...)
+            {
+                person = nullptr;
+            }
+            if (!person || !person->DCAct())
+            {
+                illustration.Inexact = true;
+                return;
+            }
+        }
+        try
+        {
+            IllustrateZeroPercent(*person, aWorker.Case->RetireValues(), illustration.Prompts, illustration.Accum,
+                                  illustration.Dist);
+        }
+        catch (...)
+        {
+            illustration.Failure = std::current_exception();
+        }
+    };
+    FWaitPool->Start(task);
+    // The case is the worker's until it has its copy.
+    {
+        std::unique_lock<std::mutex> guard(illustration.Copying);
+        illustration.Copied.wait(guard, [&] { return illustration.CopyDone; });
+    }
+    if (illustration.Inexact)
+    {
+        FWaitPool->Finish();
+        return false;
+    }
+    // One after another the case is put back and projected after the
+    // illustration: here it is never changed and is projected meanwhile.
+    std::exception_ptr caseFailure;
+    try
+    {
+        FRetireCalcs.RetireValues().RetireSavingsNeeded();
+    }
+    catch (...)
+    {
+        caseFailure = std::current_exception();
+    }
+    FWaitPool->Finish();
+    if (illustration.Failure)
+    {
+        // As the illustration's projection leaves the case when it fails:
+        // the account put back out of date, the case not projected again.
+        Person().DCAct()->Invalidate();
+        FRetireCalcs.RetireValues().Invalidate();
+        std::rethrow_exception(illustration.Failure);
+    }
+    FZeroPercentPrompts = illustration.Prompts;
+    std::swap(FZeroPercentAccumYears, illustration.Accum);
+    std::swap(FZeroPercentDistYears, illustration.Dist);
+    if (caseFailure)
+        std::rethrow_exception(caseFailure);
+    return true;
 }
 
 void TdmPayProjPrint::InvalidateCase()

@@ -32,9 +32,10 @@
 // - Money in the tables is doubles in dollars.
 //
 // Window thread only. With a wait pool (SetWaitPool) the cost of waiting's
-// waits are projected on the pool's workers, each on a copy of the case; the
-// rows, the case left behind and what a failing wait raises are those of the
-// waits made one after another here.
+// waits, and UpdateZeroPercent's illustration, are projected on the pool's
+// workers, each on a copy of the case, while the case itself is projected
+// here; the rows, the tables, the case left behind and what a failure
+// raises are those of the projections made one after another here.
 #include "core/PensionTypes.h"
 #include "paycalc/PayProjRecords.h"
 #include "paycheck/PaySetup.h"
@@ -179,9 +180,9 @@ public:
     void SetActivePerson(TClientSpouse aValue) { FCS = aValue; }
     TPaycheckIllustrationType PropScenario() const { return FPropScenario; }
     void SetPropScenario(TPaycheckIllustrationType aValue) { FPropScenario = aValue; }
-    // The threads that project the waits (not owned; it must outlive its
-    // use here); null or a pool without threads: the waits one after
-    // another on the case.
+    // The threads that project the waits and the illustration (not owned;
+    // it must outlive its use here); null or a pool without threads: all
+    // one after another on the case.
     TPayProjWaitPool* WaitPool() const { return FWaitPool; }
     void SetWaitPool(TPayProjWaitPool* aPool) { FWaitPool = aPool; }
     // How many waits of the last cost of waiting the pool's workers took
@@ -263,6 +264,12 @@ private:
     // The case's accounts and projection out of date, as a failed wait
     // leaves them.
     void InvalidateCase();
+    // ZeroPercentValues' illustration on a worker's copy of the case while
+    // the case, left as it is, is projected here; false, with nothing done,
+    // when the copy cannot be made the same as the case. The illustration
+    // comes first, as one after another: its failure is raised before the
+    // case's, with the case out of date as the illustration leaves it.
+    bool ZeroPercentOnWorker();
     // Clears the table and records the reasons when the inputs fail.
     bool InputsOk();
     void CreatePipelines();

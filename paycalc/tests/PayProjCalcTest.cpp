@@ -1176,6 +1176,18 @@ TEST(PayProjCalc, WaitsOnWorkerThreadsGiveTheFiguresOfTheWaitsOneAfterAnother)
             EXPECT_GT(pooled.Print().WaitsOnWorkers(), 0);
             EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
             EXPECT_EQ(StepFigures(single), StepFigures(serial));
+
+            // The window's illustration page after a step: the illustration
+            // on a worker, the case projected meanwhile.
+            for (TPayProjFixture* f : all)
+            {
+                f->Pay(pitProposed1).SetTSADollar(f->Pay(pitProposed1).TSADollar() + Currency(5));
+                f->Assign(pitProposed1);
+                f->Print().UpdateZeroPercent(pitProposed1);
+            }
+            ASSERT_GT(serial.Print().ZeroPercentAccumYears().Count(), 0);
+            EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+            EXPECT_EQ(StepFigures(single), StepFigures(serial));
         }
     }
 }
@@ -1205,6 +1217,48 @@ TEST(PayProjCalc, AFailedZeroPercentIllustrationLeavesTheAccountAsItWas)
     f.TSA().Invalidate();
     f.Print().UpdateZeroPercent(pitCurrent);
     EXPECT_GT(f.Print().ZeroPercentAccumYears().Count(), 10);
+}
+
+// The illustration on a pool's worker fails as on the case: its failure is
+// raised (not the case's, projected meanwhile, though it fails too), the
+// tables are empty, the prompts and the account are as the illustration on
+// the case leaves them, and the next illustration is whole again.
+TEST(PayProjCalc, AFailedZeroPercentIllustrationOnAWorkerLeavesWhatItLeavesOnTheCase)
+{
+    TPayProjFixture serial;
+    TPayProjFixture pooled;
+    TPayProjWaitPool pool(4);
+    pooled.Print().SetWaitPool(&pool);
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Employer.HiddenFields().SetHide457(true);
+        f->Assign(pitCurrent);
+        f->Print().UpdateZeroPercent(pitCurrent);
+        f->TSA().SetAccumRateFunc([](TDateTime, TDateTime, TDateTime) -> double { throw TProjectionFailure(); });
+        f->TSA().Invalidate();
+        EXPECT_THROW(f->Print().UpdateZeroPercent(pitCurrent), TProjectionFailure);
+    }
+    auto left = [](TPayProjFixture& f) {
+        std::vector<double> v = TableFigures(f);
+        const TPayProjZeroRORPrompts& z = f.Print().ZeroPercentPrompts();
+        v.insert(v.end(), {z.AccumYears, z.DepIncrease, z.YearsInRetire, z.DistPaymentIncrease});
+        v.push_back(f.Calcs->RetireValues().GetDirty() ? 1 : 0);
+        v.push_back(f.TSA().GetDirty() ? 1 : 0);
+        v.insert(v.end(), {f.TSA().AccumROR(), f.TSA().OwnPayoutROR(), f.TSA().DCPlan()->AnnualPercentFee});
+        return v;
+    };
+    EXPECT_EQ(pooled.Print().ZeroPercentAccumYears().Count(), 0);
+    EXPECT_EQ(left(pooled), left(serial));
+    EXPECT_FALSE(pooled.TSA().AnnualFeeAccumFunc());
+
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->TSA().SetAccumRateFunc({});
+        f->TSA().Invalidate();
+        f->Print().UpdateZeroPercent(pitCurrent);
+    }
+    EXPECT_GT(pooled.Print().ZeroPercentAccumYears().Count(), 10);
+    EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
 }
 
 TEST(PayProjCalc, AFailedCostOfWaitingRestoresTheAssignment)
