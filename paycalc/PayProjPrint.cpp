@@ -30,8 +30,8 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <atomic>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <typeinfo>
@@ -244,7 +244,7 @@ void IllustrateZeroPercent(TRetirePerson& c, TRetireSavingValues& values, TPayPr
         {
             const TPreRetireBalance& e = *s.Items(k);
             aAccum.Add(e.Date(), k + 1, firstAge + k, 0, Dollars(e.EEContrib()), Dollars(e.ERContrib()),
-                                       z.AnnualFeePercent, Dollars(e.Fee()), Dollars(e.TotalBalance()));
+                       z.AnnualFeePercent, Dollars(e.Fee()), Dollars(e.TotalBalance()));
         }
         z.RetireBalance = aAccum.Count() > 0 ? aAccum.Last()->EOYBalance() : 0;
 
@@ -259,8 +259,8 @@ void IllustrateZeroPercent(TRetirePerson& c, TRetireSavingValues& values, TPayPr
             sum += Dollars(m.TotalDist());
             if (k == 0 || m.Month() == 12)
             {
-                aDist.Add(m.Date(), year++, WholeYearsBetween(c.DOB(), m.Date()), 0, sum,
-                                          z.AnnualFeePercent, Dollars(m.Fee()), Dollars(m.Balance()));
+                aDist.Add(m.Date(), year++, WholeYearsBetween(c.DOB(), m.Date()), 0, sum, z.AnnualFeePercent,
+                          Dollars(m.Fee()), Dollars(m.Balance()));
                 sum = 0;
             }
         }
@@ -880,8 +880,7 @@ void TdmPayProjPrint::TWaitsOnWorkers::Work(TPayProjWaitPool::TWorker& aWorker)
             Rows[i].Error = std::current_exception();
             int failed = FirstFailed;
             while (i < failed && !FirstFailed.compare_exchange_weak(failed, i))
-            {
-            }
+            {}
         }
     }
 }
