@@ -9,6 +9,7 @@
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetireSideFund.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
@@ -23,6 +24,7 @@
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/PensionAccount.h"
+#include "plans/accounts/SSAccount.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/trace/Trace.h"
@@ -136,34 +138,73 @@ bool SameClass(const T* aA, const T* aB)
     return typeid(*aA) == typeid(*aB);
 }
 
-// A pension account of the copy made like the case's: the same class with
-// a plan of the same class (an account the plan library gives no plan, such
-// as one its owner made from the employer's setup, takes a copy of the
-// case's), then every setting and the plan's contents copied.
-bool CopyPensionAccount(TRetirePerson& aCopyPerson, TPensionAccount* aCopy, const TPensionAccount* aSource)
+// A pension account of the copy of the case's class with a plan of the
+// same class as the case's (the person's Assign copied it, a plan made
+// afresh for an account the library gives none).
+bool SamePensionAccountClass(const TPensionAccount* aCopy, const TPensionAccount* aSource)
 {
     if (!SameClass<TRetireAccount>(aCopy, aSource))
         return false;
-    if (!aSource)
-        return true;
-    if (!aCopy->Plan() && aSource->Plan())
-    {
-        aCopy->SetPlan(aSource->Plan()->CreateClone());
-        aCopyPerson.PrepareScripts(aCopy);
-    }
-    if (!SameClass<TPensionPlan>(aCopy->Plan(), aSource->Plan()))
+    return !aSource || SameClass<TPensionPlan>(aCopy->Plan(), aSource->Plan());
+}
+
+// Whether every object of aCase that a projection reads is of a class whose
+// copy by the case's Assign (and CopyCaseForWaits) is proven the same: the
+// persons, the employer's 403(b) and 457 accounts with their Roth parts and
+// plans, the savings accounts the lite loader gives, Social Security and
+// the side fund, by exact class. A class derived from one of them may hold
+// settings those copies leave out, and a plan's scripts are copied without
+// their text (CreateClone), so a case holding either is projected on its
+// own thread. Known-income and lump-sum accounts are never in the window's
+// case; a Social Security scenario is held outside the account.
+bool ProvenCopyable(const TRetireCalcs& aCase)
+{
+    const auto isPlainAccount = [](const TRetireAccount* aAct) {
+        if (!aAct)
+            return true;
+        const std::type_info& kind = typeid(*aAct);
+        if (kind == typeid(TDCAccount))
+        {
+            const TPensionPlan* plan = static_cast<const TDCAccount*>(aAct)->Plan();
+            return !plan || (typeid(*plan) == typeid(TDCPlan) && plan->CustomPensionCalcs().ScriptCount() == 0);
+        }
+        if (kind == typeid(TSocialSecurityAct))
+            return static_cast<const TSocialSecurityAct*>(aAct)->StartMethod() != sssmScenario;
+        return kind == typeid(TDCRothAccount) || kind == typeid(TSavingsAct) || kind == typeid(TRetireSideFundAct);
+    };
+    if (aCase.KnownIncomeActs().Count() > 0 || aCase.LumpSumActs().Count() > 0)
         return false;
-    aCopy->Assign(*aSource);
+    for (int k = 0; k < 2; ++k)
+    {
+        const TRetirePersonBase* base = aCase.Persons(k);
+        if (!base || typeid(*base) != typeid(TRetirePerson))
+            return false;
+        const auto& person = static_cast<const TRetirePerson&>(*base);
+        if (person.OnPrepareScripts() || person.OnRecalculated().Assigned())
+            return false;
+        if (!isPlainAccount(person.PensionAct()) || !isPlainAccount(&person.SocialSecurity()))
+            return false;
+        for (const TPensionAccount* act : person.PensionAccounts())
+            if (!isPlainAccount(act))
+                return false;
+        const TRetireAccounts& own = person.Accounts();
+        for (int i = 0; i < own.Count(); ++i)
+            if (!isPlainAccount(own.Items(i)))
+                return false;
+    }
+    const TSavingsActs& savings = aCase.SavingsActs();
+    for (int i = 0; i < savings.Count(); ++i)
+        if (!isPlainAccount(savings.Items(i)))
+            return false;
     return true;
 }
 
 // Makes aCopy (made here when there is none or it is of another kind) the
-// same projection case as aSource, which is only read. The case's Assign
-// copies the persons, the manager, the accounts and the driver's inputs,
-// but makes the persons' added pension accounts afresh from the plan
-// library: their settings are copied here, with the plan kinds decided as
-// the case's persons decide them. False when an account or plan of the copy
-// is not of the case's class: the copy is not that case then.
+// same projection case as aSource, which is only read: the case's Assign
+// copies the persons with their accounts, the manager, the savings accounts
+// and the driver's inputs, the persons' plan kinds decided as the case's
+// persons decide them. False when an account or plan of the copy is not of
+// the case's class: the copy is not that case then.
 bool CopyCaseForWaits(const TRetireCalcs& aSource, std::unique_ptr<TRetireCalcs>& aCopy)
 {
     if (!aCopy || &aCopy->PersonKind() != &aSource.PersonKind() || aCopy->Advanced() != aSource.Advanced())
@@ -182,14 +223,14 @@ bool CopyCaseForWaits(const TRetireCalcs& aSource, std::unique_ptr<TRetireCalcs>
         if (!from)
             continue;
         auto& to = static_cast<TRetirePerson&>(*aCopy->Persons(k));
-        if (!CopyPensionAccount(to, to.PensionAct(), from->PensionAct()))
+        if (!SamePensionAccountClass(to.PensionAct(), from->PensionAct()))
             return false;
         const TPensionAccounts& fromActs = from->PensionAccounts();
         const TPensionAccounts& toActs = to.PensionAccounts();
         if (fromActs.Count() != toActs.Count())
             return false;
         for (int i = 0; i < fromActs.Count(); ++i)
-            if (!CopyPensionAccount(to, toActs[i], fromActs[i]))
+            if (!SamePensionAccountClass(toActs[i], fromActs[i]))
                 return false;
         if (!SameClass<TRetireAccount>(from->DCAct(), to.DCAct()) ||
             !SameClass<TRetireAccount>(from->DBAct(), to.DBAct()))
@@ -620,7 +661,8 @@ void TdmPayProjPrint::ZeroPercentValues(TPaycheckIllustrationType aScenario, boo
     z.DistROR = 0;
     z.DistPaymentIncrease = FRetireCalcs.RetireInflation();
 
-    if (aProjectCase && FWaitPool && FWaitPool->ThreadCount() > 0 && ZeroPercentOnWorker())
+    if (aProjectCase && FWaitPool && FWaitPool->ThreadCount() > 0 && ProvenCopyable(FRetireCalcs) &&
+        ZeroPercentOnWorker())
         return;
     IllustrateZeroPercent(c, values, z, FZeroPercentAccumYears, FZeroPercentDistYears);
     if (aProjectCase)
@@ -763,7 +805,7 @@ bool TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
     while (waitCount < 10 && IncMonth(today, 6 * (waitCount + 1)) <= retire)
         ++waitCount;
     FWaitsOnWorkers = 0;
-    if (FWaitPool && FWaitPool->ThreadCount() > 0 && waitCount > 0 &&
+    if (FWaitPool && FWaitPool->ThreadCount() > 0 && waitCount > 0 && ProvenCopyable(FRetireCalcs) &&
         StartWaitsSideBySide(waitCount, employer, events.size()))
     {
         if (aLeaveRunning)

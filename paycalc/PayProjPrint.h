@@ -35,7 +35,9 @@
 // waits, and UpdateZeroPercent's illustration, are projected on the pool's
 // workers, each on a copy of the case, while the case itself is projected
 // here; the rows, the tables, the case left behind and what a failure
-// raises are those of the projections made one after another here.
+// raises are those of the projections made one after another here. Only a
+// case made of the classes the window's case holds goes to the workers
+// (checked every update); any other is projected one after another here.
 #include "core/PensionTypes.h"
 #include "paycalc/PayProjRecords.h"
 #include "paycheck/PaySetup.h"

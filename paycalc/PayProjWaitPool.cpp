@@ -8,6 +8,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -26,6 +27,7 @@ struct TPayProjWaitPool::TImpl
     std::vector<std::exception_ptr> Errors;
     const TTask* Task = nullptr;
     std::uint64_t Generation = 0;
+    std::atomic<int> TasksStarted{0};
     int Pending = 0;
     int Started = 0;
     bool Stop = false;
@@ -117,6 +119,11 @@ int TPayProjWaitPool::ThreadCount() const
     return int(d->Threads.size());
 }
 
+int TPayProjWaitPool::TasksStarted() const
+{
+    return d->TasksStarted;
+}
+
 int TPayProjWaitPool::DefaultThreadCount(int aMax)
 {
     // The processors the process is allowed (taskset, a container's share),
@@ -147,6 +154,7 @@ void TPayProjWaitPool::Start(const TTask& aTask)
     d->Pending = int(d->Threads.size());
     std::fill(d->Errors.begin(), d->Errors.end(), nullptr);
     ++d->Generation;
+    ++d->TasksStarted;
     d->WorkReady.notify_all();
 }
 

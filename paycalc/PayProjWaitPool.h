@@ -43,6 +43,9 @@ public:
 
     // The worker threads; 0 when none were started.
     int ThreadCount() const;
+    // How many tasks Start has handed to the workers so far: what a caller
+    // that must not use the workers (a case it cannot copy) can be held to.
+    int TasksStarted() const;
     // The processors this process may run on (its affinity, at least 1),
     // at most aMax.
     static int DefaultThreadCount(int aMax = 10);

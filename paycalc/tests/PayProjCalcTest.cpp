@@ -8,13 +8,16 @@
 
 #include "core/types/Exception.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "paycheck/PayContribChanges.h"
+#include "plans/CustomPensionCalc.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/contrib/DCERContrib.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -1189,6 +1192,85 @@ TEST(PayProjCalc, WaitsOnWorkerThreadsGiveTheFiguresOfTheWaitsOneAfterAnother)
             EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
             EXPECT_EQ(StepFigures(single), StepFigures(serial));
         }
+    }
+}
+
+// A savings account of a class of its own, as a plug-in might add: the
+// case's copy makes a plain savings account of it.
+class TTaggedSavingsAct : public TSavingsAct
+{
+public:
+    using TSavingsAct::TSavingsAct;
+};
+
+// A case holding an object whose copy is not proven the same (a class the
+// window's case never holds, a derived class, a plan with scripts) is
+// projected on the window's thread alone: the figures of the waits one
+// after another, and no task handed to the workers. The window's own
+// classes still go to the workers.
+TEST(PayProjCalc, ACaseHoldingAClassOutsideTheWindowsIsProjectedWithoutTheWorkers)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TPayProjFixture&)> Setup;
+        bool OnWorkers;
+    };
+    const TCase cases[] = {
+        {"the window's classes", [](TPayProjFixture& f) { AddBankAccount(f); }, true},
+        {"a savings account of a derived class",
+         [](TPayProjFixture& f) {
+             TSavingsActValues s;
+             s.ActID = 901;
+             s.Name = QStringLiteral("Tagged");
+             s.ClientSpouse = raoClient;
+             s.Balance = Currency(15000);
+             s.PayoutMethod = rpmAmortizeWithInflation;
+             s.PayoutROR = 3;
+             s.PreRetireInt = 4;
+             f.Calcs->SavingsActs().AddAct(new TTaggedSavingsAct(&f.Calcs->ActMgr(), s));
+         },
+         false},
+        {"a known-income account", [](TPayProjFixture& f) { f.Calcs->KnownIncomeActs().AddDefault(902); }, false},
+        {"a 457 plan with a script",
+         [](TPayProjFixture& f) {
+             QByteArray text;
+             QBuffer buffer(&text);
+             buffer.open(QIODevice::ReadOnly);
+             ASSERT_NE(f.Person->PensionAccounts()[0]->Plan(), nullptr);
+             f.Person->PensionAccounts()[0]->Plan()->CustomPensionCalcs().AddCalc(cpcInitPensionPlan, false, &buffer);
+         },
+         false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture serial;
+        TPayProjFixture pooled;
+        TPayProjWaitPool pool(4);
+        pooled.Print().SetWaitPool(&pool);
+        for (TPayProjFixture* f : {&serial, &pooled})
+        {
+            c.Setup(*f);
+            f->Pay(pitProposed1).SetFour57Dollar(Currency(250));
+            f->Assign(pitProposed1);
+            f->Print().UpdateCTW(pitProposed1);
+        }
+        ASSERT_EQ(serial.Print().CTWYears().Count(), 11);
+        EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+        EXPECT_EQ(pooled.Print().WaitsOnWorkers() > 0, c.OnWorkers);
+        for (TPayProjFixture* f : {&serial, &pooled})
+        {
+            f->Pay(pitProposed1).SetTSADollar(Currency(811));
+            f->Assign(pitProposed1);
+            f->Print().UpdateProjectionValues(pitProposed1);
+            f->Pay(pitProposed1).SetTSADollar(Currency(816));
+            f->Assign(pitProposed1);
+            f->Print().UpdateZeroPercent(pitProposed1);
+        }
+        ASSERT_GT(serial.Print().ZeroPercentAccumYears().Count(), 0);
+        EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+        EXPECT_EQ(pool.TasksStarted() > 0, c.OnWorkers) << pool.TasksStarted() << " tasks on the workers";
     }
 }
 
