@@ -7,8 +7,12 @@
 // same three together, as printing does; the third is the tables alone,
 // what a page that shows no cost of waiting needs; the fourth the cost of
 // waiting alone, what the window's cost-of-waiting page makes a step.
+// Each has the window's pool of wait threads, started before the timed
+// loop, one per processor the run may use (none on one processor: the waits
+// then run one after another on the case).
 #include "bench/BenchMain.h"
 #include "paycalc/PayProjPrint.h"
+#include "paycalc/PayProjWaitPool.h"
 #include "paycalc/tests/PayProjFixture.h"
 #include "paycheck/TaxTableReaders.h"
 
@@ -31,6 +35,8 @@ void ScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state, bool toget
         return;
     f.Employer.HiddenFields().SetHide457(true);
     TdmPayProjPrint& print = f.Print();
+    TPayProjWaitPool pool(TPayProjWaitPool::DefaultThreadCount());
+    print.SetWaitPool(&pool);
     int rows = 0;
     for (auto _ : state)
     {
@@ -53,7 +59,10 @@ void ScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state, bool toget
     }
     if (print.CTWYears().Count() != 11 || print.AccumYears().Count() < 20)
         state.SkipWithError("the projection did not run in full");
+    if (pool.ThreadCount() > 0 && print.WaitsOnWorkers() != 10)
+        state.SkipWithError("the waits did not run on the pool's threads");
     state.counters["ctw_rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+    state.counters["wait_threads"] = pool.ThreadCount();
 }
 void BM_PayProjScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state)
 {
@@ -78,6 +87,8 @@ void SliderSteps(benchmark::State& state, TUpdate aUpdate, TCheck aRanInFull)
         return;
     f.Employer.HiddenFields().SetHide457(true);
     TdmPayProjPrint& print = f.Print();
+    TPayProjWaitPool pool(TPayProjWaitPool::DefaultThreadCount());
+    print.SetWaitPool(&pool);
     int step = 0;
     for (auto _ : state)
     {
@@ -112,7 +123,10 @@ void BM_PayProjScenarioCostOfWaitingPage(benchmark::State& state)
             print.UpdateCTW(pitProposed1);
             benchmark::DoNotOptimize(print.CTWYears().Count());
         },
-        [](TdmPayProjPrint& print) { return print.CTWYears().Count() == 11; });
+        [](TdmPayProjPrint& print) {
+            return print.CTWYears().Count() == 11 &&
+                   (print.WaitPool()->ThreadCount() == 0 || print.WaitsOnWorkers() == 10);
+        });
 }
 BENCHMARK(BM_PayProjScenarioCostOfWaitingPage)->Unit(benchmark::kMillisecond);
 

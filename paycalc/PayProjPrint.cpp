@@ -5,26 +5,39 @@
 #include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/KnownIncomeAct.h"
+#include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetireSideFund.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "paycalc/PayProjCalc.h"
+#include "paycalc/PayProjWaitPool.h"
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/dmPayCalc.h"
 #include "plans/RetirePerson.h"
+#include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
+#include "plans/accounts/PensionAccount.h"
+#include "plans/accounts/SSAccount.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/trace/Trace.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -77,6 +90,224 @@ QString PlanFundName(const TDCAccount* aAct)
     return plan.FundClass() ? plan.FundClass()->FundName() : plan.PlanName();
 }
 
+// The totals of a cost-to-wait row from a case's projection: the
+// defined-contribution accounts' balances at retirement and every account's
+// average monthly payout. Calculated when out of date.
+void CTWTotalsOf(TRetireSavingValues& aValues, double& aBalance, double& aAvgPayout)
+{
+    aValues.RetireSavingsNeeded();
+    const TRetireAccounts& acts = aValues.Accounts();
+    const TRetireValuesTimePeriod& averages = aValues.Averages();
+    aBalance = 0;
+    aAvgPayout = 0;
+    for (int i = 0; i < acts.Count(); ++i)
+    {
+        TRetireAccount* act = acts.Items(i);
+        if (auto* roth = dynamic_cast<TDCRothAccount*>(act))
+            aBalance += Dollars(roth->RetireBalance());
+        else if (auto* dc = dynamic_cast<TDCAccount*>(act))
+            aBalance += Dollars(dc->RetireActBalance());
+        aAvgPayout += Dollars(PeriodIncome(averages, act));
+    }
+}
+
+// The contribution-change events a wait moves: those the scenario's
+// contributions became on the person's employer accounts.
+std::vector<TContribChangeEvent*> WaitEvents(TRetirePerson& aPerson, const TEmployer* aEmployer)
+{
+    std::vector<TContribChangeEvent*> events;
+    auto collect = [&events](TCustomContribConfig& aConfig) {
+        for (int k = 0; k < aConfig.Events().Count(); ++k)
+            events.push_back(aConfig.Events().Items(k));
+    };
+    collect(aPerson.DCAct()->CustomContribChanges());
+    if (TDCRothAccount* r = TPayProjRules::TSARothAct(aPerson, aEmployer))
+        collect(r->CustomContribChanges());
+    if (TDCAccount* f = TPayProjRules::Four57Act(aPerson, aEmployer))
+        collect(f->CustomContribChanges());
+    if (TDCRothAccount* r = TPayProjRules::Four57RothAct(aPerson, aEmployer))
+        collect(r->CustomContribChanges());
+    return events;
+}
+
+template <typename T>
+bool SameClass(const T* aA, const T* aB)
+{
+    if (!aA || !aB)
+        return aA == aB;
+    return typeid(*aA) == typeid(*aB);
+}
+
+// A pension account of the copy of the case's class with a plan of the
+// same class as the case's (the person's Assign copied it, a plan made
+// afresh for an account the library gives none).
+bool SamePensionAccountClass(const TPensionAccount* aCopy, const TPensionAccount* aSource)
+{
+    if (!SameClass<TRetireAccount>(aCopy, aSource))
+        return false;
+    return !aSource || SameClass<TPensionPlan>(aCopy->Plan(), aSource->Plan());
+}
+
+// Whether every object of aCase that a projection reads is of a class whose
+// copy by the case's Assign (and CopyCaseForWaits) is proven the same: the
+// persons, the employer's 403(b) and 457 accounts with their Roth parts and
+// plans, the savings accounts the lite loader gives, Social Security and
+// the side fund, by exact class. A class derived from one of them may hold
+// settings those copies leave out, and a plan's scripts are copied without
+// their text (CreateClone), so a case holding either is projected on its
+// own thread. Known-income and lump-sum accounts are never in the window's
+// case; a Social Security scenario is held outside the account.
+bool ProvenCopyable(const TRetireCalcs& aCase)
+{
+    const auto isPlainAccount = [](const TRetireAccount* aAct) {
+        if (!aAct)
+            return true;
+        const std::type_info& kind = typeid(*aAct);
+        if (kind == typeid(TDCAccount))
+        {
+            const TPensionPlan* plan = static_cast<const TDCAccount*>(aAct)->Plan();
+            return !plan || (typeid(*plan) == typeid(TDCPlan) && plan->CustomPensionCalcs().ScriptCount() == 0);
+        }
+        if (kind == typeid(TSocialSecurityAct))
+            return static_cast<const TSocialSecurityAct*>(aAct)->StartMethod() != sssmScenario;
+        return kind == typeid(TDCRothAccount) || kind == typeid(TSavingsAct) || kind == typeid(TRetireSideFundAct);
+    };
+    if (aCase.KnownIncomeActs().Count() > 0 || aCase.LumpSumActs().Count() > 0)
+        return false;
+    for (int k = 0; k < 2; ++k)
+    {
+        const TRetirePersonBase* base = aCase.Persons(k);
+        if (!base || typeid(*base) != typeid(TRetirePerson))
+            return false;
+        const auto& person = static_cast<const TRetirePerson&>(*base);
+        if (person.OnPrepareScripts() || person.OnRecalculated().Assigned())
+            return false;
+        if (!isPlainAccount(person.PensionAct()) || !isPlainAccount(&person.SocialSecurity()))
+            return false;
+        for (const TPensionAccount* act : person.PensionAccounts())
+            if (!isPlainAccount(act))
+                return false;
+        const TRetireAccounts& own = person.Accounts();
+        for (int i = 0; i < own.Count(); ++i)
+            if (!isPlainAccount(own.Items(i)))
+                return false;
+    }
+    const TSavingsActs& savings = aCase.SavingsActs();
+    for (int i = 0; i < savings.Count(); ++i)
+        if (!isPlainAccount(savings.Items(i)))
+            return false;
+    return true;
+}
+
+// Makes aCopy (made here when there is none or it is of another kind) the
+// same projection case as aSource, which is only read: the case's Assign
+// copies the persons with their accounts, the manager, the savings accounts
+// and the driver's inputs, the persons' plan kinds decided as the case's
+// persons decide them. False when an account or plan of the copy is not of
+// the case's class: the copy is not that case then.
+bool CopyCaseForWaits(const TRetireCalcs& aSource, std::unique_ptr<TRetireCalcs>& aCopy)
+{
+    if (!aCopy || &aCopy->PersonKind() != &aSource.PersonKind() || aCopy->Advanced() != aSource.Advanced())
+        aCopy = std::make_unique<TRetireCalcs>(aSource.Advanced(), &aSource.PersonKind());
+    for (int k = 0; k < 2; ++k)
+    {
+        if (!SameClass<TRetirePersonBase>(aSource.Persons(k), aCopy->Persons(k)))
+            return false;
+        if (const auto* from = dynamic_cast<const TRetirePerson*>(aSource.Persons(k)))
+            static_cast<TRetirePerson*>(aCopy->Persons(k))->SetOnGetPensionPlanType(from->OnGetPensionPlanType());
+    }
+    aCopy->Assign(aSource);
+    for (int k = 0; k < 2; ++k)
+    {
+        const auto* from = dynamic_cast<const TRetirePerson*>(aSource.Persons(k));
+        if (!from)
+            continue;
+        auto& to = static_cast<TRetirePerson&>(*aCopy->Persons(k));
+        if (!SamePensionAccountClass(to.PensionAct(), from->PensionAct()))
+            return false;
+        const TPensionAccounts& fromActs = from->PensionAccounts();
+        const TPensionAccounts& toActs = to.PensionAccounts();
+        if (fromActs.Count() != toActs.Count())
+            return false;
+        for (int i = 0; i < fromActs.Count(); ++i)
+            if (!SamePensionAccountClass(toActs[i], fromActs[i]))
+                return false;
+        if (!SameClass<TRetireAccount>(from->DCAct(), to.DCAct()) ||
+            !SameClass<TRetireAccount>(from->DBAct(), to.DBAct()))
+            return false;
+    }
+    return aCopy->SavingsActs().Count() == aSource.SavingsActs().Count() &&
+           aCopy->KnownIncomeActs().Count() == aSource.KnownIncomeActs().Count() &&
+           aCopy->LumpSumActs().Count() == aSource.LumpSumActs().Count();
+}
+
+// The zero-percent illustration on a case: the person's TSA at a 0 % return
+// less z's yearly fee, projected, its years into aAccum and aDist and the
+// balance at retirement and first payment into z. The account and its plan
+// are put back afterwards (out of date), also when the projection fails.
+void IllustrateZeroPercent(TRetirePerson& c, TRetireSavingValues& values, TPayProjZeroRORPrompts& z,
+                           TPayProjZeroPercentAccumYears& aAccum, TPayProZeroPercentDistYears& aDist)
+{
+    TDCAccount& a = *c.DCAct();
+    // The fee reaches the accumulation through the account's fee source and
+    // the payout through the plan's yearly fee.
+    TDCPlan* plan = a.DCPlan();
+    const double savedFee = plan ? plan->AnnualPercentFee : 0;
+    const TFeeFunc savedFeeFunc = a.AnnualFeeAccumFunc();
+    const double savedAccumROR = a.AccumROR();
+    const double savedPayoutROR = a.OwnPayoutROR();
+    {
+        // The illustration reads the account's own rows; the case's yearly
+        // rows are worked out again with the case put back.
+        const TRetireSavingValues::TWholeRetirementScope accountRowsOnly(values);
+        const auto restore = qScopeGuard([&] {
+            if (plan)
+                plan->AnnualPercentFee = savedFee;
+            a.SetAnnualFeeAccumFunc(savedFeeFunc);
+            a.SetAccumROR(savedAccumROR);
+            a.SetPayoutROR(savedPayoutROR);
+            a.Invalidate();
+            values.Invalidate();
+        });
+        if (plan)
+            plan->AnnualPercentFee = z.AnnualFeePercent;
+        const double fee = z.AnnualFeePercent;
+        a.SetAnnualFeeAccumFunc([fee](TDateTime) { return fee; });
+        a.SetAccumROR(0);
+        a.SetPayoutROR(0);
+        a.Invalidate();
+        values.Invalidate();
+        values.RetireSavingsNeeded();
+
+        const TPreRetireBalances& s = a.PreRetireValues().AnnualValues();
+        const int firstAge = s.Count() > 0 ? WholeYearsBetween(c.DOB(), s.Items(0)->Date()) : 0;
+        for (int k = 0; k < s.Count(); ++k)
+        {
+            const TPreRetireBalance& e = *s.Items(k);
+            aAccum.Add(e.Date(), k + 1, firstAge + k, 0, Dollars(e.EEContrib()), Dollars(e.ERContrib()),
+                       z.AnnualFeePercent, Dollars(e.Fee()), Dollars(e.TotalBalance()));
+        }
+        z.RetireBalance = aAccum.Count() > 0 ? aAccum.Last()->EOYBalance() : 0;
+
+        const TActRetireMonths& months = a.MonthlyValues();
+        if (months.Count() > 1)
+            z.InitialPaymentValue = Dollars(months.Items(1)->TotalDist());
+        double sum = 0;
+        int year = 0;
+        for (int k = 0; k < months.Count(); ++k)
+        {
+            const TActRetireMonth& m = *months.Items(k);
+            sum += Dollars(m.TotalDist());
+            if (k == 0 || m.Month() == 12)
+            {
+                aDist.Add(m.Date(), year++, WholeYearsBetween(c.DOB(), m.Date()), 0, sum, z.AnnualFeePercent,
+                          Dollars(m.Fee()), Dollars(m.Balance()));
+                sum = 0;
+            }
+        }
+    }
+}
+
 }   // namespace
 
 TdmPayProjPrint::TdmPayProjPrint(TdmPayCalc& aCalcs, TRetireCalcs& aRetireCalcs)
@@ -91,7 +322,12 @@ TdmPayProjPrint::TdmPayProjPrint(TPaycheckOf aPaycheckOf, TRetireCalcs& aRetireC
     CreatePipelines();
 }
 
-TdmPayProjPrint::~TdmPayProjPrint() = default;
+TdmPayProjPrint::~TdmPayProjPrint()
+{
+    // Waits an update that failed left running still use the case.
+    if (FWaitsRunning)
+        FWaitPool->Wait();
+}
 
 TRetirePerson& TdmPayProjPrint::Person() const
 {
@@ -184,14 +420,41 @@ void TdmPayProjPrint::UpdateProjectionValues(TPaycheckIllustrationType aScenario
     // scenario's paycheck assigned: one projection of that case afterwards
     // gives the tables, the case on screen and, the case being the baseline
     // without a callback, the cost of waiting's first row.
+    // With the waits on the pool's workers the illustration and the case
+    // are projected meanwhile. A failed wait came first one after another:
+    // the illustration's table, the messages and the case are then put back
+    // as they were.
     TPayPrjoCTWYears waits;
-    ProjectWaits(aScenario, waits);
-    ZeroPercentValues(aScenario, false);
-    UpdateAccumDistValues();
-
+    const bool running = ProjectWaits(aScenario, waits, true);
+    TPayProjZeroRORPrompts zeroPrompts;
+    TPayProjZeroPercentAccumYears zeroAccum;
+    TPayProZeroPercentDistYears zeroDist;
+    QStringList messages;
+    if (running)
+    {
+        zeroPrompts = FZeroPercentPrompts;
+        std::swap(zeroAccum, FZeroPercentAccumYears);
+        std::swap(zeroDist, FZeroPercentDistYears);
+        messages = FMessages;
+    }
     double balance = 0;
     double payout = 0;
-    CTWTotals(balance, payout);
+    BesideWaits(
+        running, waits,
+        [&] {
+            ZeroPercentValues(aScenario, false);
+            UpdateAccumDistValues();
+            CTWTotals(balance, payout);
+        },
+        [&] {
+            FZeroPercentPrompts = zeroPrompts;
+            std::swap(zeroAccum, FZeroPercentAccumYears);
+            std::swap(zeroDist, FZeroPercentDistYears);
+            FMessages = messages;
+            FAccumYears.Clear();
+            FDistYears.Clear();
+            InvalidateCase();
+        });
     FCTWYears.Add(0, balance, payout);
     for (int i = 0; i < waits.Count(); ++i)
         FCTWYears.Add(waits[i]->YearsToWait(), waits[i]->ActBalance(), waits[i]->AvgPayout());
@@ -398,63 +661,10 @@ void TdmPayProjPrint::ZeroPercentValues(TPaycheckIllustrationType aScenario, boo
     z.DistROR = 0;
     z.DistPaymentIncrease = FRetireCalcs.RetireInflation();
 
-    // The fee reaches the accumulation through the account's fee source and
-    // the payout through the plan's yearly fee.
-    TDCPlan* plan = a.DCPlan();
-    const double savedFee = plan ? plan->AnnualPercentFee : 0;
-    const TFeeFunc savedFeeFunc = a.AnnualFeeAccumFunc();
-    const double savedAccumROR = a.AccumROR();
-    const double savedPayoutROR = a.OwnPayoutROR();
-    {
-        // The illustration reads the account's own rows; the case's yearly
-        // rows are worked out again with the case put back.
-        const TRetireSavingValues::TWholeRetirementScope accountRowsOnly(values);
-        const auto restore = qScopeGuard([&] {
-            if (plan)
-                plan->AnnualPercentFee = savedFee;
-            a.SetAnnualFeeAccumFunc(savedFeeFunc);
-            a.SetAccumROR(savedAccumROR);
-            a.SetPayoutROR(savedPayoutROR);
-            a.Invalidate();
-            values.Invalidate();
-        });
-        if (plan)
-            plan->AnnualPercentFee = z.AnnualFeePercent;
-        const double fee = z.AnnualFeePercent;
-        a.SetAnnualFeeAccumFunc([fee](TDateTime) { return fee; });
-        a.SetAccumROR(0);
-        a.SetPayoutROR(0);
-        a.Invalidate();
-        values.Invalidate();
-        values.RetireSavingsNeeded();
-
-        const TPreRetireBalances& s = a.PreRetireValues().AnnualValues();
-        const int firstAge = s.Count() > 0 ? WholeYearsBetween(c.DOB(), s.Items(0)->Date()) : 0;
-        for (int k = 0; k < s.Count(); ++k)
-        {
-            const TPreRetireBalance& e = *s.Items(k);
-            FZeroPercentAccumYears.Add(e.Date(), k + 1, firstAge + k, 0, Dollars(e.EEContrib()), Dollars(e.ERContrib()),
-                                       z.AnnualFeePercent, Dollars(e.Fee()), Dollars(e.TotalBalance()));
-        }
-        z.RetireBalance = FZeroPercentAccumYears.Count() > 0 ? FZeroPercentAccumYears.Last()->EOYBalance() : 0;
-
-        const TActRetireMonths& months = a.MonthlyValues();
-        if (months.Count() > 1)
-            z.InitialPaymentValue = Dollars(months.Items(1)->TotalDist());
-        double sum = 0;
-        int year = 0;
-        for (int k = 0; k < months.Count(); ++k)
-        {
-            const TActRetireMonth& m = *months.Items(k);
-            sum += Dollars(m.TotalDist());
-            if (k == 0 || m.Month() == 12)
-            {
-                FZeroPercentDistYears.Add(m.Date(), year++, WholeYearsBetween(c.DOB(), m.Date()), 0, sum,
-                                          z.AnnualFeePercent, Dollars(m.Fee()), Dollars(m.Balance()));
-                sum = 0;
-            }
-        }
-    }
+    if (aProjectCase && FWaitPool && FWaitPool->ThreadCount() > 0 && ProvenCopyable(FRetireCalcs) &&
+        ZeroPercentOnWorker())
+        return;
+    IllustrateZeroPercent(c, values, z, FZeroPercentAccumYears, FZeroPercentDistYears);
     if (aProjectCase)
         values.RetireSavingsNeeded();
 }
@@ -463,21 +673,7 @@ void TdmPayProjPrint::CTWTotals(double& aBalance, double& aAvgPayout)
 {
     // Calculated when out of date: the baseline is usually the projection
     // already on screen.
-    TRetireSavingValues& values = FRetireCalcs.RetireValues();
-    values.RetireSavingsNeeded();
-    const TRetireAccounts& acts = values.Accounts();
-    const TRetireValuesTimePeriod& averages = values.Averages();
-    aBalance = 0;
-    aAvgPayout = 0;
-    for (int i = 0; i < acts.Count(); ++i)
-    {
-        TRetireAccount* act = acts.Items(i);
-        if (auto* roth = dynamic_cast<TDCRothAccount*>(act))
-            aBalance += Dollars(roth->RetireBalance());
-        else if (auto* dc = dynamic_cast<TDCAccount*>(act))
-            aBalance += Dollars(dc->RetireActBalance());
-        aAvgPayout += Dollars(PeriodIncome(averages, act));
-    }
+    CTWTotalsOf(FRetireCalcs.RetireValues(), aBalance, aAvgPayout);
 }
 
 std::vector<int> TdmPayProjPrint::CTWReportIndexes(int aRowCount)
@@ -517,9 +713,12 @@ void TdmPayProjPrint::CostOfWaiting(TPaycheckIllustrationType aScenario, bool aP
         // assigned: the projection that leaves the case current is the
         // baseline's too. A case out of date (a slider step) is projected
         // once afterwards rather than before and after the waits.
+        // With the waits on the pool's workers the case is projected
+        // meanwhile.
         TPayPrjoCTWYears waits;
-        ProjectWaits(aScenario, waits);
-        CTWTotals(balance, payout);
+        const bool running = ProjectWaits(aScenario, waits, true);
+        BesideWaits(
+            running, waits, [&] { CTWTotals(balance, payout); }, [this] { InvalidateCase(); });
         FCTWYears.Add(0, balance, payout);
         for (int i = 0; i < waits.Count(); ++i)
             FCTWYears.Add(waits[i]->YearsToWait(), waits[i]->ActBalance(), waits[i]->AvgPayout());
@@ -545,7 +744,7 @@ void TdmPayProjPrint::CostOfWaiting(TPaycheckIllustrationType aScenario, bool aP
     FCTWDescrip = BuildCTWDescrip(pc, ps);
 }
 
-void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows)
+bool TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows, bool aLeaveRunning)
 {
     TRetirePerson& c = Person();
     TPaycheck& pc = Paycheck(pitCurrent);
@@ -589,18 +788,7 @@ void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
         r->SetContribValue(TPayProjRules::Four57RothValue(pc));
     }
 
-    std::vector<TContribChangeEvent*> events;
-    auto collect = [&events](TCustomContribConfig& aConfig) {
-        for (int k = 0; k < aConfig.Events().Count(); ++k)
-            events.push_back(aConfig.Events().Items(k));
-    };
-    collect(tsa.CustomContribChanges());
-    if (TDCRothAccount* r = TPayProjRules::TSARothAct(c, employer))
-        collect(r->CustomContribChanges());
-    if (TDCAccount* f = TPayProjRules::Four57Act(c, employer))
-        collect(f->CustomContribChanges());
-    if (TDCRothAccount* r = TPayProjRules::Four57RothAct(c, employer))
-        collect(r->CustomContribChanges());
+    const std::vector<TContribChangeEvent*> events = WaitEvents(c, employer);
 
     const TDateTime today = Date();
     const TDateTime retire = c.RetireDate();
@@ -613,10 +801,20 @@ void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
     // accounts' balances: its projection leaves the yearly rows out,
     // and the case put back is projected in full.
     const TRetireSavingValues::TWholeRetirementScope averagesOnly(values);
-    for (int i = 1; i <= 10; ++i)
+    int waitCount = 0;
+    while (waitCount < 10 && IncMonth(today, 6 * (waitCount + 1)) <= retire)
+        ++waitCount;
+    FWaitsOnWorkers = 0;
+    if (FWaitPool && FWaitPool->ThreadCount() > 0 && waitCount > 0 && ProvenCopyable(FRetireCalcs) &&
+        StartWaitsSideBySide(waitCount, employer, events.size()))
     {
-        if (IncMonth(today, 6 * i) > retire)
-            break;
+        if (aLeaveRunning)
+            return true;
+        FinishWaits(aRows);
+        return false;
+    }
+    for (int i = 1; i <= waitCount; ++i)
+    {
         for (TContribChangeEvent* e : events)
             e->SetYears(e->Tag() + 0.5 * i);
         for (int k = 0; k < acts.Count(); ++k)
@@ -625,6 +823,285 @@ void TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
         CTWTotals(balance, payout);
         aRows.Add(0.5 * i, balance, payout);
     }
+    return false;
+}
+
+// What the waits on the workers share: the case they copy (only read until
+// every worker has its copy), the next wait to take and the rows.
+struct TdmPayProjPrint::TWaitsOnWorkers
+{
+    struct TRow
+    {
+        double Balance = 0;
+        double Payout = 0;
+        std::exception_ptr Error;
+    };
+
+    TWaitsOnWorkers(const TRetireCalcs& aCase, TClientSpouse aCS, const TEmployer* aEmployer, int aWaitCount,
+                    std::size_t aEventCount, int aWorkers)
+        : Case(aCase), CS(aCS), Employer(aEmployer), WaitCount(aWaitCount), EventCount(aEventCount),
+          Rows(aWaitCount + 1), FirstFailed(aWaitCount + 1), CopiesLeft(aWorkers)
+    {}
+
+    void Work(TPayProjWaitPool::TWorker& aWorker);
+
+    const TRetireCalcs& Case;
+    const TClientSpouse CS;
+    const TEmployer* const Employer;
+    const int WaitCount;
+    const std::size_t EventCount;
+    std::vector<TRow> Rows;
+    std::atomic<int> Next{1};
+    // The first wait that failed: the rows stop there, so the waits after
+    // it are not needed.
+    std::atomic<int> FirstFailed;
+    std::atomic<bool> Inexact{false};
+    // One copy at a time reads the case and the plan library.
+    std::mutex Copying;
+    std::condition_variable Copied;
+    int CopiesLeft;
+    TPayProjWaitPool::TTask Task;
+};
+
+void TdmPayProjPrint::TWaitsOnWorkers::Work(TPayProjWaitPool::TWorker& aWorker)
+{
+    std::vector<TContribChangeEvent*> events;
+    TRetireSavingValues* values = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(Copying);
+        const auto copied = qScopeGuard([this] {
+            if (--CopiesLeft == 0)
+                Copied.notify_all();
+        });
+        if (Inexact)
+            return;
+        try
+        {
+            if (CopyCaseForWaits(Case, aWorker.Case))
+            {
+                auto* person =
+                    dynamic_cast<TRetirePerson*>(CS == csSpouse ? aWorker.Case->Spouse() : aWorker.Case->Client());
+                if (person && person->DCAct())
+                {
+                    events = WaitEvents(*person, Employer);
+                    values = &aWorker.Case->RetireValues();
+                    values->GetAccounts(values->Accounts(), true, {});
+                }
+            }
+        }
+        catch (...)
+        {
+            // A case that cannot be copied is left to the caller, who
+            // projects the waits on the case itself.
+            values = nullptr;
+        }
+        if (!values || events.size() != EventCount)
+        {
+            Inexact = true;
+            return;
+        }
+    }
+    TRetireAccounts& acts = values->Accounts();
+    const TRetireSavingValues::TWholeRetirementScope averagesOnly(*values);
+    for (;;)
+    {
+        const int i = Next.fetch_add(1);
+        if (i > WaitCount || i > FirstFailed || Inexact)
+            break;
+        try
+        {
+            for (TContribChangeEvent* e : events)
+                e->SetYears(e->Tag() + 0.5 * i);
+            for (int k = 0; k < acts.Count(); ++k)
+                acts.Items(k)->Invalidate();
+            values->Invalidate();
+            CTWTotalsOf(*values, Rows[i].Balance, Rows[i].Payout);
+        }
+        catch (...)
+        {
+            Rows[i].Error = std::current_exception();
+            int failed = FirstFailed;
+            while (i < failed && !FirstFailed.compare_exchange_weak(failed, i))
+            {}
+        }
+    }
+}
+
+bool TdmPayProjPrint::StartWaitsSideBySide(int aWaitCount, const TEmployer* aEmployer, std::size_t aEventCount)
+{
+    // Waits an update that failed left running are not waited for again.
+    if (FWaitsRunning)
+    {
+        FWaitPool->Wait();
+        FWaitsRunning.reset();
+    }
+    FWaitsRunning = std::make_unique<TWaitsOnWorkers>(FRetireCalcs, FCS, aEmployer, aWaitCount, aEventCount,
+                                                      FWaitPool->ThreadCount());
+    TWaitsOnWorkers& waits = *FWaitsRunning;
+    waits.Task = [&waits](TPayProjWaitPool::TWorker& aWorker) { waits.Work(aWorker); };
+    FWaitPool->Start(waits.Task);
+    // The case is the workers' until each has its copy.
+    {
+        std::unique_lock<std::mutex> guard(waits.Copying);
+        waits.Copied.wait(guard, [&] { return waits.CopiesLeft == 0; });
+    }
+    if (!waits.Inexact)
+        return true;
+    const auto drop = qScopeGuard([this] { FWaitsRunning.reset(); });
+    FWaitPool->Finish();
+    return false;
+}
+
+void TdmPayProjPrint::FinishWaits(TPayPrjoCTWYears& aRows)
+{
+    if (!FWaitsRunning)
+        return;
+    const auto drop = qScopeGuard([this] { FWaitsRunning.reset(); });
+    FWaitPool->Finish();
+    const TWaitsOnWorkers& waits = *FWaitsRunning;
+    FWaitsOnWorkers = waits.WaitCount;
+    // The rows up to the first wait that failed, then its failure: what the
+    // waits one after another leave.
+    for (int i = 1; i <= waits.WaitCount; ++i)
+    {
+        if (waits.Rows[i].Error)
+            std::rethrow_exception(waits.Rows[i].Error);
+        aRows.Add(0.5 * i, waits.Rows[i].Balance, waits.Rows[i].Payout);
+    }
+}
+
+void TdmPayProjPrint::BesideWaits(bool aRunning, TPayPrjoCTWYears& aRows, const std::function<void()>& aWork,
+                                  const std::function<void()>& aUndo)
+{
+    if (!aRunning)
+    {
+        aWork();
+        return;
+    }
+    // aWork's failure waits for the waits' rows: one after another, a failed
+    // wait would have come first.
+    std::exception_ptr workFailure;
+    try
+    {
+        aWork();
+    }
+    catch (...)
+    {
+        workFailure = std::current_exception();
+    }
+    {
+        auto undo = qScopeGuard([&] { aUndo(); });
+        FinishWaits(aRows);
+        undo.dismiss();
+    }
+    if (workFailure)
+        std::rethrow_exception(workFailure);
+}
+
+bool TdmPayProjPrint::ZeroPercentOnWorker()
+{
+    if (FWaitsRunning)
+    {
+        FWaitPool->Wait();
+        FWaitsRunning.reset();
+    }
+    struct TIllustration
+    {
+        std::mutex Copying;
+        std::condition_variable Copied;
+        bool CopyDone = false;
+        bool Inexact = false;
+        std::atomic<bool> Taken{false};
+        TPayProjZeroRORPrompts Prompts;
+        TPayProjZeroPercentAccumYears Accum;
+        TPayProZeroPercentDistYears Dist;
+        std::exception_ptr Failure;
+    } illustration;
+    illustration.Prompts = FZeroPercentPrompts;
+    const TClientSpouse cs = FCS;
+    // One worker makes the illustration; the others have nothing to do.
+    const TPayProjWaitPool::TTask task = [this, cs, &illustration](TPayProjWaitPool::TWorker& aWorker) {
+        if (illustration.Taken.exchange(true))
+            return;
+        TRetirePerson* person = nullptr;
+        {
+            const std::lock_guard<std::mutex> guard(illustration.Copying);
+            const auto copied = qScopeGuard([&] {
+                illustration.CopyDone = true;
+                illustration.Copied.notify_all();
+            });
+            try
+            {
+                if (CopyCaseForWaits(FRetireCalcs, aWorker.Case))
+                    person =
+                        dynamic_cast<TRetirePerson*>(cs == csSpouse ? aWorker.Case->Spouse() : aWorker.Case->Client());
+            }
+            catch (...)
+            {
+                person = nullptr;
+            }
+            if (!person || !person->DCAct())
+            {
+                illustration.Inexact = true;
+                return;
+            }
+        }
+        try
+        {
+            IllustrateZeroPercent(*person, aWorker.Case->RetireValues(), illustration.Prompts, illustration.Accum,
+                                  illustration.Dist);
+        }
+        catch (...)
+        {
+            illustration.Failure = std::current_exception();
+        }
+    };
+    FWaitPool->Start(task);
+    // The case is the worker's until it has its copy.
+    {
+        std::unique_lock<std::mutex> guard(illustration.Copying);
+        illustration.Copied.wait(guard, [&] { return illustration.CopyDone; });
+    }
+    if (illustration.Inexact)
+    {
+        FWaitPool->Finish();
+        return false;
+    }
+    // One after another the case is put back and projected after the
+    // illustration: here it is never changed and is projected meanwhile.
+    std::exception_ptr caseFailure;
+    try
+    {
+        FRetireCalcs.RetireValues().RetireSavingsNeeded();
+    }
+    catch (...)
+    {
+        caseFailure = std::current_exception();
+    }
+    FWaitPool->Finish();
+    if (illustration.Failure)
+    {
+        // As the illustration's projection leaves the case when it fails:
+        // the account put back out of date, the case not projected again.
+        Person().DCAct()->Invalidate();
+        FRetireCalcs.RetireValues().Invalidate();
+        std::rethrow_exception(illustration.Failure);
+    }
+    FZeroPercentPrompts = illustration.Prompts;
+    std::swap(FZeroPercentAccumYears, illustration.Accum);
+    std::swap(FZeroPercentDistYears, illustration.Dist);
+    if (caseFailure)
+        std::rethrow_exception(caseFailure);
+    return true;
+}
+
+void TdmPayProjPrint::InvalidateCase()
+{
+    TRetireSavingValues& values = FRetireCalcs.RetireValues();
+    TRetireAccounts& acts = values.Accounts();
+    for (int k = 0; k < acts.Count(); ++k)
+        acts.Items(k)->Invalidate();
+    values.Invalidate();
 }
 
 QString TdmPayProjPrint::BuildCTWDescrip(TPaycheck& aCurrent, TPaycheck& aSelected)

@@ -31,7 +31,13 @@
 //   does all three; when it fails, none of its tables is left from before.
 // - Money in the tables is doubles in dollars.
 //
-// Window thread only.
+// Window thread only. With a wait pool (SetWaitPool) the cost of waiting's
+// waits, and UpdateZeroPercent's illustration, are projected on the pool's
+// workers, each on a copy of the case, while the case itself is projected
+// here; the rows, the tables, the case left behind and what a failure
+// raises are those of the projections made one after another here. Only a
+// case made of the classes the window's case holds goes to the workers
+// (checked every update); any other is projected one after another here.
 #include "core/PensionTypes.h"
 #include "paycalc/PayProjRecords.h"
 #include "paycheck/PaySetup.h"
@@ -51,6 +57,7 @@ class TDCRothAccount;
 class TdmPayCalc;
 class TEmployer;
 class TPaycheck;
+class TPayProjWaitPool;
 class TRetireCalcs;
 class TRetirePerson;
 class TppDataPipeline;
@@ -175,6 +182,14 @@ public:
     void SetActivePerson(TClientSpouse aValue) { FCS = aValue; }
     TPaycheckIllustrationType PropScenario() const { return FPropScenario; }
     void SetPropScenario(TPaycheckIllustrationType aValue) { FPropScenario = aValue; }
+    // The threads that project the waits and the illustration (not owned;
+    // it must outlive its use here); null or a pool without threads: all
+    // one after another on the case.
+    TPayProjWaitPool* WaitPool() const { return FWaitPool; }
+    void SetWaitPool(TPayProjWaitPool* aPool) { FWaitPool = aPool; }
+    // How many waits of the last cost of waiting the pool's workers took
+    // (0: the case projected them one after another).
+    int WaitsOnWorkers() const { return FWaitsOnWorkers; }
     const TPayProjAssignScenarioEvent& OnAssignScenario() const { return FOnAssignScenario; }
     void SetOnAssignScenario(const TPayProjAssignScenarioEvent& aValue) { FOnAssignScenario = aValue; }
 
@@ -229,8 +244,34 @@ private:
     void CostOfWaiting(TPaycheckIllustrationType aScenario, bool aProjectCase);
     void ZeroPercentValues(TPaycheckIllustrationType aScenario, bool aProjectCase);
     // The rows of the waits of half a year to five years into aRows, the
-    // case put back afterwards but out of date.
-    void ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows);
+    // case put back afterwards but out of date. With aLeaveRunning the
+    // waits may be left running on the pool's workers (true): the case is
+    // put back once each worker has its copy, and BesideWaits gives their
+    // rows.
+    bool ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows, bool aLeaveRunning = false);
+    // The waits 1 to aWaitCount started on the pool's workers, the case
+    // ready for them (the contributions as events); returns once every
+    // worker has its copy of the case. False, with nothing running, when a
+    // copy cannot be made the same as the case.
+    bool StartWaitsSideBySide(int aWaitCount, const TEmployer* aEmployer, std::size_t aEventCount);
+    // Blocks until the started waits are done: their rows into aRows, or
+    // the failure of the first wait that failed raised.
+    void FinishWaits(TPayPrjoCTWYears& aRows);
+    // aWork on this thread while the started waits run (aRunning), then
+    // their rows into aRows. One after another the waits come first: when
+    // one failed, aUndo puts back what aWork changed and the wait's failure
+    // is raised; else aWork's failure, if any.
+    void BesideWaits(bool aRunning, TPayPrjoCTWYears& aRows, const std::function<void()>& aWork,
+                     const std::function<void()>& aUndo);
+    // The case's accounts and projection out of date, as a failed wait
+    // leaves them.
+    void InvalidateCase();
+    // ZeroPercentValues' illustration on a worker's copy of the case while
+    // the case, left as it is, is projected here; false, with nothing done,
+    // when the copy cannot be made the same as the case. The illustration
+    // comes first, as one after another: its failure is raised before the
+    // case's, with the case out of date as the illustration leaves it.
+    bool ZeroPercentOnWorker();
     // Clears the table and records the reasons when the inputs fail.
     bool InputsOk();
     void CreatePipelines();
@@ -252,6 +293,11 @@ private:
     TPayProjZeroPercentAccumYears FZeroPercentAccumYears;
     TPayProZeroPercentDistYears FZeroPercentDistYears;
     TPayProjAssignScenarioEvent FOnAssignScenario;
+    TPayProjWaitPool* FWaitPool = nullptr;
+    int FWaitsOnWorkers = 0;
+    // The waits started on the pool's workers and not yet finished.
+    struct TWaitsOnWorkers;
+    std::unique_ptr<TWaitsOnWorkers> FWaitsRunning;
     QStringList FMessages;
     TProjPromptItems FProjPrompts;
     TPayContribDescrips FContribDescrips;

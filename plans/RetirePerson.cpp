@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 
@@ -201,11 +202,25 @@ void TRetirePerson::Assign(const TRetirePersonBase& aItem)
     FSocialSecurity->Assign(*src->FSocialSecurity);
     SetPlanID(src->FPlanID);
     if (src->FPension && FPension)
-        FPension->Assign(*src->FPension);
+        AssignPensionAccount(*FPension, *src->FPension);
     // A copy, not an addition: copying again must not pile up accounts.
+    // Each added account is made afresh for its plan, then given the
+    // source's settings: a case copied to project beside the case must
+    // project the same.
     FPensionAccounts->Clear();
     for (const TPensionAccount* act : *src->FPensionAccounts)
-        AddPensionAccount(act->PlanID());
+        if (TPensionAccount* copy = AddPensionAccount(act->PlanID()))
+            AssignPensionAccount(*copy, *act);
+}
+
+void TRetirePerson::AssignPensionAccount(TPensionAccount& aCopy, const TPensionAccount& aSource)
+{
+    if (!aCopy.Plan() && aSource.Plan() && typeid(aCopy) == typeid(aSource))
+    {
+        aCopy.SetPlan(aSource.Plan()->CreateClone());
+        PrepareScripts(&aCopy);
+    }
+    aCopy.Assign(aSource);
 }
 
 void TRetirePerson::Invalidate()

@@ -76,7 +76,7 @@ public:
     void UpdatePlanValues() override {}
     // The base copy; from another TRetirePerson also the Social Security
     // account, the plan choice, the pension account's settings and the added
-    // accounts' plans.
+    // accounts with their plans and settings.
     void Assign(const TRetirePersonBase& aItem) override;
     // Ignored while the manager calculates; otherwise the Social Security
     // and pension accounts are invalidated too.
@@ -141,6 +141,11 @@ public:
     void SetOnPrepareScripts(const std::function<void(TRetirePerson*)>& aValue) { FOnPrepareScripts = aValue; }
 
 private:
+    // aCopy made the copy of aSource, one of the persons' accounts: the
+    // settings and the plan's contents. An account its owner made without a
+    // plan from the library (from the employer's setup) first takes a clone
+    // of aSource's plan, as long as the two accounts are of one class.
+    void AssignPensionAccount(TPensionAccount& aCopy, const TPensionAccount& aSource);
     // A copy of the plan the lookup holds for aPlanID; null for none.
     static std::unique_ptr<TPensionPlan> LookUpPlan(int aPlanID);
 

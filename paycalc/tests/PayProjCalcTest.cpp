@@ -3,17 +3,21 @@
 // tables, the zero-percent illustration and the cost of waiting.
 #include "paycalc/PayProjPrint.h"
 #include "paycalc/PayProjRecords.h"
+#include "paycalc/PayProjWaitPool.h"
 #include "paycalc/tests/PayProjFixture.h"
 
 #include "core/types/Exception.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "paycheck/PayContribChanges.h"
+#include "plans/CustomPensionCalc.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/contrib/DCERContrib.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -890,10 +894,9 @@ TEST(PayProjCalc, TheTablesAfterTheIllustrationsAreThoseOfTheProposal)
     EXPECT_EQ(tables(), before);
 }
 
-// Every figure of a slider step and what the case holds afterwards, in one
-// list: the tables, the cost of waiting, the zero-percent illustration and
-// the case's monthly and yearly rows.
-std::vector<double> StepFigures(TPayProjFixture& f)
+// Every figure of the tables: the accumulation and distribution, the cost
+// of waiting and the zero-percent illustration.
+std::vector<double> TableFigures(TPayProjFixture& f)
 {
     TdmPayProjPrint& p = f.Print();
     std::vector<double> v;
@@ -924,6 +927,14 @@ std::vector<double> StepFigures(TPayProjFixture& f)
     for (int i = 0; i < p.ZeroPercentDistYears().Count(); ++i)
         v.insert(v.end(),
                  {p.ZeroPercentDistYears().Items(i)->Distribution(), p.ZeroPercentDistYears().Items(i)->Balance()});
+    return v;
+}
+
+// Every figure of a slider step and what the case holds afterwards, in one
+// list: the tables and the case's monthly and yearly rows.
+std::vector<double> StepFigures(TPayProjFixture& f)
+{
+    std::vector<double> v = TableFigures(f);
     TRetireSavingValues& values = f.Calcs->RetireValues();
     v.push_back(values.GetDirty() ? 1 : 0);
     for (int m = 0; m < values.MonthlyValuesNoCalc().Count(); ++m)
@@ -1087,6 +1098,182 @@ TEST(PayProjCalc, TheCostOfWaitingBaselineIsTheCaseAsACallbackOrAnotherScenarioL
     EXPECT_EQ(WholeProjectionFigures(f).Balance, second.Balance);
 }
 
+// A married household: the spouse, retiring later, saves in a 403(b) of
+// her own beside the client's 403(b), its Roth part, the 457 and its Roth
+// part, and a bank account.
+void MakeMarriedWith457(TPayProjFixture& f)
+{
+    f.Calcs->SetHasSpouse(true);
+    auto* spouse = dynamic_cast<TRetirePerson*>(f.Calcs->Spouse());
+    ASSERT_NE(spouse, nullptr);
+    spouse->SetDOB(EncodeDate(1983, 8, 22));
+    spouse->SetRetireAgeInt(63);
+    spouse->SetRetireMonth(9);
+    spouse->SetRetireLifeExpectMethod(lemAge);
+    spouse->SetRetireLifeExpectAgeData(92);
+    spouse->SetPlanID(PayProjTSAPlanID);
+    ASSERT_NE(spouse->DCAct(), nullptr);
+    spouse->DCAct()->SetActBalance(Currency(35000));
+    TPayProjFixture::ProjectionRates(*spouse->DCAct());
+    auto* f457 = dynamic_cast<TDCAccount*>(f.Person->PensionAccounts()[0]);
+    ASSERT_NE(f457, nullptr);
+    // Figures of its own, which a copy of the case must carry over.
+    f457->SetActBalance(Currency(12500));
+    f457->SetAccumROR(5.5);
+    f457->SetPayoutROR(3.5);
+    f.Pay(pitProposed1).SetFour57Dollar(Currency(250));
+    f.Pay(pitProposed1).SetRoth457Dollar(Currency(60));
+    f.Pay(pitCurrent).SetRoth457Dollar(Currency(40));
+    AddBankAccount(f);
+}
+
+// The waits on the pool's workers, each on a copy of the case, give every
+// figure of the waits one after another on the case, bit for bit, step
+// after step: the cost of waiting alone (the window's page) and with the
+// tables and the illustration (printing's one pass). A pool of one thread
+// starts none: the waits run on the case.
+TEST(PayProjCalc, WaitsOnWorkerThreadsGiveTheFiguresOfTheWaitsOneAfterAnother)
+{
+    std::vector<TSliderStepCase> cases = SliderStepCases();
+    cases.push_back({"married, a 457 and its Roth part", EncodeDate(2026, 1, 15), MakeMarriedWith457,
+                     [](TPayProjFixture& f, int aStep) {
+                         f.Pay(pitProposed1).SetTSADollar(Currency(800 + 37 * aStep));
+                         f.Pay(pitProposed1).SetFour57Dollar(Currency(250 + 20 * aStep));
+                     }});
+    for (const TSliderStepCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture serial(c.Today);
+        TPayProjFixture pooled(c.Today);
+        TPayProjFixture single(c.Today);
+        TPayProjWaitPool pool(4);
+        TPayProjWaitPool one(1);
+        ASSERT_EQ(pool.ThreadCount(), 4);
+        ASSERT_EQ(one.ThreadCount(), 0);
+        pooled.Print().SetWaitPool(&pool);
+        single.Print().SetWaitPool(&one);
+        TPayProjFixture* all[] = {&serial, &pooled, &single};
+        for (TPayProjFixture* f : all)
+            c.Setup(*f);
+        for (int step = 0; step < 3; ++step)
+        {
+            SCOPED_TRACE(step);
+            for (TPayProjFixture* f : all)
+            {
+                c.Step(*f, step);
+                f->Assign(pitProposed1);
+                f->Print().UpdateCTW(pitProposed1);
+            }
+            ASSERT_GE(serial.Print().CTWYears().Count(), 2);
+            EXPECT_EQ(pooled.Print().WaitsOnWorkers(), serial.Print().CTWYears().Count() - 1);
+            EXPECT_EQ(single.Print().WaitsOnWorkers(), 0);
+            EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+            EXPECT_EQ(StepFigures(single), StepFigures(serial));
+
+            for (TPayProjFixture* f : all)
+            {
+                f->Pay(pitProposed1).SetTSADollar(f->Pay(pitProposed1).TSADollar() + Currency(11));
+                f->Assign(pitProposed1);
+                f->Print().UpdateProjectionValues(pitProposed1);
+            }
+            EXPECT_GT(pooled.Print().WaitsOnWorkers(), 0);
+            EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+            EXPECT_EQ(StepFigures(single), StepFigures(serial));
+
+            // The window's illustration page after a step: the illustration
+            // on a worker, the case projected meanwhile.
+            for (TPayProjFixture* f : all)
+            {
+                f->Pay(pitProposed1).SetTSADollar(f->Pay(pitProposed1).TSADollar() + Currency(5));
+                f->Assign(pitProposed1);
+                f->Print().UpdateZeroPercent(pitProposed1);
+            }
+            ASSERT_GT(serial.Print().ZeroPercentAccumYears().Count(), 0);
+            EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+            EXPECT_EQ(StepFigures(single), StepFigures(serial));
+        }
+    }
+}
+
+// A savings account of a class of its own, as a plug-in might add: the
+// case's copy makes a plain savings account of it.
+class TTaggedSavingsAct : public TSavingsAct
+{
+public:
+    using TSavingsAct::TSavingsAct;
+};
+
+// A case holding an object whose copy is not proven the same (a class the
+// window's case never holds, a derived class, a plan with scripts) is
+// projected on the window's thread alone: the figures of the waits one
+// after another, and no task handed to the workers. The window's own
+// classes still go to the workers.
+TEST(PayProjCalc, ACaseHoldingAClassOutsideTheWindowsIsProjectedWithoutTheWorkers)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TPayProjFixture&)> Setup;
+        bool OnWorkers;
+    };
+    const TCase cases[] = {
+        {"the window's classes", [](TPayProjFixture& f) { AddBankAccount(f); }, true},
+        {"a savings account of a derived class",
+         [](TPayProjFixture& f) {
+             TSavingsActValues s;
+             s.ActID = 901;
+             s.Name = QStringLiteral("Tagged");
+             s.ClientSpouse = raoClient;
+             s.Balance = Currency(15000);
+             s.PayoutMethod = rpmAmortizeWithInflation;
+             s.PayoutROR = 3;
+             s.PreRetireInt = 4;
+             f.Calcs->SavingsActs().AddAct(new TTaggedSavingsAct(&f.Calcs->ActMgr(), s));
+         },
+         false},
+        {"a known-income account", [](TPayProjFixture& f) { f.Calcs->KnownIncomeActs().AddDefault(902); }, false},
+        {"a 457 plan with a script",
+         [](TPayProjFixture& f) {
+             QByteArray text;
+             QBuffer buffer(&text);
+             buffer.open(QIODevice::ReadOnly);
+             ASSERT_NE(f.Person->PensionAccounts()[0]->Plan(), nullptr);
+             f.Person->PensionAccounts()[0]->Plan()->CustomPensionCalcs().AddCalc(cpcInitPensionPlan, false, &buffer);
+         },
+         false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture serial;
+        TPayProjFixture pooled;
+        TPayProjWaitPool pool(4);
+        pooled.Print().SetWaitPool(&pool);
+        for (TPayProjFixture* f : {&serial, &pooled})
+        {
+            c.Setup(*f);
+            f->Pay(pitProposed1).SetFour57Dollar(Currency(250));
+            f->Assign(pitProposed1);
+            f->Print().UpdateCTW(pitProposed1);
+        }
+        ASSERT_EQ(serial.Print().CTWYears().Count(), 11);
+        EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+        EXPECT_EQ(pooled.Print().WaitsOnWorkers() > 0, c.OnWorkers);
+        for (TPayProjFixture* f : {&serial, &pooled})
+        {
+            f->Pay(pitProposed1).SetTSADollar(Currency(811));
+            f->Assign(pitProposed1);
+            f->Print().UpdateProjectionValues(pitProposed1);
+            f->Pay(pitProposed1).SetTSADollar(Currency(816));
+            f->Assign(pitProposed1);
+            f->Print().UpdateZeroPercent(pitProposed1);
+        }
+        ASSERT_GT(serial.Print().ZeroPercentAccumYears().Count(), 0);
+        EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+        EXPECT_EQ(pool.TasksStarted() > 0, c.OnWorkers) << pool.TasksStarted() << " tasks on the workers";
+    }
+}
+
 }   // namespace
 
 namespace {
@@ -1114,6 +1301,48 @@ TEST(PayProjCalc, AFailedZeroPercentIllustrationLeavesTheAccountAsItWas)
     EXPECT_GT(f.Print().ZeroPercentAccumYears().Count(), 10);
 }
 
+// The illustration on a pool's worker fails as on the case: its failure is
+// raised (not the case's, projected meanwhile, though it fails too), the
+// tables are empty, the prompts and the account are as the illustration on
+// the case leaves them, and the next illustration is whole again.
+TEST(PayProjCalc, AFailedZeroPercentIllustrationOnAWorkerLeavesWhatItLeavesOnTheCase)
+{
+    TPayProjFixture serial;
+    TPayProjFixture pooled;
+    TPayProjWaitPool pool(4);
+    pooled.Print().SetWaitPool(&pool);
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Employer.HiddenFields().SetHide457(true);
+        f->Assign(pitCurrent);
+        f->Print().UpdateZeroPercent(pitCurrent);
+        f->TSA().SetAccumRateFunc([](TDateTime, TDateTime, TDateTime) -> double { throw TProjectionFailure(); });
+        f->TSA().Invalidate();
+        EXPECT_THROW(f->Print().UpdateZeroPercent(pitCurrent), TProjectionFailure);
+    }
+    auto left = [](TPayProjFixture& f) {
+        std::vector<double> v = TableFigures(f);
+        const TPayProjZeroRORPrompts& z = f.Print().ZeroPercentPrompts();
+        v.insert(v.end(), {z.AccumYears, z.DepIncrease, z.YearsInRetire, z.DistPaymentIncrease});
+        v.push_back(f.Calcs->RetireValues().GetDirty() ? 1 : 0);
+        v.push_back(f.TSA().GetDirty() ? 1 : 0);
+        v.insert(v.end(), {f.TSA().AccumROR(), f.TSA().OwnPayoutROR(), f.TSA().DCPlan()->AnnualPercentFee});
+        return v;
+    };
+    EXPECT_EQ(pooled.Print().ZeroPercentAccumYears().Count(), 0);
+    EXPECT_EQ(left(pooled), left(serial));
+    EXPECT_FALSE(pooled.TSA().AnnualFeeAccumFunc());
+
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->TSA().SetAccumRateFunc({});
+        f->TSA().Invalidate();
+        f->Print().UpdateZeroPercent(pitCurrent);
+    }
+    EXPECT_GT(pooled.Print().ZeroPercentAccumYears().Count(), 10);
+    EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+}
+
 TEST(PayProjCalc, AFailedCostOfWaitingRestoresTheAssignment)
 {
     TPayProjFixture f;
@@ -1135,6 +1364,121 @@ TEST(PayProjCalc, AFailedCostOfWaitingRestoresTheAssignment)
     EXPECT_EQ(f.TSA().ContribMethod(), radmDollar);
     EXPECT_DOUBLE_EQ(f.TSA().ContribValue(), 800);
     EXPECT_DOUBLE_EQ(f.TSA().RothAct().ContribValue(), 100);
+}
+
+// A wait that fails on a worker raises what it raised, as on the case: the
+// table holds what the waits one after another leave (the baseline, no
+// wait's row), the case is put back, and the next update is whole again.
+TEST(PayProjCalc, AWaitFailingOnAWorkerIsReportedAsOnTheCase)
+{
+    TPayProjFixture serial;
+    TPayProjFixture pooled;
+    TPayProjWaitPool pool(4);
+    pooled.Print().SetWaitPool(&pool);
+    bool armed = false;
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Employer.HiddenFields().SetHide457(true);
+        f->Assign(pitProposed1);
+        f->Print().SetOnAssignScenario(
+            [&armed](TdmPayProjPrint*, TPayProjScenario aScenario) { armed = aScenario == ppsSelected; });
+        f->TSA().SetAccumRateFunc([&armed](TDateTime, TDateTime, TDateTime) -> double {
+            if (armed)
+                throw TProjectionFailure();
+            return 0.06;
+        });
+    }
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        EXPECT_THROW(f->Print().UpdateCTW(pitProposed1), TProjectionFailure);
+        armed = false;
+    }
+    EXPECT_GT(pooled.Print().WaitsOnWorkers(), 0) << "the waits ran on the workers";
+    // What the page can show: the rows, the report's rows and whether the
+    // case must be projected again (what a failed projection left in the
+    // case's own rows is never read).
+    auto shown = [](TPayProjFixture& f) {
+        std::vector<double> v;
+        for (int i = 0; i < f.Print().CTWYears().Count(); ++i)
+        {
+            const TPayPrjoCTWYear& r = *f.Print().CTWYears().Items(i);
+            v.insert(v.end(), {r.YearsToWait(), r.ActBalance(), r.AvgPayout()});
+        }
+        for (int i : f.Print().CTWRecordIndexes())
+            v.push_back(i);
+        v.push_back(f.Calcs->RetireValues().GetDirty() ? 1 : 0);
+        return v;
+    };
+    EXPECT_EQ(pooled.Print().CTWYears().Count(), 1);
+    EXPECT_EQ(shown(pooled), shown(serial));
+    EXPECT_EQ(pooled.TSA().CustomContribChanges().Events().Count(), 0);
+    EXPECT_EQ(pooled.TSA().IncInfo().Method(), sadimNone);
+    EXPECT_DOUBLE_EQ(pooled.TSA().ContribValue(), 800);
+
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Print().SetOnAssignScenario({});
+        f->TSA().SetAccumRateFunc({});
+        f->TSA().Invalidate();
+        f->Print().UpdateCTW(pitProposed1);
+    }
+    EXPECT_EQ(pooled.Print().CTWYears().Count(), 11);
+    EXPECT_EQ(pooled.Print().WaitsOnWorkers(), 10);
+    EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
+}
+
+// The window's page and printing's pass project the case (and the
+// illustration) while the waits run on the workers. One after another the
+// waits come first: a failed wait's failure is raised, and the tables, the
+// illustration, the messages and the case are those the waits one after
+// another leave, though the projections beside them failed too.
+TEST(PayProjCalc, AWaitFailingBesideTheCasesProjectionLeavesWhatTheWaitsOneAfterAnotherLeave)
+{
+    TPayProjFixture serial;
+    TPayProjFixture pooled;
+    TPayProjWaitPool pool(4);
+    pooled.Print().SetWaitPool(&pool);
+    bool armed = false;
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Employer.HiddenFields().SetHide457(true);
+        f->Assign(pitProposed1);
+        f->Print().UpdateProjectionValues(pitProposed1);
+        f->TSA().SetAccumRateFunc([&armed](TDateTime, TDateTime, TDateTime) -> double {
+            if (armed)
+                throw TProjectionFailure();
+            return 0.06;
+        });
+    }
+    ASSERT_GT(serial.Print().ZeroPercentAccumYears().Count(), 10);
+    auto left = [](TPayProjFixture& f) {
+        std::vector<double> v = TableFigures(f);
+        v.push_back(f.Print().CTWRecordIndexes().size());
+        v.push_back(f.Print().Messages().size());
+        v.push_back(f.Calcs->RetireValues().GetDirty() ? 1 : 0);
+        return v;
+    };
+    armed = true;
+    for (TPayProjFixture* f : {&serial, &pooled})
+    {
+        f->Pay(pitProposed1).SetTSADollar(Currency(801));
+        f->Assign(pitProposed1);
+        EXPECT_THROW(f->Print().UpdateProjectionValues(pitProposed1), TProjectionFailure);
+    }
+    EXPECT_GT(pooled.Print().WaitsOnWorkers(), 0) << "the waits ran on the workers";
+    EXPECT_GT(pooled.Print().ZeroPercentAccumYears().Count(), 10) << "the illustration before the pass";
+    EXPECT_EQ(left(pooled), left(serial));
+
+    for (TPayProjFixture* f : {&serial, &pooled})
+        EXPECT_THROW(f->Print().UpdateCTW(pitProposed1), TProjectionFailure);
+    EXPECT_EQ(pooled.Print().CTWYears().Count(), 0);
+    EXPECT_EQ(left(pooled), left(serial));
+
+    armed = false;
+    for (TPayProjFixture* f : {&serial, &pooled})
+        f->Print().UpdateProjectionValues(pitProposed1);
+    EXPECT_EQ(pooled.Print().WaitsOnWorkers(), 10);
+    EXPECT_EQ(StepFigures(pooled), StepFigures(serial));
 }
 
 }   // namespace

@@ -9,6 +9,7 @@
 #include "paycalc/PayProjClientData.h"
 #include "paycalc/PayProjPlans.h"
 #include "paycalc/PayProjPrint.h"
+#include "paycalc/PayProjWaitPool.h"
 #include "paycalc/ui/PayProjInput.h"
 #include "paycalc/ui/PayProjQuickChange.h"
 #include "paycheck/ERRetSysContrib.h"
@@ -116,6 +117,9 @@ void TfrmPaycheckProjections::SetdmPayCalcs(TdmPayCalc* aValue)
     CreateCalcPageTabs();
     FdmProjPrint = std::make_unique<TdmPayProjPrint>(*FdmPayCalcs, *FRetireCalcs);
     FdmProjPrint->SetActivePerson(FActivePerson);
+    if (!FWaitPool)
+        FWaitPool = std::make_unique<TPayProjWaitPool>(TPayProjWaitPool::DefaultThreadCount());
+    FdmProjPrint->SetWaitPool(FWaitPool.get());
 }
 
 void TfrmPaycheckProjections::SetActiveScenario(TPaycheckIllustrationType aValue)

@@ -34,6 +34,7 @@ class TPELXReportGraphics;
 class TRetireCalcs;
 class TdmMaster;
 class TdmPayCalc;
+class TPayProjWaitPool;
 class TdmPayProjPrint;
 class TframePayProjInput;
 class TframePayProjQuickChange;
@@ -121,6 +122,9 @@ private:
     TdmMaster& FMaster;
     TdmPayCalc* FdmPayCalcs = nullptr;
     std::unique_ptr<TRetireCalcs> FRetireCalcs;
+    // The threads that project the cost of waiting's waits, started with
+    // the print data module and stopped after it.
+    std::unique_ptr<TPayProjWaitPool> FWaitPool;
     std::unique_ptr<TdmPayProjPrint> FdmProjPrint;
     TPaycheckIllustrationType FActiveScenario = pitCurrent;
     TClientSpouse FActivePerson = csClient;

@@ -10,6 +10,9 @@
 #include "engine/driver/RetireCalcs.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "engine/rules/LifeExpectancy.h"
+#include "plans/PensionPlanLookup.h"
+#include "plans/accounts/DCAccount.h"
+#include "plans/model/PensionPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -265,3 +268,61 @@ TEST(RetirePersonRaiseDescrip, TextByMethod)
     EXPECT_EQ(thirdThis.toInt(), 2028);
     EXPECT_EQ(thirdNext.toInt(), 2029);
 }
+
+namespace {
+
+// A person's added account copied by Assign carries the source's settings
+// and plan, not the library's defaults: a case copied to be projected beside
+// the case must give its figures. Copying again replaces, never adds.
+TEST(RetirePersonAssign, AddedAccountsCarryTheirSettingsAndPlans)
+{
+    RegisterNeedModelClasses();
+    RegisterRetirePersonKind();
+    constexpr int planID = 7402;
+    auto lookup = std::make_unique<TPensionPlanMapLookup>();
+    auto plan = std::make_unique<TDCPlan>();
+    plan->SetPlanID(planID);
+    plan->SetPlanName(QStringLiteral("Harbor 457"));
+    lookup->Plans[planID] = std::move(plan);
+    auto previous = SetPensionPlanLookup(std::move(lookup));
+    struct TRestore
+    {
+        std::unique_ptr<IPensionPlanLookup>& Previous;
+        ~TRestore() { SetPensionPlanLookup(std::move(Previous)); }
+    } restore{previous};
+
+    TRetireCalcs source(false);
+    TRetireCalcs copy(false);
+    auto* from = dynamic_cast<TRetirePerson*>(source.Client());
+    auto* to = dynamic_cast<TRetirePerson*>(copy.Client());
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    auto* act = dynamic_cast<TDCAccount*>(from->AddPensionAccount(planID));
+    ASSERT_NE(act, nullptr);
+    act->Initialize();
+    act->SetActBalance(Currency(12500));
+    act->SetAccumROR(5.5);
+    act->SetPayoutROR(3.5);
+    act->SetPayoutMethod(rpmAmortizeWithInflation);
+    act->DCPlan()->AnnualPercentFee = 0.35;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        to->Assign(*from);
+        ASSERT_EQ(to->PensionAccounts().Count(), 1);
+        auto* got = dynamic_cast<TDCAccount*>(to->PensionAccounts()[0]);
+        ASSERT_NE(got, nullptr);
+        EXPECT_NE(got, act);
+        EXPECT_EQ(got->ActBalance(), Currency(12500));
+        EXPECT_EQ(got->AccumROR(), 5.5);
+        EXPECT_EQ(got->OwnPayoutROR(), 3.5);
+        EXPECT_EQ(got->PayoutMethod(), rpmAmortizeWithInflation);
+        ASSERT_NE(got->DCPlan(), nullptr);
+        EXPECT_NE(got->DCPlan(), act->DCPlan());
+        EXPECT_EQ(got->DCPlan()->AnnualPercentFee, 0.35);
+        EXPECT_EQ(got->DCPlan()->PlanName(), QStringLiteral("Harbor 457"));
+    }
+}
+
+}   // namespace

@@ -18,6 +18,7 @@
 #include "engine/needs/NeedsRegistration.h"
 #include "paycalc/PayProjClientData.h"
 #include "paycalc/PayProjPrint.h"
+#include "paycalc/PayProjWaitPool.h"
 #include "paycalc/ui/PayProjCostOfWaiting.h"
 #include "paycalc/ui/PayProjGrids.h"
 #include "paycalc/ui/PayProjInput.h"
@@ -37,6 +38,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -555,6 +557,73 @@ TEST_F(PayProjWindow, TheCostOfWaitingShowsTheRowsOfTheEditorsAssignedAroundItsB
     EXPECT_EQ(printed, aroundTheBaseline());
     ASSERT_EQ(dm.CTWYears().Count(), static_cast<int>(page->Rows()->Rows().size()));
     EXPECT_EQ(dm.CTWYears().First()->ActBalance(), printed.at(1)) << "the report's rows are the page's";
+}
+
+// The waits on a pool's threads, each on a copy of the window's case (its
+// 403(b) made from the employer's setup by the window, not from the plan
+// library), give the page the rows of the waits one after another on the
+// case, bit for bit, after slider steps and when printing.
+TEST_F(PayProjWindow, TheWaitsOnThreadsShowTheRowsOfTheWaitsOneAfterAnother)
+{
+    RegisterPayProjGridsPage();
+    RegisterPayProjCostOfWaitingPage();
+    EnterPay(3000);
+    FillPersonRow();
+    Check(pitCurrent).SetTSADollar(Currency(200));
+    TfrmPaycheckProjections& view = Open(pitProposed1);
+    TdmPayProjPrint& dm = *view.ProjPrint();
+    TPayProjWaitPool pool(4);
+    TPayProjWaitPool* const windows = dm.WaitPool();
+    dm.SetWaitPool(&pool);
+    const auto putBack = qScopeGuard([&] { dm.SetWaitPool(windows); });
+    int ctwTab = -1;
+    for (int i = 0; i < view.pgctrlCalcPages->count(); ++i)
+        if (view.pgctrlCalcPages->tabText(i).contains(u"Wait"_s))
+            ctwTab = i;
+    ASSERT_GE(ctwTab, 0);
+    view.pgctrlCalcPages->setCurrentIndex(ctwTab);
+    auto* page = dynamic_cast<TframePayProjCalcCTW*>(view.CalcPage(ctwTab));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(view.InputMessages().isEmpty());
+
+    auto figures = [&] {
+        std::vector<double> v;
+        for (int i = 0; i < dm.CTWYears().Count(); ++i)
+        {
+            const TPayPrjoCTWYear& r = *dm.CTWYears().Items(i);
+            v.insert(v.end(), {r.YearsToWait(), r.ActBalance(), r.AvgPayout()});
+        }
+        TRetireSavingValues& values = view.RetireCalcs().RetireValues();
+        v.push_back(values.GetDirty() ? 1 : 0);
+        for (int m = 0; m < values.MonthlyValuesNoCalc().Count(); ++m)
+            v.push_back(values.MonthlyValuesNoCalc().Items(m)->GetTotalIncome({}, {}, rittAfterTax, {}).ToDouble());
+        return v;
+    };
+    auto oneAfterAnother = [&](const std::function<void()>& aUpdate) {
+        dm.SetWaitPool(nullptr);
+        aUpdate();
+        dm.SetWaitPool(&pool);
+        EXPECT_EQ(dm.WaitsOnWorkers(), 0);
+        return figures();
+    };
+
+    TframePayProjQuickChange* bar = Input().QuickChangeToolbar();
+    ASSERT_NE(bar, nullptr);
+    for (int step = 0; step < 2; ++step)
+    {
+        SCOPED_TRACE(step);
+        const double before = page->Rows()->Rows().at(0).Year.ActBalance();
+        bar->tbContrib->setValue(bar->tbContrib->value() + 3 + step);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->Rows()->Rows().at(0).Year.ActBalance() != before; }, 3000));
+        EXPECT_EQ(dm.WaitsOnWorkers(), dm.CTWYears().Count() - 1);
+        ASSERT_GE(dm.CTWYears().Count(), 2);
+        const std::vector<double> onThreads = figures();
+        EXPECT_EQ(onThreads, oneAfterAnother([&] { page->UpdateDisplay(); }));
+    }
+    view.PreparePrint();
+    EXPECT_GT(dm.WaitsOnWorkers(), 0);
+    const std::vector<double> printed = figures();
+    EXPECT_EQ(printed, oneAfterAnother([&] { view.PreparePrint(); }));
 }
 
 TEST_F(PayProjWindow, PictureOfTheAccountProjections)
