@@ -574,23 +574,26 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
         });
         steps.clear();
         dates.clear();
-        auto addStep = [&](TDateTime aDate, int aYear, int aDays, bool aRaise, bool aFee) {
-            const bool leap = IsLeapYear(aYear);
-            const double rate = rateFor(aDate, leap);
+        auto addStep = [&](TDateTime aDate, bool aLeap, int aDays, bool aRaise, bool aFee) {
+            const double rate = rateFor(aDate, aLeap);
             steps.push_back({growthOf(rate, aDays), aRaise, aFee});
-            dates.push_back({aDate, aDays, leap, rate});
+            dates.push_back({aDate, aDays, aLeap, rate});
         };
-        addStep(aStartDate, YearOf(aStartDate), 0, false, MonthOf(aStartDate) == 12);
+        addStep(aStartDate, IsLeapYear(YearOf(aStartDate)), 0, false, MonthOf(aStartDate) == 12);
         TDateTime date = LastDayOfMonthAfter(1, start);
         TDateTime previous = aStartDate;
         int year = 0;
         int month = 0;
         int day = 0;
         DecodeDate(date, year, month, day);
+        // Whether the year is a leap year changes with the year alone, and
+        // a month's length with its month and that.
+        static constexpr int MonthDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        bool leap = IsLeapYear(year);
         for (;;)
         {
             const int days = static_cast<int>(std::trunc(date) - std::trunc(previous));
-            addStep(date, year, days, month == raiseMonth, month == 12);
+            addStep(date, leap, days, month == raiseMonth, month == 12);
             if (!(date < lifeExpectDate))
                 break;
             previous = date;
@@ -599,8 +602,9 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
             {
                 month = 1;
                 ++year;
+                leap = IsLeapYear(year);
             }
-            date += DaysInAMonth(year, month);
+            date += month == 2 && leap ? 29 : MonthDays[month];
         }
         sameSchedule = memo.SameSchedule(steps, aUseCOLA, colaFactor, aFeePercent, firstStepPays);
         // The schedule's room goes to the memo and the memo's old room is
