@@ -78,12 +78,7 @@ struct TBPWorkerPool::TImpl
         // Everything the scripts of this thread reach is this thread's:
         // the object table, the withholding tables and their year scripts.
         script::TThreadObjectTable objects;
-        TTaxTables tables;
-        SetTaxTables(&tables);
-        struct TRestoreTables
-        {
-            ~TRestoreTables() { SetTaxTables(nullptr); }
-        } restore;
+        TThreadTaxTables tables;
         TCalculation calculation;
         std::unique_ptr<TPaycheck> own;
         {

@@ -39,12 +39,7 @@ struct TPayProjWaitPool::TImpl
         // scripts. The case goes before them (its plans' scripts unregister
         // from the table).
         script::TThreadObjectTable objects;
-        TTaxTables tables;
-        SetTaxTables(&tables);
-        struct TRestoreTables
-        {
-            ~TRestoreTables() { SetTaxTables(nullptr); }
-        } restore;
+        TThreadTaxTables tables;
         struct TDropCase
         {
             TWorker& Worker;

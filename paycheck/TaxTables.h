@@ -427,3 +427,18 @@ public:
 // list): a worker thread calculating paychecks keeps tables of its own.
 TTaxTables& TaxTables();
 void SetTaxTables(TTaxTables* aTables);
+
+// A worker thread's own tables while it lives: the calling thread's list
+// from construction, the process-wide list again once it goes (before the
+// tables themselves go).
+class TThreadTaxTables
+{
+public:
+    TThreadTaxTables() { SetTaxTables(&FTables); }
+    ~TThreadTaxTables() { SetTaxTables(nullptr); }
+    TThreadTaxTables(const TThreadTaxTables&) = delete;
+    TThreadTaxTables& operator=(const TThreadTaxTables&) = delete;
+
+private:
+    TTaxTables FTables;
+};

@@ -1283,6 +1283,17 @@ struct TProjectionFailure : std::runtime_error
     TProjectionFailure() : std::runtime_error("projection failed") {}
 };
 
+// The TSA's accumulation fails while aArmed is set (6 % otherwise): a
+// projection that fails part way, wherever it is made.
+void FailTheTSARateWhileArmed(TPayProjFixture& f, const bool& aArmed)
+{
+    f.TSA().SetAccumRateFunc([&aArmed](TDateTime, TDateTime, TDateTime) -> double {
+        if (aArmed)
+            throw TProjectionFailure();
+        return 0.06;
+    });
+}
+
 TEST(PayProjCalc, AFailedZeroPercentIllustrationLeavesTheAccountAsItWas)
 {
     TPayProjFixture f;
@@ -1352,11 +1363,7 @@ TEST(PayProjCalc, AFailedCostOfWaitingRestoresTheAssignment)
     // Fails in the first wait, after the contributions became events.
     f.Print().SetOnAssignScenario(
         [&armed](TdmPayProjPrint*, TPayProjScenario aScenario) { armed = aScenario == ppsSelected; });
-    f.TSA().SetAccumRateFunc([&armed](TDateTime, TDateTime, TDateTime) -> double {
-        if (armed)
-            throw TProjectionFailure();
-        return 0.06;
-    });
+    FailTheTSARateWhileArmed(f, armed);
     EXPECT_THROW(f.Print().UpdateCTW(pitProposed1), TProjectionFailure);
     EXPECT_EQ(f.TSA().CustomContribChanges().Events().Count(), 0);
     EXPECT_EQ(f.TSA().RothAct().CustomContribChanges().Events().Count(), 0);
@@ -1382,11 +1389,7 @@ TEST(PayProjCalc, AWaitFailingOnAWorkerIsReportedAsOnTheCase)
         f->Assign(pitProposed1);
         f->Print().SetOnAssignScenario(
             [&armed](TdmPayProjPrint*, TPayProjScenario aScenario) { armed = aScenario == ppsSelected; });
-        f->TSA().SetAccumRateFunc([&armed](TDateTime, TDateTime, TDateTime) -> double {
-            if (armed)
-                throw TProjectionFailure();
-            return 0.06;
-        });
+        FailTheTSARateWhileArmed(*f, armed);
     }
     for (TPayProjFixture* f : {&serial, &pooled})
     {
@@ -1444,11 +1447,7 @@ TEST(PayProjCalc, AWaitFailingBesideTheCasesProjectionLeavesWhatTheWaitsOneAfter
         f->Employer.HiddenFields().SetHide457(true);
         f->Assign(pitProposed1);
         f->Print().UpdateProjectionValues(pitProposed1);
-        f->TSA().SetAccumRateFunc([&armed](TDateTime, TDateTime, TDateTime) -> double {
-            if (armed)
-                throw TProjectionFailure();
-            return 0.06;
-        });
+        FailTheTSARateWhileArmed(*f, armed);
     }
     ASSERT_GT(serial.Print().ZeroPercentAccumYears().Count(), 10);
     auto left = [](TPayProjFixture& f) {

@@ -127,6 +127,19 @@ protected:
         return *view;
     }
     TframePayProjInput& Input() { return *FWindow->Projections()->InputFrame(); }
+    // The cost-of-waiting tab made the current one; its page, none without
+    // such a tab.
+    TframePayProjCalcCTW* ShowCostOfWaitingPage(TfrmPaycheckProjections& aView)
+    {
+        int tab = -1;
+        for (int i = 0; i < aView.pgctrlCalcPages->count(); ++i)
+            if (aView.pgctrlCalcPages->tabText(i).contains(u"Wait"_s))
+                tab = i;
+        if (tab < 0)
+            return nullptr;
+        aView.pgctrlCalcPages->setCurrentIndex(tab);
+        return dynamic_cast<TframePayProjCalcCTW*>(aView.CalcPage(tab));
+    }
 
     TframePayProjBaseCalcClassList FSavedClasses;
 };
@@ -494,13 +507,7 @@ TEST_F(PayProjWindow, TheCostOfWaitingShowsTheRowsOfTheEditorsAssignedAroundItsB
     Check(pitCurrent).SetTSADollar(Currency(200));
     TfrmPaycheckProjections& view = Open(pitProposed1);
     TdmPayProjPrint& dm = *view.ProjPrint();
-    int ctwTab = -1;
-    for (int i = 0; i < view.pgctrlCalcPages->count(); ++i)
-        if (view.pgctrlCalcPages->tabText(i).contains(u"Wait"_s))
-            ctwTab = i;
-    ASSERT_GE(ctwTab, 0);
-    view.pgctrlCalcPages->setCurrentIndex(ctwTab);
-    auto* page = dynamic_cast<TframePayProjCalcCTW*>(view.CalcPage(ctwTab));
+    TframePayProjCalcCTW* page = ShowCostOfWaitingPage(view);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(view.InputMessages().isEmpty());
 
@@ -529,6 +536,7 @@ TEST_F(PayProjWindow, TheCostOfWaitingShowsTheRowsOfTheEditorsAssignedAroundItsB
         aChange();
         Input().EndLoading();
     };
+    const int ctwTab = view.pgctrlCalcPages->currentIndex();
     auto showAgain = [&] {
         view.pgctrlCalcPages->setCurrentIndex(ctwTab == 0 ? 1 : 0);
         view.pgctrlCalcPages->setCurrentIndex(ctwTab);
@@ -576,13 +584,7 @@ TEST_F(PayProjWindow, TheWaitsOnThreadsShowTheRowsOfTheWaitsOneAfterAnother)
     TPayProjWaitPool* const windows = dm.WaitPool();
     dm.SetWaitPool(&pool);
     const auto putBack = qScopeGuard([&] { dm.SetWaitPool(windows); });
-    int ctwTab = -1;
-    for (int i = 0; i < view.pgctrlCalcPages->count(); ++i)
-        if (view.pgctrlCalcPages->tabText(i).contains(u"Wait"_s))
-            ctwTab = i;
-    ASSERT_GE(ctwTab, 0);
-    view.pgctrlCalcPages->setCurrentIndex(ctwTab);
-    auto* page = dynamic_cast<TframePayProjCalcCTW*>(view.CalcPage(ctwTab));
+    TframePayProjCalcCTW* page = ShowCostOfWaitingPage(view);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(view.InputMessages().isEmpty());
 
