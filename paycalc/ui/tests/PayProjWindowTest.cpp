@@ -127,6 +127,19 @@ protected:
         return *view;
     }
     TframePayProjInput& Input() { return *FWindow->Projections()->InputFrame(); }
+    // The quick-change bar's contribution moved by aBy, as a drag moves it;
+    // done once the page's first row has changed.
+    ::testing::AssertionResult StepTheContributionSlider(TframePayProjCalcCTW& aPage, int aBy)
+    {
+        TframePayProjQuickChange* bar = Input().QuickChangeToolbar();
+        if (!bar)
+            return ::testing::AssertionFailure() << "no quick-change bar";
+        const double before = aPage.Rows()->Rows().at(0).Year.ActBalance();
+        bar->tbContrib->setValue(bar->tbContrib->value() + aBy);
+        if (!QTest::qWaitFor([&] { return aPage.Rows()->Rows().at(0).Year.ActBalance() != before; }, 3000))
+            return ::testing::AssertionFailure() << "the page's first row did not change";
+        return ::testing::AssertionSuccess();
+    }
     // The cost-of-waiting tab made the current one; its page, none without
     // such a tab.
     TframePayProjCalcCTW* ShowCostOfWaitingPage(TfrmPaycheckProjections& aView)
@@ -542,14 +555,10 @@ TEST_F(PayProjWindow, TheCostOfWaitingShowsTheRowsOfTheEditorsAssignedAroundItsB
         view.pgctrlCalcPages->setCurrentIndex(ctwTab);
     };
 
-    TframePayProjQuickChange* bar = Input().QuickChangeToolbar();
-    ASSERT_NE(bar, nullptr);
     for (int step = 0; step < 2; ++step)
     {
         SCOPED_TRACE(step);
-        const double before = page->Rows()->Rows().at(0).Year.ActBalance();
-        bar->tbContrib->setValue(bar->tbContrib->value() + 3 + step);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->Rows()->Rows().at(0).Year.ActBalance() != before; }, 3000));
+        ASSERT_TRUE(StepTheContributionSlider(*page, 3 + step));
         EXPECT_EQ(shown(), aroundTheBaseline());
     }
 
@@ -609,14 +618,10 @@ TEST_F(PayProjWindow, TheWaitsOnThreadsShowTheRowsOfTheWaitsOneAfterAnother)
         return figures();
     };
 
-    TframePayProjQuickChange* bar = Input().QuickChangeToolbar();
-    ASSERT_NE(bar, nullptr);
     for (int step = 0; step < 2; ++step)
     {
         SCOPED_TRACE(step);
-        const double before = page->Rows()->Rows().at(0).Year.ActBalance();
-        bar->tbContrib->setValue(bar->tbContrib->value() + 3 + step);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->Rows()->Rows().at(0).Year.ActBalance() != before; }, 3000));
+        ASSERT_TRUE(StepTheContributionSlider(*page, 3 + step));
         EXPECT_EQ(dm.WaitsOnWorkers(), dm.CTWYears().Count() - 1);
         ASSERT_GE(dm.CTWYears().Count(), 2);
         const std::vector<double> onThreads = figures();
