@@ -127,6 +127,18 @@ protected:
         return *view;
     }
     TframePayProjInput& Input() { return *FWindow->Projections()->InputFrame(); }
+    // The grids and cost-of-waiting pages registered, pay of 3,000, the
+    // person's row and a current 403(b) deposit of 200: the view of the
+    // first proposal open.
+    TfrmPaycheckProjections& OpenWithTheCostOfWaiting()
+    {
+        RegisterPayProjGridsPage();
+        RegisterPayProjCostOfWaitingPage();
+        EnterPay(3000);
+        FillPersonRow();
+        Check(pitCurrent).SetTSADollar(Currency(200));
+        return Open(pitProposed1);
+    }
     // The quick-change bar's contribution moved by aBy, as a drag moves it;
     // done once the page's first row has changed.
     ::testing::AssertionResult StepTheContributionSlider(TframePayProjCalcCTW& aPage, int aBy)
@@ -513,12 +525,7 @@ TEST_F(PayProjWindow, BadInputsAreListedInsteadOfFigures)
 // ends as that leaves it.
 TEST_F(PayProjWindow, TheCostOfWaitingShowsTheRowsOfTheEditorsAssignedAroundItsBaseline)
 {
-    RegisterPayProjGridsPage();
-    RegisterPayProjCostOfWaitingPage();
-    EnterPay(3000);
-    FillPersonRow();
-    Check(pitCurrent).SetTSADollar(Currency(200));
-    TfrmPaycheckProjections& view = Open(pitProposed1);
+    TfrmPaycheckProjections& view = OpenWithTheCostOfWaiting();
     TdmPayProjPrint& dm = *view.ProjPrint();
     TframePayProjCalcCTW* page = ShowCostOfWaitingPage(view);
     ASSERT_NE(page, nullptr);
@@ -582,12 +589,7 @@ TEST_F(PayProjWindow, TheCostOfWaitingShowsTheRowsOfTheEditorsAssignedAroundItsB
 // case, bit for bit, after slider steps and when printing.
 TEST_F(PayProjWindow, TheWaitsOnThreadsShowTheRowsOfTheWaitsOneAfterAnother)
 {
-    RegisterPayProjGridsPage();
-    RegisterPayProjCostOfWaitingPage();
-    EnterPay(3000);
-    FillPersonRow();
-    Check(pitCurrent).SetTSADollar(Currency(200));
-    TfrmPaycheckProjections& view = Open(pitProposed1);
+    TfrmPaycheckProjections& view = OpenWithTheCostOfWaiting();
     TdmPayProjPrint& dm = *view.ProjPrint();
     TPayProjWaitPool pool(4);
     TPayProjWaitPool* const windows = dm.WaitPool();
