@@ -1,5 +1,6 @@
 // Measures the routines that run for every agent login and every projection
 // step: parsing and writing the settings text, and currency arithmetic.
+#include "core/types/Clock.h"
 #include "core/types/Currency.h"
 #include "core/types/IniFiles.h"
 
@@ -15,7 +16,7 @@ QString MakeSettingsText(int aSections, int aKeys)
                             QStringLiteral("Value %1.%2").arg(s).arg(k));
     return ini.Text();
 }
-}
+}   // namespace
 
 static void BM_SettingsTextParse(benchmark::State& state)
 {
@@ -36,7 +37,8 @@ static void BM_SettingsTextReadAll(benchmark::State& state)
     for (auto _ : state)
         for (int s = 0; s < state.range(0); ++s)
             for (int k = 0; k < 30; ++k)
-                benchmark::DoNotOptimize(ini.ReadInteger(QStringLiteral("Section%1").arg(s), QStringLiteral("Key%1").arg(k), 0));
+                benchmark::DoNotOptimize(
+                    ini.ReadInteger(QStringLiteral("Section%1").arg(s), QStringLiteral("Key%1").arg(k), 0));
 }
 BENCHMARK(BM_SettingsTextReadAll)->Arg(50)->Arg(300);
 
@@ -51,5 +53,15 @@ static void BM_CurrencyMonthlySteps(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CurrencyMonthlySteps);
+
+// The system clock's date and time as every routine that depends on today
+// reads it (no fixed clock), on one thread and on four at once (the
+// claiming grid's threads each read it for every scenario).
+static void BM_NowOnTheSystemClock(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Now());
+}
+BENCHMARK(BM_NowOnTheSystemClock)->Threads(1)->Threads(4)->UseRealTime();
 
 BENCHMARK_MAIN();

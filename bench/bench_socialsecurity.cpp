@@ -65,17 +65,19 @@ void BM_PersonCalculate35Years(benchmark::State& state)
 BENCHMARK(BM_PersonCalculate35Years)->Unit(benchmark::kMicrosecond);
 
 // Both turn 62 this month and next: 97 and 96 monthly start dates.
-void FillCouple(TSocialSecurityData& aData)
+// aMonthsLater: both born that many months later, so that on a clock as many
+// months after the benchmarks' fixed day the grid is the same.
+void FillCouple(TSocialSecurityData& aData, int aMonthsLater = 0)
 {
     aData.SetIncludeSpouse(true);
     aData.SetCOLAMethod(ssim20YearAvg);
     TSSPerson& c = aData.Client();
-    c.SetDOB(EncodeDate(1964, 1, 15));
+    c.SetDOB(IncMonth(EncodeDate(1964, 1, 15), aMonthsLater));
     c.SetLifeExpectAge(88);
     c.SetBenefitMethod(ssbmProjectedValue);
     c.SetSSIncomeFRA(Currency(2900));
     TSSPerson& s = aData.Spouse();
-    s.SetDOB(EncodeDate(1964, 3, 20));
+    s.SetDOB(IncMonth(EncodeDate(1964, 3, 20), aMonthsLater));
     s.SetLifeExpectAge(92);
     s.SetBenefitMethod(ssbmProjectedValue);
     s.SetSSIncomeFRA(Currency(1100));
@@ -110,6 +112,33 @@ void BM_ClaimingGridCoupleMonthly(benchmark::State& state)
 // pool takes its size from the cores the process may run on, so that
 // `taskset -c 10`, `-c 10-11`, ... give the wall time by cores.
 BENCHMARK(BM_ClaimingGridCoupleMonthly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5);
+
+// The same grid on the system clock, as the window runs it: every scenario
+// reads today's date on each thread (the couple born as many months later
+// as today is after the fixed day, so the grid keeps its size).
+void BM_ClaimingGridCoupleMonthlyOnTheSystemClock(benchmark::State& state)
+{
+    Word y = 0, m = 0, d = 0;
+    DecodeDate(Date(), y, m, d);
+    TSocialSecurityData data;
+    FillCouple(data, (y - 2026) * 12 + (m - 1));
+    data.SetScenarioFreq(sfMonthly);
+    TSSCalcsAsync calcs(&data);
+    int scenarios = 0;
+    for (auto _ : state)
+    {
+        calcs.Calculate();
+        calcs.WaitForRun();
+        scenarios = calcs.GeneratedScenarios().Count();
+        benchmark::DoNotOptimize(calcs.GeneratedScenarios().HighestIncome());
+    }
+    state.counters["scenarios"] = scenarios;
+}
+BENCHMARK(BM_ClaimingGridCoupleMonthlyOnTheSystemClock)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
@@ -187,9 +216,8 @@ void BM_ClaimingGridCoupleOneThread(benchmark::State& state)
         benchmark::DoNotOptimize(aCalcs.GeneratedScenarios().HighestIncome());
     });
     state.counters["scenarios"] = scenarios;
-    state.counters["us_per_scenario"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * scenarios * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_scenario"] = benchmark::Counter(static_cast<double>(state.iterations()) * scenarios * 1e-6,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ClaimingGridCoupleOneThread)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <thread>
@@ -149,6 +150,33 @@ TEST(DateTime, TheSystemClockReadsLocalTimeAsQtDoes)
     const double ms = 1.0 / 86400000;
     EXPECT_GE(now, before - ms);
     EXPECT_LE(now, after + ms);
+}
+
+TEST(DateTime, TheSystemClockMovesOnPastEachSecondOnEveryThread)
+{
+    // Read without pause across more than a second, on two threads: a clock
+    // that kept a second's calendar fields too long would lag behind Qt's.
+    const auto readFor = [](std::chrono::milliseconds aSpan) {
+        const auto end = std::chrono::steady_clock::now() + aSpan;
+        TDateTime last = Now();
+        bool ordered = true;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            const TDateTime now = Now();
+            ordered = ordered && now >= last;
+            last = now;
+        }
+        const TDateTime before = QDateTimeToDateTime(QDateTime::currentDateTime());
+        const TDateTime now = Now();
+        const TDateTime after = QDateTimeToDateTime(QDateTime::currentDateTime());
+        const double ms = 1.0 / 86400000;
+        return ordered && now >= before - ms && now <= after + ms;
+    };
+    bool other = false;
+    std::thread worker([&] { other = readFor(std::chrono::milliseconds(1100)); });
+    EXPECT_TRUE(readFor(std::chrono::milliseconds(1300)));
+    worker.join();
+    EXPECT_TRUE(other);
 }
 
 TEST(DateTime, TwoDigitYearsFallWithinFiftyYearsOfToday)
