@@ -370,18 +370,45 @@ TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
     return record;
 }
 
+// IndexOfAct with the lookup by key of an index that holds every record
+// done here: the month step asks it for every account and month.
+inline int TRetireAccountIncomes::FindAct(const TRetireAccount* aAct) const
+{
+    if (Count() < AccountIndexFrom || !aAct || FIndexed != Count() || FByHash)
+        return IndexOfAct(aAct);
+    const auto at = static_cast<std::size_t>(static_cast<unsigned>(aAct->RecordKey() - FKeyBase));
+    if (at >= FActSlots.size())
+        return -1;
+    const int position = FActSlots[at];
+    if (position == NoSlot || FItems[static_cast<std::size_t>(position)]->Account() == aAct)
+        return position;
+    return IndexedIndexOfAct(aAct);
+}
+
 TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
                                                  Currency aPreTaxIncome, Currency aTaxableIncome,
                                                  Currency aAfterTaxIncome, Currency aNonTaxableIncome,
                                                  Currency aBalance, const TTaxBracketTiers* aTaxTiers)
 {
-    TRetireAccountIncome* record = ByAct(aAccount);
-    if (!record)
+    const int at = FindAct(aAccount);
+    TRetireAccountIncome* record;
+    if (at < 0)
     {
+        // The withdrawal loop's month step makes a record per account and
+        // month: the new record gets its one entry and the list's totals
+        // their share directly (the same sums AddEntryIn makes).
         record = AddNew(aAccount);
-        record->SetBalance(aBalance);
+        record->FBalance = aBalance;
+        record->FCashFlowTypes.AddFirst(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome,
+                                        aNonTaxableIncome);
+        CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome + aNonTaxableIncome);
     }
-    record->AddEntryIn(this, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome, aBalance);
+    else
+    {
+        record = FItems[static_cast<std::size_t>(at)];
+        record->AddEntryIn(this, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome,
+                           aBalance);
+    }
     if (aTaxTiers)
     {
         if (aTaxTiers->Count() > 0)

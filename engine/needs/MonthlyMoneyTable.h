@@ -314,6 +314,7 @@ private:
     // Below this many records a scan is as quick as a lookup.
     static constexpr int AccountIndexFrom = 16;
     int IndexedIndexOfAct(const TRetireAccount* aAct) const;
+    int FindAct(const TRetireAccount* aAct) const;
     int ScanForAct(const TRetireAccount* aAct) const;
     void ForgetAccountIndex() const;
     void IndexNewRecords() const;

@@ -594,11 +594,31 @@ TEST_F(MoneyTable, ALongListFindsEachAccountsFirstRecordWhereverTheKeysLie)
             accounts.Add(account(i), rartRequired, Money(1), Money(1), Money(1), Money(0), Money(i), nullptr);
         }
         expectFound("all appended");
+        // Income added again goes to each account's first record: no
+        // account gets another, in any layout, with the index whole or
+        // forgotten.
+        auto addAgain = [&](const char* aAfter) {
+            const int before = accounts.Count();
+            std::vector<Currency> had;
+            for (int i = 0; i < AccountCount; ++i)
+                had.push_back(accounts.ByAct(account(i))->GetTotalIncome({}, {}, rittPreTax));
+            for (int i = 0; i < AccountCount; ++i)
+                accounts.Add(account(i), rartRestrictedNeed, Money(i + 1), Money(0), Money(i + 1), Money(0),
+                             Money(i), nullptr);
+            EXPECT_EQ(accounts.Count(), before) << aAfter;
+            for (int i = 0; i < AccountCount; ++i)
+                EXPECT_EQ(accounts.ByAct(account(i))->GetTotalIncome({}, {}, rittPreTax),
+                          had[static_cast<std::size_t>(i)] + Money(i + 1))
+                    << aAfter << ", account " << i;
+            expectFound(aAfter);
+        };
+        addAgain("added again");
         accounts.Add(account(5));
         accounts.Add(account(33));
         expectFound("second records");
         accounts.Move(accounts.Count() - 1, 0);
         expectFound("moved");
+        addAgain("added again after a move");
         accounts.Clear();
         expectFound("cleared");
         for (int i = AccountCount - 1; i >= 10; i -= 3)
