@@ -345,7 +345,7 @@ void TRetireTaxNeutralRun::MatchRequestEntries()
     }
 }
 
-bool TRetireTaxNeutralRun::TakesPart(const TDistAct& aAct, TDateTime aDate)
+inline bool TRetireTaxNeutralRun::TakesPart(const TDistAct& aAct, TDateTime aDate)
 {
     if (FFixedDates)
         return aAct.Start <= aDate && aDate <= aAct.End;
@@ -388,7 +388,12 @@ void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
         double percentTaxable = 0;
         const Currency amount = act->RequestFunds(FPersonMonths[entry.PersonMonth], percentTaxable);
         Currency income;
-        AddAccountIncome(rartRequired, act, aPeriod, amount, need, income);
+        // AddAccountIncome, its body in the loop: every account's month
+        // comes through here.
+        if (FFundedOnly)
+            AddIncome<true>(rartRequired, act, aPeriod, amount, need, income);
+        else
+            AddIncome<false>(rartRequired, act, aPeriod, amount, need, income);
     }
     ParkExcess(aPeriod, need);
 }

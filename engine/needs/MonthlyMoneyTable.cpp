@@ -350,7 +350,7 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
     return AddNew(aAct);
 }
 
-TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
+[[gnu::always_inline]] inline TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
 {
     TRetireAccountIncome* record = Emplace(aAct, Currency());
     record->FCashFlowTypes.SetHolderFlags(TRetireAccountIncome::InList);
