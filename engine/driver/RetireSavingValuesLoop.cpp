@@ -361,6 +361,35 @@ void TRetireTaxNeutralRun::FillPersonMonths(TRetireValuesTimePeriod& aPeriod)
     }
 }
 
+template <bool AFundedOnly>
+[[gnu::always_inline]] inline void
+TRetireTaxNeutralRun::AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
+                                TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
+                                Currency& aIncome)
+{
+    const Currency before = aNeed;
+    const Currency used = std::min(std::max(aNeed, Currency()), aPreTaxIncome);
+    aNeed -= aPreTaxIncome;
+    const bool ignore = FSettings.HandleExcessIncome() == rheiIgnore;
+    if (aNeed < Currency() && ignore)
+    {
+        aPeriod.AddIgnoredIncome(aAccount, -aNeed);
+        aNeed = Currency();
+    }
+    if constexpr (AFundedOnly)
+        // The record's after-tax income is what it counts as after tax.
+        FIncomes[static_cast<std::size_t>(FAt)][aRequestType] += used;
+    else
+    {
+        const Currency balance = BalanceForDate(*aAccount, aPeriod.Date());
+        aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance, nullptr);
+    }
+    aIncome = used;
+    const Currency excess = std::max(-aNeed, Currency()) - std::max(-before, Currency());
+    if (excess > Currency() && !ignore)
+        FSideFund.RecordDeposit(aAccount, aRequestType, excess, aPeriod.Date());
+}
+
 void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
 {
     FillPersonMonths(aPeriod);
@@ -560,35 +589,6 @@ void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int a
             }
         } while (even);
     }
-}
-
-template <bool AFundedOnly>
-[[gnu::always_inline]] inline void
-TRetireTaxNeutralRun::AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
-                                TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
-                                Currency& aIncome)
-{
-    const Currency before = aNeed;
-    const Currency used = std::min(std::max(aNeed, Currency()), aPreTaxIncome);
-    aNeed -= aPreTaxIncome;
-    const bool ignore = FSettings.HandleExcessIncome() == rheiIgnore;
-    if (aNeed < Currency() && ignore)
-    {
-        aPeriod.AddIgnoredIncome(aAccount, -aNeed);
-        aNeed = Currency();
-    }
-    if constexpr (AFundedOnly)
-        // The record's after-tax income is what it counts as after tax.
-        FIncomes[static_cast<std::size_t>(FAt)][aRequestType] += used;
-    else
-    {
-        const Currency balance = BalanceForDate(*aAccount, aPeriod.Date());
-        aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance, nullptr);
-    }
-    aIncome = used;
-    const Currency excess = std::max(-aNeed, Currency()) - std::max(-before, Currency());
-    if (excess > Currency() && !ignore)
-        FSideFund.RecordDeposit(aAccount, aRequestType, excess, aPeriod.Date());
 }
 
 void TRetireTaxNeutralRun::AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,

@@ -865,16 +865,6 @@ void TRetireValuesTimePeriod::AverageValues(int aCount)
         record->AverageValues(FReciprocal);
 }
 
-TRetireAccountIncome* TRetireValuesTimePeriod::AddAccount(TRetireAccount* aAccount,
-                                                          TRetireAccountRequestType aRequestType,
-                                                          Currency aPreTaxIncome, Currency aTaxableIncome,
-                                                          Currency aAfterTaxIncome, Currency aNonTaxableIncome,
-                                                          Currency aBalance, const TTaxBracketTiers* aTaxTiers)
-{
-    return FAccounts1.Add(aAccount, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome,
-                          aBalance, aTaxTiers);
-}
-
 void TRetireValuesTimePeriod::AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome)
 {
     FIgnoredIncomes.Add(aAct, aAfterTaxIncome);

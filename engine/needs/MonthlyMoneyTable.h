@@ -427,9 +427,14 @@ public:
     void AddValues(const TRetireIncomeNeed& aValues) override;
     void AverageValues(int aCount) override;
 
+    // Inline: the withdrawal loop adds every account's month through here.
     TRetireAccountIncome* AddAccount(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
                                      Currency aPreTaxIncome, Currency aTaxableIncome, Currency aAfterTaxIncome,
-                                     Currency aNonTaxableIncome, Currency aBalance, const TTaxBracketTiers* aTaxTiers);
+                                     Currency aNonTaxableIncome, Currency aBalance, const TTaxBracketTiers* aTaxTiers)
+    {
+        return FAccounts1.Add(aAccount, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome,
+                              aNonTaxableIncome, aBalance, aTaxTiers);
+    }
     void AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome);
     // The record's AddBalance; nothing for an account without a record.
     void AddBalanceToAct(TRetireAccount* aAccount, Currency aBalance);
