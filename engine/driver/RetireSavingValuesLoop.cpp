@@ -452,8 +452,10 @@ bool TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPer
     }
     else
     {
-        need = aPeriod.TotalNeed() - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
-        wasShort = aPeriod.Shortfall() > Currency();
+        // The need is summed once for both.
+        const Currency totalNeed = aPeriod.TotalNeed();
+        need = totalNeed - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
+        wasShort = aPeriod.ShortfallOfNeed(totalNeed) > Currency();
     }
     if (wasShort)
         RequestPasses(aPeriod, aPeriodIdx, need);

@@ -109,6 +109,9 @@ public:
     }
 
     int Count() const { return FCount; }
+    // The entry of a set of exactly one; nullptr for any other count.
+    const TRetireActTaxInfo* OnlyEntry() const { return FCount == 1 ? begin() : nullptr; }
+    TRetireActTaxInfo* OnlyEntry() { return FCount == 1 ? begin() : nullptr; }
     const TRetireActTaxInfo* Items(int aIndex) const { return begin() + aIndex; }
     const TRetireActTaxInfo* begin() const { return FSpilled ? &FSpill[0].Info : &FInline[0].Info; }
     const TRetireActTaxInfo* end() const { return begin() + FCount; }

@@ -220,6 +220,19 @@ void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
 
 void TRetireAccountIncome::AddRecordIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct)
 {
+    // Mostly a month's record of one entry into its year's of the same
+    // type: the loop below for that case, without the search.
+    const TRetireActTaxInfo* from = aAct.FCashFlowTypes.OnlyEntry();
+    TRetireActTaxInfo* to = FCashFlowTypes.OnlyEntry();
+    if (from && to && &aAct != this && from->RequestType() == to->RequestType() && !aAct.HasTiers())
+    {
+        to->AddIncomes(from->PreTaxIncome(), from->TaxableIncome(), from->TaxableAfterTaxIncome(),
+                       from->NonTaxableIncome());
+        if (aOwner)
+            aOwner->CountIncome(from->RequestType(), from->PreTaxIncome(), from->TotalAfterTaxIncome());
+        NoteSpill(aOwner);
+        return;
+    }
     if (&aAct == this)
     {
         // Doubling itself: work from a copy so that the source does not grow
@@ -638,6 +651,7 @@ void TRetireAccountIncomes::Clear()
     FRecordsHoldHeap = false;
     FRepeatsAccounts = false;
     FIncome = {};
+    FIncomeAll = {};
     FIncomeKept = true;
     FWithdrawalRates.Clear();
     FTaxRates.Clear();
@@ -1013,9 +1027,9 @@ Currency TRetireValuesTimePeriod::TotalBalance() const
     return FAccounts1.TotalBalance();
 }
 
-Currency TRetireValuesTimePeriod::Shortfall() const
+Currency TRetireValuesTimePeriod::ShortfallOfNeed(Currency aTotalNeed) const
 {
-    const Currency shortfall = TotalNeed() - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
+    const Currency shortfall = aTotalNeed - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
     if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
         return Currency();
     return shortfall;

@@ -41,6 +41,7 @@
 
 #include <QString>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -275,6 +276,17 @@ public:
         if (!aActTypes.IsEmpty() || !FIncomeKept)
             return RecordsIncome(aInclude, aExclude, aIncomeType, aActTypes);
         const std::size_t taxType = aIncomeType == rittPreTax ? 0 : 1;
+        if (aInclude.IsEmpty())
+        {
+            // Every type but the few excluded (a shortfall leaves out two):
+            // the whole less theirs.
+            constexpr unsigned all = (1u << RetireAccountRequestTypeCount) - 1;
+            Currency total = FIncomeAll[taxType];
+            for (unsigned excluded = static_cast<unsigned>(aExclude.ToMask()) & all; excluded != 0;
+                 excluded &= excluded - 1)
+                total -= FIncome[static_cast<std::size_t>(std::countr_zero(excluded))][taxType];
+            return total;
+        }
         const unsigned passing = PassingRequestTypes(aInclude, aExclude);
         Currency total;
         for (int type = 0; type < RetireAccountRequestTypeCount; ++type)
@@ -343,6 +355,8 @@ private:
         }
         FIncome[type][0] += aPreTax;
         FIncome[type][1] += aAfterTax;
+        FIncomeAll[0] += aPreTax;
+        FIncomeAll[1] += aAfterTax;
     }
 
     TDoubleList FTaxRates;
@@ -358,6 +372,8 @@ private:
     // sums do not depend on their order. Not kept (the records are summed)
     // after a type outside the enumeration.
     std::array<std::array<Currency, 2>, RetireAccountRequestTypeCount> FIncome{};
+    // The same over every request type.
+    std::array<Currency, 2> FIncomeAll{};
     bool FIncomeKept = true;
     // The position of each account's first record, for the records
     // [0, FIndexed). Records are only appended between a Clear and a
@@ -489,7 +505,9 @@ public:
 
     // Need minus after-tax income (transfers and guaranteed adjustments
     // left out); within +-0.10 it is 0, below 0 it is income above the need.
-    Currency Shortfall() const;
+    Currency Shortfall() const { return ShortfallOfNeed(TotalNeed()); }
+    // Shortfall for aTotalNeed, the row's TotalNeed() worked out already.
+    Currency ShortfallOfNeed(Currency aTotalNeed) const;
     double ShortfallPercent() const;
     double PercentFunded() const;
     double PercentShortfall() const;
