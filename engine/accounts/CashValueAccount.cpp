@@ -489,6 +489,27 @@ void TCashValueAccount::CalcPayout()
 
 // ------------------------------------------------------------- the month step
 
+int CashCOLARaises(TCashCOLAStart& aKept, TDateTime aDistStart, TDateTime aDate)
+{
+    if (!aKept.Set || !(aKept.Start == aDistStart))
+    {
+        int y, m, d;
+        DecodeDate(aDistStart, y, m, d);
+        aKept.Month = MonthOf(aDistStart + 1);
+        aKept.Year = y;
+        aKept.BeforeStart = aKept.Month < m || (aKept.Month == m && 1 < d);
+        aKept.Start = aDistStart;
+        aKept.Set = true;
+    }
+    // CountDayOfYearBetween(Month, 1, start, aDate) with the start's part kept.
+    int y, m, d;
+    DecodeDate(aDate, y, m, d);
+    int count = aKept.BeforeStart ? y - aKept.Year : y - aKept.Year + 1;
+    if (m < aKept.Month || (m == aKept.Month && d < 1))
+        --count;
+    return count - 1;
+}
+
 Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPercentTaxable)
 {
     TRetirePersonMonth& m = aPersonMonth;
@@ -624,7 +645,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
                     if (method == rpmDollarCOLA)
                     {
                         // Raised on every anniversary of the first payment.
-                        const int raises = CountDayOfYearBetween(MonthOf(distStart + 1), 1, distStart, m.Date) - 1;
+                        const int raises = CashCOLARaises(FCOLAStart, distStart, m.Date);
                         if (raises > 0)
                             result = CashValueRound2(
                                 FRaises(static_cast<long double>(Person()->RetireEffectiveCOLA()), raises) *

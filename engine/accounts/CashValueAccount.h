@@ -31,6 +31,22 @@
 
 class TCustomContribConfig;
 
+// The raises of a rising dollar payout (rpmDollarCOLA) by aDate: the first
+// days of the month after the start's day from aDistStart to aDate, both
+// included, less one; CountDayOfYearBetween's count. What depends on the
+// start alone is worked out once and kept in aKept for that start, since the
+// payout asks every month with the same start.
+struct TCashCOLAStart
+{
+    bool Set = false;
+    TDateTime Start = 0;
+    int Month = 0;
+    int Year = 0;
+    // Whether the anniversary in the start's year falls before the start.
+    bool BeforeStart = false;
+};
+int CashCOLARaises(TCashCOLAStart& aKept, TDateTime aDistStart, TDateTime aDate);
+
 class TCashValueAccount : public TRetireAccount, public ICashActRateSources, public IRetireActDistOptions
 {
 public:
@@ -236,6 +252,7 @@ private:
     Currency FMonthlyPayout;
     // The COLA raised to the payment's raises so far (rpmDollarCOLA).
     TLastPower FRaises;
+    TCashCOLAStart FCOLAStart;
     TDateTime FRetireDateAtDone = -1;
     // [days][leap]: DayFactor[leap]^days for 2..366 days.
     std::array<std::array<double, 2>, 367> FDailyGrowth{};

@@ -345,7 +345,7 @@ void TRetireTaxNeutralRun::MatchRequestEntries()
     }
 }
 
-bool TRetireTaxNeutralRun::TakesPart(const TDistAct& aAct, TDateTime aDate)
+inline bool TRetireTaxNeutralRun::TakesPart(const TDistAct& aAct, TDateTime aDate)
 {
     if (FFixedDates)
         return aAct.Start <= aDate && aDate <= aAct.End;
@@ -359,6 +359,35 @@ void TRetireTaxNeutralRun::FillPersonMonths(TRetireValuesTimePeriod& aPeriod)
         const auto who = static_cast<TClientSpouse>(cs);
         FValues.FillPersonMonth(who, aPeriod, FCalcs.Persons(cs), FPersonMonths[cs]);
     }
+}
+
+template <bool AFundedOnly>
+[[gnu::always_inline]] inline void
+TRetireTaxNeutralRun::AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
+                                TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
+                                Currency& aIncome)
+{
+    const Currency before = aNeed;
+    const Currency used = std::min(std::max(aNeed, Currency()), aPreTaxIncome);
+    aNeed -= aPreTaxIncome;
+    const bool ignore = FSettings.HandleExcessIncome() == rheiIgnore;
+    if (aNeed < Currency() && ignore)
+    {
+        aPeriod.AddIgnoredIncome(aAccount, -aNeed);
+        aNeed = Currency();
+    }
+    if constexpr (AFundedOnly)
+        // The record's after-tax income is what it counts as after tax.
+        FIncomes[static_cast<std::size_t>(FAt)][aRequestType] += used;
+    else
+    {
+        const Currency balance = BalanceForDate(*aAccount, aPeriod.Date());
+        aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance, nullptr);
+    }
+    aIncome = used;
+    const Currency excess = std::max(-aNeed, Currency()) - std::max(-before, Currency());
+    if (excess > Currency() && !ignore)
+        FSideFund.RecordDeposit(aAccount, aRequestType, excess, aPeriod.Date());
 }
 
 void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
@@ -388,7 +417,12 @@ void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
         double percentTaxable = 0;
         const Currency amount = act->RequestFunds(FPersonMonths[entry.PersonMonth], percentTaxable);
         Currency income;
-        AddAccountIncome(rartRequired, act, aPeriod, amount, need, income);
+        // AddAccountIncome, its body in the loop: every account's month
+        // comes through here.
+        if (FFundedOnly)
+            AddIncome<true>(rartRequired, act, aPeriod, amount, need, income);
+        else
+            AddIncome<false>(rartRequired, act, aPeriod, amount, need, income);
     }
     ParkExcess(aPeriod, need);
 }
@@ -418,8 +452,10 @@ bool TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPer
     }
     else
     {
-        need = aPeriod.TotalNeed() - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
-        wasShort = aPeriod.Shortfall() > Currency();
+        // The need is summed once for both.
+        const Currency totalNeed = aPeriod.TotalNeed();
+        need = totalNeed - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
+        wasShort = aPeriod.ShortfallOfNeed(totalNeed) > Currency();
     }
     if (wasShort)
         RequestPasses(aPeriod, aPeriodIdx, need);
@@ -555,35 +591,6 @@ void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int a
             }
         } while (even);
     }
-}
-
-template <bool AFundedOnly>
-[[gnu::always_inline]] inline void
-TRetireTaxNeutralRun::AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
-                                TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
-                                Currency& aIncome)
-{
-    const Currency before = aNeed;
-    const Currency used = std::min(std::max(aNeed, Currency()), aPreTaxIncome);
-    aNeed -= aPreTaxIncome;
-    const bool ignore = FSettings.HandleExcessIncome() == rheiIgnore;
-    if (aNeed < Currency() && ignore)
-    {
-        aPeriod.AddIgnoredIncome(aAccount, -aNeed);
-        aNeed = Currency();
-    }
-    if constexpr (AFundedOnly)
-        // The record's after-tax income is what it counts as after tax.
-        FIncomes[static_cast<std::size_t>(FAt)][aRequestType] += used;
-    else
-    {
-        const Currency balance = BalanceForDate(*aAccount, aPeriod.Date());
-        aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance, nullptr);
-    }
-    aIncome = used;
-    const Currency excess = std::max(-aNeed, Currency()) - std::max(-before, Currency());
-    if (excess > Currency() && !ignore)
-        FSideFund.RecordDeposit(aAccount, aRequestType, excess, aPeriod.Date());
 }
 
 void TRetireTaxNeutralRun::AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,

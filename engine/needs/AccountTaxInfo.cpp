@@ -49,13 +49,6 @@ Currency SumPassing(const TItems& aItems, const TRetireAccountRequestTypeSet& aI
 
 }   // namespace
 
-TRetireActTaxInfo::TRetireActTaxInfo(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
-                                     Currency aTaxableIncome, Currency aTaxableAfterTaxIncome,
-                                     Currency aNontaxableIncome)
-    : FRequestType(aRequestType), FPreTaxIncome(aPreTaxIncome), FTaxableIncome(aTaxableIncome),
-      FTaxableAfterTaxIncome(aTaxableAfterTaxIncome), FNonTaxableIncome(aNontaxableIncome)
-{}
-
 void TRetireActTaxInfo::Assign(const TRetireActTaxInfo& aItem)
 {
     FRequestType = aItem.FRequestType;
@@ -63,15 +56,6 @@ void TRetireActTaxInfo::Assign(const TRetireActTaxInfo& aItem)
     FTaxableIncome = aItem.FTaxableIncome;
     FTaxableAfterTaxIncome = aItem.FTaxableAfterTaxIncome;
     FNonTaxableIncome = aItem.FNonTaxableIncome;
-}
-
-void TRetireActTaxInfo::AddIncomes(Currency aPreTaxIncome, Currency aTaxableIncome, Currency aTaxableAfterTaxIncome,
-                                   Currency aNontaxableIncome)
-{
-    FPreTaxIncome += aPreTaxIncome;
-    FTaxableIncome += aTaxableIncome;
-    FTaxableAfterTaxIncome += aTaxableAfterTaxIncome;
-    FNonTaxableIncome += aNontaxableIncome;
 }
 
 void TRetireActTaxInfo::AddIncomes(const TRetireActTaxInfo& aItem)
@@ -127,23 +111,6 @@ Currency TRetireActTaxInfos::GetTotalIncome(const TRetireAccountRequestTypeSet& 
                                             TRetireIncomeTaxType aIncomeType) const
 {
     return SumPassing(*this, aIncludeRequestTypes, aExcludeRequestTypes, aIncomeType);
-}
-
-TRetireActTaxInfo& TRetireActTaxInfoSet::Add(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
-                                             Currency aTaxableIncome, Currency aTaxableAfterTaxIncome,
-                                             Currency aNonTaxableIncome)
-{
-    for (TRetireActTaxInfo& item : *this)
-        if (item.RequestType() == aRequestType)
-        {
-            item.AddIncomes(aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
-            return item;
-        }
-    // One entry per request type: with room for every type there is always
-    // a free slot.
-    MakeRoom(FCount + 1);
-    return *::new (static_cast<void*>(begin() + FCount++))
-        TRetireActTaxInfo(aRequestType, aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
 }
 
 void TRetireActTaxInfoSet::MakeRoom(int aCount)

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 class TRetireActTaxInfo
@@ -25,12 +26,21 @@ class TRetireActTaxInfo
 public:
     explicit TRetireActTaxInfo(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome = Currency(),
                                Currency aTaxableIncome = Currency(), Currency aTaxableAfterTaxIncome = Currency(),
-                               Currency aNontaxableIncome = Currency());
+                               Currency aNontaxableIncome = Currency())
+        : FRequestType(aRequestType), FPreTaxIncome(aPreTaxIncome), FTaxableIncome(aTaxableIncome),
+          FTaxableAfterTaxIncome(aTaxableAfterTaxIncome), FNonTaxableIncome(aNontaxableIncome)
+    {}
 
     // The request type and the four amounts.
     void Assign(const TRetireActTaxInfo& aItem);
     void AddIncomes(Currency aPreTaxIncome, Currency aTaxableIncome, Currency aTaxableAfterTaxIncome,
-                    Currency aNontaxableIncome);
+                    Currency aNontaxableIncome)
+    {
+        FPreTaxIncome += aPreTaxIncome;
+        FTaxableIncome += aTaxableIncome;
+        FTaxableAfterTaxIncome += aTaxableAfterTaxIncome;
+        FNonTaxableIncome += aNontaxableIncome;
+    }
     void AddIncomes(const TRetireActTaxInfo& aItem);
     // Each amount times aReciprocal, to whole cents (a half cent to the even
     // cent): a total becomes a per-period average.
@@ -99,6 +109,9 @@ public:
     }
 
     int Count() const { return FCount; }
+    // The entry of a set of exactly one; nullptr for any other count.
+    const TRetireActTaxInfo* OnlyEntry() const { return FCount == 1 ? begin() : nullptr; }
+    TRetireActTaxInfo* OnlyEntry() { return FCount == 1 ? begin() : nullptr; }
     const TRetireActTaxInfo* Items(int aIndex) const { return begin() + aIndex; }
     const TRetireActTaxInfo* begin() const { return FSpilled ? &FSpill[0].Info : &FInline[0].Info; }
     const TRetireActTaxInfo* end() const { return begin() + FCount; }
@@ -106,8 +119,35 @@ public:
     TRetireActTaxInfo* end() { return begin() + FCount; }
 
     // Adds the amounts to the entry of that request type, or appends one.
+    // Inline: every month record of every account is made and merged into
+    // its year's through here, mostly into a set of one entry.
     TRetireActTaxInfo& Add(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome, Currency aTaxableIncome,
-                           Currency aTaxableAfterTaxIncome, Currency aNonTaxableIncome);
+                           Currency aTaxableAfterTaxIncome, Currency aNonTaxableIncome)
+    {
+        for (TRetireActTaxInfo& item : *this)
+            if (item.RequestType() == aRequestType)
+            {
+                item.AddIncomes(aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
+                return item;
+            }
+        // One entry per request type: with room for every type there is
+        // always a free slot.
+        if (FCount >= InlineCount && !FSpilled)
+            MakeRoom(FCount + 1);
+        return *::new (static_cast<void*>(begin() + FCount++))
+            TRetireActTaxInfo(aRequestType, aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
+    }
+    // Add for a set that is likely empty (a record just made): the first
+    // entry is written in place without a look for one of its type.
+    TRetireActTaxInfo& AddFirst(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
+                                Currency aTaxableIncome, Currency aTaxableAfterTaxIncome, Currency aNonTaxableIncome)
+    {
+        if (FCount != 0 || FSpilled)
+            return Add(aRequestType, aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
+        FCount = 1;
+        return *::new (static_cast<void*>(&FInline[0].Info))
+            TRetireActTaxInfo(aRequestType, aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
+    }
     // Adds every entry of aItems by request type (aItems may be this set).
     void AddIncomes(const TRetireActTaxInfoSet& aItems);
     // Empties the set; a heap block stays for the next entries.

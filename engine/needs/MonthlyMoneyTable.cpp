@@ -220,6 +220,19 @@ void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
 
 void TRetireAccountIncome::AddRecordIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct)
 {
+    // Mostly a month's record of one entry into its year's of the same
+    // type: the loop below for that case, without the search.
+    const TRetireActTaxInfo* from = aAct.FCashFlowTypes.OnlyEntry();
+    TRetireActTaxInfo* to = FCashFlowTypes.OnlyEntry();
+    if (from && to && &aAct != this && from->RequestType() == to->RequestType() && !aAct.HasTiers())
+    {
+        to->AddIncomes(from->PreTaxIncome(), from->TaxableIncome(), from->TaxableAfterTaxIncome(),
+                       from->NonTaxableIncome());
+        if (aOwner)
+            aOwner->CountIncome(from->RequestType(), from->PreTaxIncome(), from->TotalAfterTaxIncome());
+        NoteSpill(aOwner);
+        return;
+    }
     if (&aAct == this)
     {
         // Doubling itself: work from a copy so that the source does not grow
@@ -350,7 +363,7 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
     return AddNew(aAct);
 }
 
-TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
+[[gnu::always_inline]] inline TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
 {
     TRetireAccountIncome* record = Emplace(aAct, Currency());
     record->FCashFlowTypes.SetHolderFlags(TRetireAccountIncome::InList);
@@ -370,18 +383,45 @@ TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
     return record;
 }
 
+// IndexOfAct with the lookup by key of an index that holds every record
+// done here: the month step asks it for every account and month.
+inline int TRetireAccountIncomes::FindAct(const TRetireAccount* aAct) const
+{
+    if (Count() < AccountIndexFrom || !aAct || FIndexed != Count() || FByHash)
+        return IndexOfAct(aAct);
+    const auto at = static_cast<std::size_t>(static_cast<unsigned>(aAct->RecordKey() - FKeyBase));
+    if (at >= FActSlots.size())
+        return -1;
+    const int position = FActSlots[at];
+    if (position == NoSlot || FItems[static_cast<std::size_t>(position)]->Account() == aAct)
+        return position;
+    return IndexedIndexOfAct(aAct);
+}
+
 TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
                                                  Currency aPreTaxIncome, Currency aTaxableIncome,
                                                  Currency aAfterTaxIncome, Currency aNonTaxableIncome,
                                                  Currency aBalance, const TTaxBracketTiers* aTaxTiers)
 {
-    TRetireAccountIncome* record = ByAct(aAccount);
-    if (!record)
+    const int at = FindAct(aAccount);
+    TRetireAccountIncome* record;
+    if (at < 0)
     {
+        // The withdrawal loop's month step makes a record per account and
+        // month: the new record gets its one entry and the list's totals
+        // their share directly (the same sums AddEntryIn makes).
         record = AddNew(aAccount);
-        record->SetBalance(aBalance);
+        record->FBalance = aBalance;
+        record->FCashFlowTypes.AddFirst(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome,
+                                        aNonTaxableIncome);
+        CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome + aNonTaxableIncome);
     }
-    record->AddEntryIn(this, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome, aBalance);
+    else
+    {
+        record = FItems[static_cast<std::size_t>(at)];
+        record->AddEntryIn(this, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome,
+                           aBalance);
+    }
     if (aTaxTiers)
     {
         if (aTaxTiers->Count() > 0)
@@ -611,6 +651,7 @@ void TRetireAccountIncomes::Clear()
     FRecordsHoldHeap = false;
     FRepeatsAccounts = false;
     FIncome = {};
+    FIncomeAll = {};
     FIncomeKept = true;
     FWithdrawalRates.Clear();
     FTaxRates.Clear();
@@ -838,16 +879,6 @@ void TRetireValuesTimePeriod::AverageValues(int aCount)
         record->AverageValues(FReciprocal);
 }
 
-TRetireAccountIncome* TRetireValuesTimePeriod::AddAccount(TRetireAccount* aAccount,
-                                                          TRetireAccountRequestType aRequestType,
-                                                          Currency aPreTaxIncome, Currency aTaxableIncome,
-                                                          Currency aAfterTaxIncome, Currency aNonTaxableIncome,
-                                                          Currency aBalance, const TTaxBracketTiers* aTaxTiers)
-{
-    return FAccounts1.Add(aAccount, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome,
-                          aBalance, aTaxTiers);
-}
-
 void TRetireValuesTimePeriod::AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome)
 {
     FIgnoredIncomes.Add(aAct, aAfterTaxIncome);
@@ -996,9 +1027,9 @@ Currency TRetireValuesTimePeriod::TotalBalance() const
     return FAccounts1.TotalBalance();
 }
 
-Currency TRetireValuesTimePeriod::Shortfall() const
+Currency TRetireValuesTimePeriod::ShortfallOfNeed(Currency aTotalNeed) const
 {
-    const Currency shortfall = TotalNeed() - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
+    const Currency shortfall = aTotalNeed - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
     if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
         return Currency();
     return shortfall;

@@ -41,6 +41,7 @@
 
 #include <QString>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -275,6 +276,17 @@ public:
         if (!aActTypes.IsEmpty() || !FIncomeKept)
             return RecordsIncome(aInclude, aExclude, aIncomeType, aActTypes);
         const std::size_t taxType = aIncomeType == rittPreTax ? 0 : 1;
+        if (aInclude.IsEmpty())
+        {
+            // Every type but the few excluded (a shortfall leaves out two):
+            // the whole less theirs.
+            constexpr unsigned all = (1u << RetireAccountRequestTypeCount) - 1;
+            Currency total = FIncomeAll[taxType];
+            for (unsigned excluded = static_cast<unsigned>(aExclude.ToMask()) & all; excluded != 0;
+                 excluded &= excluded - 1)
+                total -= FIncome[static_cast<std::size_t>(std::countr_zero(excluded))][taxType];
+            return total;
+        }
         const unsigned passing = PassingRequestTypes(aInclude, aExclude);
         Currency total;
         for (int type = 0; type < RetireAccountRequestTypeCount; ++type)
@@ -314,6 +326,7 @@ private:
     // Below this many records a scan is as quick as a lookup.
     static constexpr int AccountIndexFrom = 16;
     int IndexedIndexOfAct(const TRetireAccount* aAct) const;
+    int FindAct(const TRetireAccount* aAct) const;
     int ScanForAct(const TRetireAccount* aAct) const;
     void ForgetAccountIndex() const;
     void IndexNewRecords() const;
@@ -342,6 +355,8 @@ private:
         }
         FIncome[type][0] += aPreTax;
         FIncome[type][1] += aAfterTax;
+        FIncomeAll[0] += aPreTax;
+        FIncomeAll[1] += aAfterTax;
     }
 
     TDoubleList FTaxRates;
@@ -357,6 +372,8 @@ private:
     // sums do not depend on their order. Not kept (the records are summed)
     // after a type outside the enumeration.
     std::array<std::array<Currency, 2>, RetireAccountRequestTypeCount> FIncome{};
+    // The same over every request type.
+    std::array<Currency, 2> FIncomeAll{};
     bool FIncomeKept = true;
     // The position of each account's first record, for the records
     // [0, FIndexed). Records are only appended between a Clear and a
@@ -426,9 +443,14 @@ public:
     void AddValues(const TRetireIncomeNeed& aValues) override;
     void AverageValues(int aCount) override;
 
+    // Inline: the withdrawal loop adds every account's month through here.
     TRetireAccountIncome* AddAccount(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
                                      Currency aPreTaxIncome, Currency aTaxableIncome, Currency aAfterTaxIncome,
-                                     Currency aNonTaxableIncome, Currency aBalance, const TTaxBracketTiers* aTaxTiers);
+                                     Currency aNonTaxableIncome, Currency aBalance, const TTaxBracketTiers* aTaxTiers)
+    {
+        return FAccounts1.Add(aAccount, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome,
+                              aNonTaxableIncome, aBalance, aTaxTiers);
+    }
     void AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome);
     // The record's AddBalance; nothing for an account without a record.
     void AddBalanceToAct(TRetireAccount* aAccount, Currency aBalance);
@@ -483,7 +505,9 @@ public:
 
     // Need minus after-tax income (transfers and guaranteed adjustments
     // left out); within +-0.10 it is 0, below 0 it is income above the need.
-    Currency Shortfall() const;
+    Currency Shortfall() const { return ShortfallOfNeed(TotalNeed()); }
+    // Shortfall for aTotalNeed, the row's TotalNeed() worked out already.
+    Currency ShortfallOfNeed(Currency aTotalNeed) const;
     double ShortfallPercent() const;
     double PercentFunded() const;
     double PercentShortfall() const;

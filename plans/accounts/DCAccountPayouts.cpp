@@ -278,7 +278,10 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         if (fee > 0)
             row->AssessFee(fee);
     }
-    RunAfterRequestFunds(aPersonMonth, *row, granted);
+    // Most plans have no script after a request: the month step then does
+    // not enter the script's set-up.
+    if (const TCustomPensionCalcMgr* scripts = PlanScripts(); scripts && scripts->Active(cpcAfterRequestFunds))
+        RunAfterRequestFunds(aPersonMonth, *row, granted);
     return granted;
 }
 

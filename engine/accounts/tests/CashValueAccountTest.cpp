@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace CashValueAccountTest {
@@ -211,6 +212,39 @@ TEST_F(CashValueAccountFixture, DollarsWithCOLARiseOnEachAnniversaryOfTheFirstPa
     EXPECT_EQ(paid[13], RoundedToCents(Cola() * 1500));
     EXPECT_EQ(paid[24], RoundedToCents(Cola() * 1500));
     EXPECT_EQ(paid[25], RoundedToCents(std::pow(Cola(), 2) * 1500));
+}
+
+// The raises are counted from what the start alone gives, kept between
+// months: with one kept start asked in turn for several starts and dates
+// (anniversaries on the day, the day before, a start on the first or last
+// of a month, a leap day, dates before the calendar), each count is
+// CountDayOfYearBetween's.
+TEST(CashCOLARaises, CountTheAnniversariesAsTheDateRoutineDoesWhicheverStartWasAskedBefore)
+{
+    const TDateTime starts[] = {
+        EncodeDate(2027, 6, 30), EncodeDate(2027, 7, 1), EncodeDate(2028, 2, 28), EncodeDate(2028, 2, 29),
+        EncodeDate(2030, 12, 31), EncodeDate(2031, 1, 1), EncodeDate(2029, 3, 15) + 0.75, -700000.0,
+    };
+    std::vector<TDateTime> dates;
+    for (int year = 2026; year <= 2034; ++year)
+        for (int month = 1; month <= 12; ++month)
+        {
+            dates.push_back(EncodeDate(year, month, 1));
+            dates.push_back(EncodeDate(year, month, 1) - 1);
+            dates.push_back(EncodeDate(year, month, 1) + 0.5);
+        }
+    dates.push_back(-700000.0);
+    dates.push_back(0);
+    TCashCOLAStart kept;
+    for (std::size_t i = 0; i < dates.size(); ++i)
+        for (std::size_t k = 0; k < std::size(starts); ++k)
+        {
+            // Each start in turn, and one start asked twice in a row.
+            const TDateTime start = starts[(k + i) % std::size(starts)];
+            const int expected = CountDayOfYearBetween(MonthOf(start + 1), 1, start, dates[i]) - 1;
+            EXPECT_EQ(CashCOLARaises(kept, start, dates[i]), expected) << "start " << start << ", date " << dates[i];
+            EXPECT_EQ(CashCOLARaises(kept, start, dates[i]), expected) << "start " << start << ", date " << dates[i];
+        }
 }
 
 TEST_F(CashValueAccountFixture, AmortizedPaymentsBringTheBalanceToItsTargetAtLifeExpectancy)

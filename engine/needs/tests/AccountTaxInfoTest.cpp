@@ -264,3 +264,50 @@ TEST(AccountTaxInfo, TheInlineSetHoldsWhatThePlainListHoldsBeforeAndAfterItGrows
         ExpectSameEntries(shortSet, one, std::string(c.Name) + ", after clear");
     }
 }
+
+// AddFirst writes the first entry in place: it must give what Add gives
+// whatever the set held before, a set cleared after its entries moved to
+// the heap (whose entries are read from there) or one that has entries.
+TEST(AccountTaxInfo, AddFirstGivesWhatAddGivesWhateverTheSetHeld)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<TRetireAccountRequestType> Before;   // added first, amounts from the position
+        bool ClearBefore;
+    };
+    const Case cases[] = {
+        {"a new set", {}, false},
+        {"cleared after holding one entry", {rartRestrictedNeed}, true},
+        {"cleared after its entries moved to the heap", {rartTransfer, rartRestrictedNeed, rartEOYRMD}, true},
+        {"holding an entry of the type", {rartRequired}, false},
+        {"holding an entry of another type", {rartFinalDist}, false},
+        {"holding entries on the heap", {rartTransfer, rartRequired, rartEOYRMD}, false},
+    };
+    for (const Case& c : cases)
+    {
+        TRetireActTaxInfoSet set;
+        TRetireActTaxInfos list;
+        for (std::size_t n = 0; n < c.Before.size(); ++n)
+        {
+            const double k = static_cast<double>(n + 1);
+            set.Add(c.Before[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
+            list.Add(c.Before[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
+        }
+        if (c.ClearBefore)
+        {
+            set.Clear();
+            list.Clear();
+        }
+        set.AddFirst(rartRequired, Money(1000.01), Money(900.02), Money(700.03), Money(99.04));
+        list.Add(rartRequired, Money(1000.01), Money(900.02), Money(700.03), Money(99.04));
+        ExpectSameEntries(set, list, std::string(c.Name) + ", first entry");
+        // The entries after it land as Add puts them.
+        for (int t = rartRequired; t <= rartGuaranteedAdj; ++t)
+        {
+            set.Add(static_cast<TRetireAccountRequestType>(t), Money(t), Money(1), Money(2), Money(3));
+            list.Add(static_cast<TRetireAccountRequestType>(t), Money(t), Money(1), Money(2), Money(3));
+        }
+        ExpectSameEntries(set, list, std::string(c.Name) + ", every type after it");
+    }
+}

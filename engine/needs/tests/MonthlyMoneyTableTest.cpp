@@ -219,6 +219,86 @@ TEST_F(MoneyTable, TiersFollowACopyOrAMergeWhetherEitherRecordHasAny)
     EXPECT_EQ(std::as_const(*plain).TaxTiers().Count(), 0);
 }
 
+// A record merged into another adds each entry to the target's entry of
+// its type or appends it, counts it in the target list's totals and brings
+// its tiers, whatever either holds: one entry of the same type or of
+// another, none, several, with tiers.
+TEST_F(MoneyTable, AMergedRecordAddsEachEntryToItsTypeWhateverEitherHolds)
+{
+    using TEntries = std::vector<TRetireAccountRequestType>;
+    struct TCase
+    {
+        const char* Name;
+        TEntries Target;
+        TEntries Source;
+        bool SourceTiers;
+    };
+    const TCase cases[] = {
+        {"one entry of the same type", {rartRequired}, {rartRequired}, false},
+        {"one entry of another type", {rartRequired}, {rartRestrictedNeed}, false},
+        {"one entry of the same type with tiers", {rartRequired}, {rartRequired}, true},
+        {"one entry of another type with tiers", {rartEOYRMD}, {rartRequired}, true},
+        {"an empty target", {}, {rartTransfer}, false},
+        {"two entries into one", {rartTransfer}, {rartRequired, rartTransfer}, false},
+        {"one entry into two", {rartRequired, rartTransfer}, {rartTransfer}, false},
+        {"one entry into entries moved to a block", {rartRequired, rartTransfer, rartEOYRMD}, {rartEOYRMD}, false},
+    };
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        for (bool byList : {false, true})
+        {
+            SCOPED_TRACE(byList ? "the lists merged" : "the record merged");
+            TRetireAccountIncomes target;
+            TRetireAccountIncomes source;
+            TRetireActTaxInfos expected;
+            target.UpdateBalance(Savings.get(), Money(10));
+            for (std::size_t n = 0; n < c.Target.size(); ++n)
+            {
+                const double k = static_cast<double>(n + 1);
+                target.Add(Savings.get(), c.Target[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k),
+                           Money(10), nullptr);
+                expected.Add(c.Target[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
+            }
+            for (std::size_t n = 0; n < c.Source.size(); ++n)
+            {
+                const double k = static_cast<double>(n + 7);
+                source.Add(Savings.get(), c.Source[n], Money(10 * k), Money(9 * k), Money(7 * k), Money(0.5 * k),
+                           Money(20), n == 0 && c.SourceTiers ? &tiers : nullptr);
+                expected.Add(c.Source[n], Money(10 * k), Money(9 * k), Money(7 * k), Money(0.5 * k));
+            }
+            if (byList)
+                target.AddActValues(source);
+            else
+                target.ByAct(Savings.get())->AddActValues(*source.ByAct(Savings.get()));
+
+            ASSERT_EQ(target.Count(), 1);
+            const TRetireAccountIncome& merged = *target.Items(0);
+            ASSERT_EQ(merged.CashFlowTypes().Count(), expected.Count());
+            for (int i = 0; i < expected.Count(); ++i)
+            {
+                const TRetireActTaxInfo& got = *merged.CashFlowTypes().Items(i);
+                const TRetireActTaxInfo& want = *expected.Items(i);
+                EXPECT_EQ(got.RequestType(), want.RequestType()) << "entry " << i;
+                EXPECT_EQ(got.PreTaxIncome(), want.PreTaxIncome()) << "entry " << i;
+                EXPECT_EQ(got.TaxableIncome(), want.TaxableIncome()) << "entry " << i;
+                EXPECT_EQ(got.TaxableAfterTaxIncome(), want.TaxableAfterTaxIncome()) << "entry " << i;
+                EXPECT_EQ(got.NonTaxableIncome(), want.NonTaxableIncome()) << "entry " << i;
+            }
+            for (TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+            {
+                EXPECT_EQ(target.GetTotalIncome({}, {}, taxType, {}), IncomeOfRecords(target, {}, {}, taxType));
+                EXPECT_EQ(target.GetTotalIncome({}, {rartTransfer}, taxType, {}),
+                          IncomeOfRecords(target, {}, {rartTransfer}, taxType));
+            }
+            EXPECT_EQ(merged.TaxesPaidByBrackets(22, 12), c.SourceTiers ? Money(68) : Currency());
+            EXPECT_EQ(merged.Balance(), Money(10));
+        }
+    }
+}
+
 TEST_F(MoneyTable, TaxTiersAreMergedAndTheirRatesNotedOnce)
 {
     TTaxBracketTiers tiers;
@@ -594,11 +674,31 @@ TEST_F(MoneyTable, ALongListFindsEachAccountsFirstRecordWhereverTheKeysLie)
             accounts.Add(account(i), rartRequired, Money(1), Money(1), Money(1), Money(0), Money(i), nullptr);
         }
         expectFound("all appended");
+        // Income added again goes to each account's first record: no
+        // account gets another, in any layout, with the index whole or
+        // forgotten.
+        auto addAgain = [&](const char* aAfter) {
+            const int before = accounts.Count();
+            std::vector<Currency> had;
+            for (int i = 0; i < AccountCount; ++i)
+                had.push_back(accounts.ByAct(account(i))->GetTotalIncome({}, {}, rittPreTax));
+            for (int i = 0; i < AccountCount; ++i)
+                accounts.Add(account(i), rartRestrictedNeed, Money(i + 1), Money(0), Money(i + 1), Money(0),
+                             Money(i), nullptr);
+            EXPECT_EQ(accounts.Count(), before) << aAfter;
+            for (int i = 0; i < AccountCount; ++i)
+                EXPECT_EQ(accounts.ByAct(account(i))->GetTotalIncome({}, {}, rittPreTax),
+                          had[static_cast<std::size_t>(i)] + Money(i + 1))
+                    << aAfter << ", account " << i;
+            expectFound(aAfter);
+        };
+        addAgain("added again");
         accounts.Add(account(5));
         accounts.Add(account(33));
         expectFound("second records");
         accounts.Move(accounts.Count() - 1, 0);
         expectFound("moved");
+        addAgain("added again after a move");
         accounts.Clear();
         expectFound("cleared");
         for (int i = AccountCount - 1; i >= 10; i -= 3)
