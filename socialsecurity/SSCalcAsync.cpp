@@ -111,9 +111,16 @@ public:
     // The owner waits (or takes the task back) first.
     ~TSSPoolTask() override { std::lock_guard lock(FMutex); }
 
-    void Start() { QThreadPool::globalInstance()->start(this); }
+    void Start()
+    {
+        // The pool's own hand-over is not one a thread sanitizer sees: this
+        // one tells it that the task was made before it runs.
+        FStarted.store(true, std::memory_order_release);
+        QThreadPool::globalInstance()->start(this);
+    }
     void run() override
     {
+        (void)FStarted.load(std::memory_order_acquire);
         if (!FCancelled.load())
         {
             try
@@ -157,6 +164,7 @@ public:
 
 private:
     std::function<void()> FBody;
+    std::atomic<bool> FStarted{false};
     std::atomic<bool> FCancelled{false};
     std::atomic<bool> FFailed{false};
     std::atomic<bool> FDone{false};

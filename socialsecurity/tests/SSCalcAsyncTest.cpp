@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <set>
 #include <sys/mman.h>
 #include <thread>
@@ -555,6 +556,77 @@ TEST_F(AsyncFixture, StoppingWhileRowsAreBuiltEndsEveryJob)
         EXPECT_EQ(calcs->CalcState(), csIdle);
         EXPECT_FALSE(calcs->Calculating());
         calcs->Calculate();   // the destructor stops this one
+    }
+}
+
+// A background calculator whose scenario of one pair of dates fails to be
+// made, as when memory runs out.
+class TFailingPairCalcs : public TSSCalcsAsync
+{
+public:
+    using TSSCalcsAsync::TSSCalcsAsync;
+    std::pair<TDateTime, TDateTime> FailAt{-1, -1};
+    std::unique_ptr<TSSScenario> CreateScenario(TDateTime aClient, TDateTime aSpouse) override
+    {
+        if (std::pair{aClient, aSpouse} == FailAt)
+            throw std::bad_alloc();
+        return TSSCalcsAsync::CreateScenario(aClient, aSpouse);
+    }
+};
+
+// A pair of the monthly grid that fails (in the grid's first job, amid it,
+// in its last) fails the generation where it is asked for, once every job
+// has ended, and leaves the list as it was before the grid (here: one
+// window's scenarios); the next generation on the same calculator is the
+// serial list.
+TEST_F(AsyncFixture, AFailedPairLeavesTheListAsBeforeAndTheNextGridIsWhole)
+{
+    Data.SetScenarioFreq(sfMonthly);
+    TSSPerson& client = Data.Client();
+    TSSPerson& spouse = Data.Spouse();
+    const TDateTime cWindow = IncMonth(client.FRAFirstDayOfMonth(), 12);
+    const TDateTime sWindow = IncMonth(spouse.FRAFirstDayOfMonth(), -6);
+    TSocialSecurityCalcs serial(&Data);
+    serial.GenerateScenarios(cWindow, cWindow, sWindow, sWindow);
+    const auto window = Pairs(serial.GeneratedScenarios());
+    ASSERT_FALSE(window.empty());
+    serial.GenerateScenarios();
+    TSSGenScenarios& expected = serial.GeneratedScenarios();
+    ASSERT_GT(expected.Count(), 5000);
+    const std::pair fra{client.FRAFirstDayOfMonth(), spouse.FRAFirstDayOfMonth()};
+    const auto pairAt = [&expected](int aIndex) {
+        return std::pair{expected.Items(aIndex)->OrigClientDate1(), expected.Items(aIndex)->OrigSpouseDate1()};
+    };
+    const struct
+    {
+        const char* Name;
+        std::pair<TDateTime, TDateTime> Pair;
+    } cases[] = {
+        {"the first pair", pairAt(static_cast<int>(window.size()))},
+        {"a pair amid the grid", pairAt(expected.Count() / 2)},
+        {"the last pair before the FRA pair", pairAt(expected.Count() - 2)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(c.Pair, fra);
+        ASSERT_FALSE(window.count(c.Pair));
+        TFailingPairCalcs calcs(&Data);
+        calcs.GenerateScenarios(cWindow, cWindow, sWindow, sWindow);
+        ASSERT_EQ(Pairs(calcs.GeneratedScenarios()), window);
+        calcs.FailAt = c.Pair;
+        EXPECT_THROW(calcs.GenerateScenarios(), std::bad_alloc);
+        EXPECT_EQ(calcs.GeneratedScenarios().Count(), static_cast<int>(window.size()));
+        EXPECT_EQ(Pairs(calcs.GeneratedScenarios()), window);
+        calcs.FailAt = {-1, -1};
+        calcs.GenerateScenarios();
+        TSSGenScenarios& list = calcs.GeneratedScenarios();
+        ASSERT_EQ(list.Count(), expected.Count());
+        for (int i = 0; i < list.Count(); ++i)
+        {
+            ASSERT_EQ(list.Items(i)->OrigClientDate1(), expected.Items(i)->OrigClientDate1()) << i;
+            ASSERT_EQ(list.Items(i)->OrigSpouseDate1(), expected.Items(i)->OrigSpouseDate1()) << i;
+        }
     }
 }
 
