@@ -41,16 +41,6 @@ TPreRetireBalance::TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEC
     SetDate(aDate);
 }
 
-TPreRetireBalance::TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate, double aROR, Currency aEEContrib,
-                                     Currency aEEInterest, Currency aEEBalance, Currency aERContrib,
-                                     Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
-                                     Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD)
-    : FDate(aDate), FMonth(aYearMonth.Month), FYear(aYearMonth.Year), FROR(aROR), FEEContrib(aEEContrib),
-      FEEInterest(aEEInterest), FEEBalance(aEEBalance), FERContrib(aERContrib), FERInterest(aERInterest),
-      FERBalance(aERBalance), FLoanPayment(aLoanPayment), FInterest(aInterest), FBalance(aBalance),
-      FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD)
-{}
-
 TPreRetireBalance::TPreRetireBalance(const TPreRetireBalance& aItem)
     : FDate(aItem.FDate), FMonth(aItem.FMonth), FYear(aItem.FYear), FROR(aItem.FROR), FEEContrib(aItem.FEEContrib),
       FEEInterest(aItem.FEEInterest), FEEBalance(aItem.FEEBalance), FERContrib(aItem.FERContrib),
@@ -75,11 +65,6 @@ const TRetireActTxs& TPreRetireBalance::Txs() const
 {
     static const TRetireActTxs none;
     return FTxs ? *FTxs : none;
-}
-
-bool TPreRetireBalance::HasTxs() const
-{
-    return FTxs && FTxs->Count() > 0;
 }
 
 void TPreRetireBalance::SetDate(TDateTime aValue)
@@ -122,7 +107,11 @@ void TPreRetireBalance::AssignDateValues(const TPreRetireBalance& aItem)
 
 void TPreRetireBalance::AssignClosingBalances(const TPreRetireBalance& aItem)
 {
-    SetDate(aItem.FDate);
+    // aItem's year and month are its date's: every way an entry gets its
+    // date decodes it or is handed its decoding, so it is not decoded again.
+    FDate = aItem.FDate;
+    FYear = aItem.FYear;
+    FMonth = aItem.FMonth;
     FEEBalance = aItem.FEEBalance;
     FERBalance = aItem.FERBalance;
     FBalance = aItem.FBalance;
@@ -143,16 +132,6 @@ TPreRetireBalance* TPreRetireBalances::AddEntry(TDateTime aDate, double aROR, Cu
 {
     return Emplace(aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest, aERBalance, aLoanPayment,
                    aInterest, aBalance, aFee, aRMD);
-}
-
-TPreRetireBalance* TPreRetireBalances::AddEntry(TPreRetireBalance::TYearMonth aYearMonth, TDateTime aDate,
-                                                double aROR, Currency aEEContrib, Currency aEEInterest,
-                                                Currency aEEBalance, Currency aERContrib, Currency aERInterest,
-                                                Currency aERBalance, Currency aLoanPayment, Currency aInterest,
-                                                Currency aBalance, Currency aFee, Currency aRMD)
-{
-    return Emplace(aYearMonth, aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest, aERBalance,
-                   aLoanPayment, aInterest, aBalance, aFee, aRMD);
 }
 
 TPreRetireBalance* TPreRetireBalances::AddDate(TDateTime aDate)

@@ -15,13 +15,14 @@
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "core/types/ObjectList.h"
+// The transfer list in full: an entry's inline constructor owns one.
+#include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RecordBlocks.h"
 
 #include <QString>
 #include <memory>
 
 class TRetireActMgr;
-class TRetireActTxs;
 template <class T>
 class TFields;
 
@@ -41,10 +42,16 @@ public:
     TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest, Currency aEEBalance,
                       Currency aERContrib, Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
                       Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD);
-    // The same with aDate's year and month already decoded.
+    // The same with aDate's year and month already decoded. Inline: the
+    // accumulators write one for every pay date.
     TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest,
                       Currency aEEBalance, Currency aERContrib, Currency aERInterest, Currency aERBalance,
-                      Currency aLoanPayment, Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD);
+                      Currency aLoanPayment, Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD)
+        : FDate(aDate), FMonth(aYearMonth.Month), FYear(aYearMonth.Year), FROR(aROR), FEEContrib(aEEContrib),
+          FEEInterest(aEEInterest), FEEBalance(aEEBalance), FERContrib(aERContrib), FERInterest(aERInterest),
+          FERBalance(aERBalance), FLoanPayment(aLoanPayment), FInterest(aInterest), FBalance(aBalance),
+          FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD)
+    {}
     // A copy with copies of the transactions.
     TPreRetireBalance(const TPreRetireBalance& aItem);
     TPreRetireBalance& operator=(const TPreRetireBalance&) = delete;
@@ -90,7 +97,7 @@ public:
     // empty list): an account writes an entry per pay period.
     TRetireActTxs& Txs();
     const TRetireActTxs& Txs() const;
-    bool HasTxs() const;
+    bool HasTxs() const { return FTxs && FTxs->Count() > 0; }
 
 private:
     TDateTime FDate = 0;
@@ -123,10 +130,16 @@ public:
                                 Currency aLoanPayment, Currency aInterest, Currency aBalance, Currency aFee,
                                 Currency aRMD);
     // The same for a date whose year and month the caller has decoded.
+    // Inline: an accumulator writes one for every pay date, and each
+    // forwarding call passes the fourteen values again.
     TPreRetireBalance* AddEntry(TPreRetireBalance::TYearMonth aYearMonth, TDateTime aDate, double aROR,
                                 Currency aEEContrib, Currency aEEInterest, Currency aEEBalance, Currency aERContrib,
                                 Currency aERInterest, Currency aERBalance, Currency aLoanPayment, Currency aInterest,
-                                Currency aBalance, Currency aFee, Currency aRMD);
+                                Currency aBalance, Currency aFee, Currency aRMD)
+    {
+        return Emplace(aYearMonth, aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest,
+                       aERBalance, aLoanPayment, aInterest, aBalance, aFee, aRMD);
+    }
     // An empty entry for aDate.
     TPreRetireBalance* AddDate(TDateTime aDate);
     // An entry with only Balance set.
