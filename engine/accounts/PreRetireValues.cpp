@@ -74,28 +74,6 @@ void TPreRetireBalance::SetDate(TDateTime aValue)
     DecodeDate(aValue, FYear, FMonth, day);
 }
 
-void TPreRetireBalance::AddValues(const TPreRetireBalance& aItem, bool aAddBalances)
-{
-    FROR = (FROR + 1) * (aItem.FROR + 1) - 1;
-    FLoanPayment += aItem.FLoanPayment;
-    FEEInterest += aItem.FEEInterest;
-    FEEContrib += aItem.FEEContrib;
-    FERInterest += aItem.FERInterest;
-    FERContrib += aItem.FERContrib;
-    FTotalContrib += aItem.FTotalContrib;
-    FInterest += aItem.FInterest;
-    FFee += aItem.FFee;
-    FRMD += aItem.FRMD;
-    if (aAddBalances)
-    {
-        FEEBalance += aItem.FEEBalance;
-        FERBalance += aItem.FERBalance;
-        FBalance += aItem.FBalance;
-    }
-    if (aItem.HasTxs())
-        Txs().AddCopies(*aItem.FTxs);
-}
-
 void TPreRetireBalance::AssignDateValues(const TPreRetireBalance& aItem)
 {
     AssignClosingBalances(aItem);
@@ -351,7 +329,7 @@ void TPreRetireValues::AnnualizeByCalendarYear()
             row = nullptr;
         }
         if (!row)
-            row = FAnnualValues->AddDate(entry->Date());
+            row = FAnnualValues->AddDateOf(*entry);
         row->AddValues(*entry, false);
         previous = entry;
     }
@@ -364,7 +342,7 @@ void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)
     // The first pay period stands alone; the following ones are grouped a
     // year of pay periods at a time.
     const TPreRetireBalance* first = FItemizedValues->First();
-    TPreRetireBalance* row = FAnnualValues->AddDate(first->Date());
+    TPreRetireBalance* row = FAnnualValues->AddDateOf(*first);
     row->AddValues(*first, false);
     row->AssignClosingBalances(*first);
 
@@ -377,7 +355,7 @@ void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)
         {
             if (row)
                 row->AssignClosingBalances(*previous);
-            row = FAnnualValues->AddDate(entry->Date());
+            row = FAnnualValues->AddDateOf(*entry);
         }
         row->AddValues(*entry, false);
         previous = entry;

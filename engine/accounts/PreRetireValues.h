@@ -38,6 +38,10 @@ public:
 
     // An empty entry dated aDate.
     explicit TPreRetireBalance(TDateTime aDate = 0);
+    // The same for a date whose year and month are known.
+    TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate)
+        : FDate(aDate), FMonth(aYearMonth.Month), FYear(aYearMonth.Year)
+    {}
     static const TFields<TPreRetireBalance>& Fields();
     TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest, Currency aEEBalance,
                       Currency aERContrib, Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
@@ -60,7 +64,28 @@ public:
     // Folds aItem into this row: the rates compound, the flows add up, the
     // balances only with aAddBalances; copies of aItem's transactions are
     // appended.
-    void AddValues(const TPreRetireBalance& aItem, bool aAddBalances);
+    // Inline: a year's row folds in every pay period of the year.
+    void AddValues(const TPreRetireBalance& aItem, bool aAddBalances)
+    {
+        FROR = (FROR + 1) * (aItem.FROR + 1) - 1;
+        FLoanPayment += aItem.FLoanPayment;
+        FEEInterest += aItem.FEEInterest;
+        FEEContrib += aItem.FEEContrib;
+        FERInterest += aItem.FERInterest;
+        FERContrib += aItem.FERContrib;
+        FTotalContrib += aItem.FTotalContrib;
+        FInterest += aItem.FInterest;
+        FFee += aItem.FFee;
+        FRMD += aItem.FRMD;
+        if (aAddBalances)
+        {
+            FEEBalance += aItem.FEEBalance;
+            FERBalance += aItem.FERBalance;
+            FBalance += aItem.FBalance;
+        }
+        if (aItem.HasTxs())
+            Txs().AddCopies(*aItem.FTxs);
+    }
     // The closing values of a group: date, the three balances and a copy of
     // aItem's transactions in place of this row's.
     void AssignDateValues(const TPreRetireBalance& aItem);
@@ -142,6 +167,11 @@ public:
     }
     // An empty entry for aDate.
     TPreRetireBalance* AddDate(TDateTime aDate);
+    // An empty entry with aEntry's date, year and month (not decoded again).
+    TPreRetireBalance* AddDateOf(const TPreRetireBalance& aEntry)
+    {
+        return Emplace(TPreRetireBalance::TYearMonth{aEntry.Year(), aEntry.Month()}, aEntry.Date());
+    }
     // An entry with only Balance set.
     TPreRetireBalance* Add(TDateTime aDate, Currency aBalance);
 
