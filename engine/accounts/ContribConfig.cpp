@@ -525,9 +525,12 @@ bool TContribChangeEvents::Sorted() const
 
 TContribChangeEvent* TContribChangeEvents::GetEventForDate(TDateTime aDate) const
 {
-    for (int i = Count() - 1; i >= 0; --i)
-        if (Items(i)->Date() <= aDate)
-            return Items(i);
+    // Asked for every paycheck of an account with customised changes: the
+    // last event on or before aDate, read from the end without an index
+    // check for each.
+    for (auto it = FItems.crbegin(); it != FItems.crend(); ++it)
+        if ((*it)->Date() <= aDate)
+            return it->get();
     return nullptr;
 }
 
