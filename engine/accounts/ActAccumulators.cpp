@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 // aAmount x aFraction rounded to cents, half to even. In its callers: the
@@ -172,17 +173,44 @@ void TBaseActAccumulator::SetLoan(bool aHasLoan, int aNumPayments, Currency aPay
     FOngoingLoanPayment = aPayment;
 }
 
+void TBaseActAccumulator::SetEEContribFunc(TEEContribFunc aFunc, void* aOwner)
+{
+    if (!aFunc)
+    {
+        SetOnGetEEContrib({});
+        return;
+    }
+    FOnGetEEContrib = [aFunc, aOwner](void*, PAccumDate aAccumDate, Currency aActBalance, Currency aOtherDeps) {
+        return aFunc(aOwner, aAccumDate, aActBalance, aOtherDeps);
+    };
+    FEEContribFunc = aFunc;
+    FEEContribOwner = aOwner;
+}
+
+void TBaseActAccumulator::SetERContribFunc(TERContribFunc aFunc, void* aOwner)
+{
+    if (!aFunc)
+    {
+        SetOnGetERContrib({});
+        return;
+    }
+    FOnGetERContrib = [aFunc, aOwner](void*, PAccumDate aAccumDate, Currency aEEContrib, Currency aERBaseContrib,
+                                      Currency aAnnualSalaryLimit, Currency aActBalance) {
+        return aFunc(aOwner, aAccumDate, aEEContrib, aERBaseContrib, aAnnualSalaryLimit, aActBalance);
+    };
+    FERContribFunc = aFunc;
+    FERContribOwner = aOwner;
+}
+
 Currency TBaseActAccumulator::CalcEEContrib(PAccumDate aAccumDate, Currency aActBalance, Currency aOtherDeps)
 {
-    return FOnGetEEContrib ? FOnGetEEContrib(this, aAccumDate, aActBalance, aOtherDeps) : Currency();
+    return CallEEContrib(aAccumDate, aActBalance, aOtherDeps);
 }
 
 Currency TBaseActAccumulator::CalcERContrib(PAccumDate aAccumDate, Currency aEEContrib, Currency aERBaseContrib,
                                             Currency aAnnualSalaryLimit, Currency aActBalance)
 {
-    return FOnGetERContrib
-               ? FOnGetERContrib(this, aAccumDate, aEEContrib, aERBaseContrib, aAnnualSalaryLimit, aActBalance)
-               : Currency();
+    return CallERContrib(aAccumDate, aEEContrib, aERBaseContrib, aAnnualSalaryLimit, aActBalance);
 }
 
 void TBaseActAccumulator::AssignTo(TBaseActAccumulator& aItem) const
@@ -374,7 +402,9 @@ void TBaseActAccumulator::EndDateProcessing(PAccumDate aAccumDate, bool aDeposit
     FBalance += interest;
     Currency fee;
     Currency rmd;
-    TRetireActTxs newTxs;
+    // Transfers of the date, made only when a transfer is processed: most
+    // dates of most accounts have none.
+    std::optional<TRetireActTxs> newTxs;
     if (aAccumDate->LastInYear)
     {
         if (FERMatchHasTrueUp && FContribLimits)
@@ -416,10 +446,11 @@ void TBaseActAccumulator::EndDateProcessing(PAccumDate aAccumDate, bool aDeposit
             fee = eeFee + erFee + fee3;
         }
         if (FHasEOYTransfer)
-            ProcessTransfers(aAccumDate, aActTxs, newTxs);
+            ProcessTransfers(aAccumDate, aActTxs, newTxs.emplace());
     }
     else if (FHasRetireTransfer && aAccumDate->IsLastDate)
-        ProcessTransfers(aAccumDate, aActTxs, newTxs);
+        ProcessTransfers(aAccumDate, aActTxs, newTxs.emplace());
+    const bool hasNewTxs = newTxs && newTxs->Count() > 0;
 
     if (FAccumValues)
     {
@@ -431,11 +462,11 @@ void TBaseActAccumulator::EndDateProcessing(PAccumDate aAccumDate, bool aDeposit
                                    FERInterest, FERBalance, FActualLoanPayment, interest, FBalance, fee, rmd)
                 : entries.AddEntry(aAccumDate->Date, FUsedROR, FEEContrib, FEEInterest, FEEBalance, FERContrib,
                                    FERInterest, FERBalance, FActualLoanPayment, interest, FBalance, fee, rmd);
-        if (newTxs.Count() > 0)
-            entry->Txs().AddCopies(newTxs);
+        if (hasNewTxs)
+            entry->Txs().AddCopies(*newTxs);
     }
-    if (newTxs.Count() > 0)
-        aActTxs.AddCopies(newTxs);
+    if (hasNewTxs)
+        aActTxs.AddCopies(*newTxs);
 }
 
 // ------------------------------------------------- TCashValueActAccumulator
@@ -533,7 +564,7 @@ Currency TDCPreTaxAccumulator::CalcEEContrib(PAccumDate aAccumDate, Currency aAc
 {
     if (!Qualified(aAccumDate->Date))
         return {};
-    return TBaseActAccumulator::CalcEEContrib(aAccumDate, aActBalance, aOtherDeps);
+    return CallEEContrib(aAccumDate, aActBalance, aOtherDeps);
 }
 
 Currency TDCPreTaxAccumulator::CalcERContrib(PAccumDate aAccumDate, Currency aEEContrib, Currency aERBaseContrib,
@@ -541,12 +572,15 @@ Currency TDCPreTaxAccumulator::CalcERContrib(PAccumDate aAccumDate, Currency aEE
 {
     if (!Qualified(aAccumDate->Date))
         return {};
-    return TBaseActAccumulator::CalcERContrib(aAccumDate, aEEContrib, aERBaseContrib, aAnnualSalaryLimit, aActBalance);
+    return CallERContrib(aAccumDate, aEEContrib, aERBaseContrib, aAnnualSalaryLimit, aActBalance);
 }
 
 Currency TDCPreTaxAccumulator::GetMatchEEContrib(Currency aEEContrib, TDateTime aDate)
 {
-    if (FRothActMgr && FRothActMgr->UseEEContribWithPreTax() && SameDay(FRothActMgr->PendingERDepositDate(), aDate))
+    // Nothing pending: the match base is the deferral as it is (the Roth
+    // part's deposit adds 0 and clearing changes nothing).
+    if (FRothActMgr && FRothActMgr->UseEEContribWithPreTax() && FRothActMgr->HasPending() &&
+        SameDay(FRothActMgr->PendingERDepositDate(), aDate))
     {
         const Currency result = aEEContrib + FRothActMgr->EERothDep();
         FRothActMgr->ClearPending();
@@ -557,7 +591,10 @@ Currency TDCPreTaxAccumulator::GetMatchEEContrib(Currency aEEContrib, TDateTime 
 
 Currency TDCPreTaxAccumulator::GetERBaseContrib(TDateTime aDate)
 {
-    if (FRothActMgr && !FRothActMgr->UseEEContribWithPreTax() && SameDay(FRothActMgr->PendingERDepositDate(), aDate))
+    // Nothing pending: the base is 0 either way, and the days of the pay
+    // date need not be compared.
+    if (FRothActMgr && !FRothActMgr->UseEEContribWithPreTax() && FRothActMgr->HasPending() &&
+        SameDay(FRothActMgr->PendingERDepositDate(), aDate))
     {
         const Currency result = FRothActMgr->PendingERPreTaxDep();
         FRothActMgr->ClearPending();
@@ -686,7 +723,7 @@ Currency TDCRothAccumulator::CalcEEContrib(PAccumDate aAccumDate, Currency aActB
         FQualifiedForParticipation = true;
     if (!FQualifiedForParticipation)
         return {};
-    return TCashValueActAccumulator::CalcEEContrib(aAccumDate, aActBalance, aOtherDeps);
+    return CallEEContrib(aAccumDate, aActBalance, aOtherDeps);
 }
 
 void TDCRothAccumulator::ApplyERDepositTiming(bool /*aIsLastDate*/, Currency& aERContrib, Currency aEEContrib,

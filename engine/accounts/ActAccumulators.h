@@ -129,6 +129,13 @@ using TOnGetEEContrib =
 using TOnGetERContrib =
     std::function<Currency(void* aSender, PAccumDate aAccumDate, Currency aEEContrib, Currency aERBaseContrib,
                            Currency aAnnualSalaryLimit, Currency aActBalance)>;
+// The same two as plain functions of the owning account: the pay-date loop
+// asks for each contribution of every date, and a function the account
+// names directly is called without the std::function's two indirect calls.
+// aOwner is the object the account gave with the function.
+using TEEContribFunc = Currency (*)(void* aOwner, PAccumDate aAccumDate, Currency aActBalance, Currency aOtherDeps);
+using TERContribFunc = Currency (*)(void* aOwner, PAccumDate aAccumDate, Currency aEEContrib,
+                                    Currency aERBaseContrib, Currency aAnnualSalaryLimit, Currency aActBalance);
 // An inherited IRA's distribution at a year end: (sender, the prior year-end
 // balance, the balance, the year).
 using TGetInheritedRMD = std::function<Currency(void* aSender, Currency aEOYBalance, Currency aBalance, Word aYear)>;
@@ -228,9 +235,21 @@ public:
     void SetROR(double aValue);
     void SetRateForPeriodFunc(const TRateForPeriodFunc& aFunc);
     const TOnGetEEContrib& OnGetEEContrib() const { return FOnGetEEContrib; }
-    void SetOnGetEEContrib(const TOnGetEEContrib& aValue) { FOnGetEEContrib = aValue; }
+    void SetOnGetEEContrib(const TOnGetEEContrib& aValue)
+    {
+        FOnGetEEContrib = aValue;
+        FEEContribFunc = nullptr;
+    }
     const TOnGetERContrib& OnGetERContrib() const { return FOnGetERContrib; }
-    void SetOnGetERContrib(const TOnGetERContrib& aValue) { FOnGetERContrib = aValue; }
+    void SetOnGetERContrib(const TOnGetERContrib& aValue)
+    {
+        FOnGetERContrib = aValue;
+        FERContribFunc = nullptr;
+    }
+    // The contributions from aFunc called with aOwner; OnGetEEContrib and
+    // OnGetERContrib then answer the same calls for those who read them.
+    void SetEEContribFunc(TEEContribFunc aFunc, void* aOwner);
+    void SetERContribFunc(TERContribFunc aFunc, void* aOwner);
     TPreRetireValues* AccumValues() const { return FAccumValues; }
     Currency ERContrib() const { return FERContrib; }
     Currency EEContrib() const { return FEEContrib; }
@@ -290,6 +309,24 @@ public:
     static const TFields<TBaseActAccumulator>& Fields();
 
 protected:
+    // The employee and employer contributions the account's handlers give
+    // (none without one).
+    Currency CallEEContrib(PAccumDate aAccumDate, Currency aActBalance, Currency aOtherDeps)
+    {
+        if (FEEContribFunc)
+            return FEEContribFunc(FEEContribOwner, aAccumDate, aActBalance, aOtherDeps);
+        return FOnGetEEContrib ? FOnGetEEContrib(this, aAccumDate, aActBalance, aOtherDeps) : Currency();
+    }
+    Currency CallERContrib(PAccumDate aAccumDate, Currency aEEContrib, Currency aERBaseContrib,
+                           Currency aAnnualSalaryLimit, Currency aActBalance)
+    {
+        if (FERContribFunc)
+            return FERContribFunc(FERContribOwner, aAccumDate, aEEContrib, aERBaseContrib, aAnnualSalaryLimit,
+                                  aActBalance);
+        return FOnGetERContrib
+                   ? FOnGetERContrib(this, aAccumDate, aEEContrib, aERBaseContrib, aAnnualSalaryLimit, aActBalance)
+                   : Currency();
+    }
     void BuildGrowthTables();
     // Growth factor of aDays days in a common (0) or leap (1) year, as the
     // tables hold it.
@@ -303,6 +340,11 @@ protected:
     double FROR = 0;
     TOnGetEEContrib FOnGetEEContrib;
     TOnGetERContrib FOnGetERContrib;
+    // Set only together with the std::function above, which then calls it.
+    TEEContribFunc FEEContribFunc = nullptr;
+    void* FEEContribOwner = nullptr;
+    TERContribFunc FERContribFunc = nullptr;
+    void* FERContribOwner = nullptr;
     TPreRetireValues* FAccumValues = nullptr;
     Currency FEEInterest;
     Currency FEEHoldInterest;
@@ -478,6 +520,12 @@ public:
     int GetERContribSortOrder() override { return 2; }
     int GetEndDateSortOrder() override { return 2; }
     void ClearPending();
+    // A deposit is pending for the pre-tax part: anything ClearPending
+    // would reset is set.
+    bool HasPending() const
+    {
+        return FPendingERDepositDate != 0 || FEERothDep != Currency() || FPendingERPreTaxDeposit != Currency();
+    }
 
     Currency PendingERPreTaxDep() const { return FPendingERPreTaxDeposit; }
     TDateTime PendingERDepositDate() const { return FPendingERDepositDate; }

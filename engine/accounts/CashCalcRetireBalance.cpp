@@ -469,9 +469,13 @@ void TCashCalcRetireBalance::Calculate(TActAccumulators& aActs)
         for (TBaseActAccumulator* a : aActs)
             if (a->HasLoan())
                 a->ProcessDateForLoanPayment(rec->Date, rec->FNumber);
-        for (int k = 0; k < n; ++k)
-            if (aActs[k]->HasEEContrib())
-                aActs[k]->ProcessDateForEE(rec, k, n, salaryLimit, eeDeposits);
+        int k = 0;
+        for (TBaseActAccumulator* a : aActs)
+        {
+            if (a->HasEEContrib())
+                a->ProcessDateForEE(rec, k, n, salaryLimit, eeDeposits);
+            ++k;
+        }
         for (TBaseActAccumulator* a : lists.Employer)
             if (a->HasERContrib())
                 a->ProcessDateForER(rec, salaryLimit);

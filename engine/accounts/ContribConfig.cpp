@@ -525,9 +525,12 @@ bool TContribChangeEvents::Sorted() const
 
 TContribChangeEvent* TContribChangeEvents::GetEventForDate(TDateTime aDate) const
 {
-    for (int i = Count() - 1; i >= 0; --i)
-        if (Items(i)->Date() <= aDate)
-            return Items(i);
+    // Asked for every paycheck of an account with customised changes: the
+    // last event on or before aDate, read from the end without an index
+    // check for each.
+    for (auto it = FItems.crbegin(); it != FItems.crend(); ++it)
+        if ((*it)->Date() <= aDate)
+            return it->get();
     return nullptr;
 }
 
@@ -756,55 +759,48 @@ Currency TMaxContribMgr::GetContrib(Currency aAnnualLimit, double aPercentOfMax)
 // ---------------------------------------------------------------------------
 // TCalcContributionValue
 
-Currency TCalcContributionValue::CalcElectiveContribValue(TDateTime aDate, TDateTime aBaseIncDate,
-                                                          Currency aAnnualLimit, Currency aSalary,
-                                                          Currency aOtherDeposits, TRetireActDepMethod aContribMethod,
-                                                          double aElectivePercent, Currency aElectiveDollar,
-                                                          const TCashContribDepositInc* aIncInfo, double aPercentOfMax,
-                                                          const TMaxContribMgr& aMaxContribMgr)
+Currency TCalcContributionValue::MaximumShare(Currency aAnnualLimit, Currency aOtherDeposits, double aPercentOfMax,
+                                              const TMaxContribMgr& aMaxContribMgr)
 {
-    if (aContribMethod == radmMaximum)
-    {
-        if (aPercentOfMax < 100)
-            return aMaxContribMgr.GetContrib(aAnnualLimit, aPercentOfMax / 100);
-        return std::max(Currency(), aMaxContribMgr.GetContrib(aAnnualLimit, 1) - aOtherDeposits);
-    }
+    if (aPercentOfMax < 100)
+        return aMaxContribMgr.GetContrib(aAnnualLimit, aPercentOfMax / 100);
+    return std::max(Currency(), aMaxContribMgr.GetContrib(aAnnualLimit, 1) - aOtherDeposits);
+}
 
-    double value = 0;
-    if (aContribMethod == radmPercentOfPay)
-        value = aElectivePercent;
-    else if (aContribMethod == radmDollar)
-        value = aElectiveDollar.ToDouble();
-
-    if (aIncInfo && (aIncInfo->Method() == sadimIncContribValue || aIncInfo->Method() == sadimIncContribPercent) &&
-        aIncInfo->Limited())
+double TCalcContributionValue::IncreasedValue(double aValue, TDateTime aDate, TDateTime aBaseIncDate,
+                                              TRetireActDepMethod aContribMethod,
+                                              const TCashContribDepositInc& aIncInfo)
+{
+    if (!aIncInfo.Limited())
+        return aValue;
+    double value = aValue;
+    int n = CountDayOfYearBetween(aIncInfo.IncMonth(), aIncInfo.IncDay(), aBaseIncDate, aDate);
+    if (aIncInfo.IncLimitMethod() == saditYears)
+        n = std::min(n, aIncInfo.IncYears());
+    if (n > 0)
     {
-        int n = CountDayOfYearBetween(aIncInfo->IncMonth(), aIncInfo->IncDay(), aBaseIncDate, aDate);
-        if (aIncInfo->IncLimitMethod() == saditYears)
-            n = std::min(n, aIncInfo->IncYears());
-        if (n > 0)
-        {
-            const double start = value;
-            if (aIncInfo->Method() == sadimIncContribValue)
-                value += aIncInfo->IncValue(aContribMethod) * n;
-            else
-                value *= std::pow(1 + aIncInfo->IncPercentage() / 100, n);
-            if (aIncInfo->IncLimitMethod() == saditMaxIncrease)
-                value = std::min(start + aIncInfo->MaxIncValue(), value);
-        }
-        if (aIncInfo->HasMaxContrib())
-            value = std::min(value, aIncInfo->MaxContrib());
+        const double start = value;
+        if (aIncInfo.Method() == sadimIncContribValue)
+            value += aIncInfo.IncValue(aContribMethod) * n;
+        else
+            value *= std::pow(1 + aIncInfo.IncPercentage() / 100, n);
+        if (aIncInfo.IncLimitMethod() == saditMaxIncrease)
+            value = std::min(start + aIncInfo.MaxIncValue(), value);
     }
+    if (aIncInfo.HasMaxContrib())
+        value = std::min(value, aIncInfo.MaxContrib());
+    return value;
+}
 
-    switch (aContribMethod)
-    {
-    case radmPercentOfPay:
-        value = RoundTo(std::min(value, 90.0), -4);
-        return Round2(static_cast<long double>(value) / 100 * aSalary.ToExtended());
-    case radmDollar: return Round2(value);
-    default:
-        throw Exception(QStringLiteral("unknown value for aContribMethod: %1").arg(static_cast<int>(aContribMethod)));
-    }
+Currency TCalcContributionValue::PercentOfPay(double aPercent, Currency aSalary)
+{
+    const double value = RoundTo(std::min(aPercent, 90.0), -4);
+    return Round2(static_cast<long double>(value) / 100 * aSalary.ToExtended());
+}
+
+void TCalcContributionValue::UnknownContribMethod(TRetireActDepMethod aContribMethod)
+{
+    throw Exception(QStringLiteral("unknown value for aContribMethod: %1").arg(static_cast<int>(aContribMethod)));
 }
 
 // ---------------------------------------------------------------------------

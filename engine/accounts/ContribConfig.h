@@ -24,6 +24,7 @@
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "core/types/ObjectList.h"
+#include "engine/rules/CentRounding.h"
 
 #include <QString>
 #include <functional>
@@ -331,11 +332,42 @@ public:
     // The elective contribution of the paycheck at aDate: the annual
     // maximum's share, or the percent of aSalary or the dollars, raised by
     // the increases since aBaseIncDate. aPercentOfMax is a percentage.
-    static Currency CalcElectiveContribValue(TDateTime aDate, TDateTime aBaseIncDate, Currency aAnnualLimit,
-                                             Currency aSalary, Currency aOtherDeposits,
-                                             TRetireActDepMethod aContribMethod, double aElectivePercent,
-                                             Currency aElectiveDollar, const TCashContribDepositInc* aIncInfo,
-                                             double aPercentOfMax, const TMaxContribMgr& aMaxContribMgr);
+    // Inline: every paycheck of every account with contributions takes it;
+    // the maximum's share, the increases and the percent of pay are calls.
+    [[gnu::always_inline]] static Currency CalcElectiveContribValue(
+        TDateTime aDate, TDateTime aBaseIncDate, Currency aAnnualLimit, Currency aSalary, Currency aOtherDeposits,
+        TRetireActDepMethod aContribMethod, double aElectivePercent, Currency aElectiveDollar,
+        const TCashContribDepositInc* aIncInfo, double aPercentOfMax, const TMaxContribMgr& aMaxContribMgr)
+    {
+        if (aContribMethod == radmMaximum)
+            return MaximumShare(aAnnualLimit, aOtherDeposits, aPercentOfMax, aMaxContribMgr);
+        double value = 0;
+        if (aContribMethod == radmPercentOfPay)
+            value = aElectivePercent;
+        else if (aContribMethod == radmDollar)
+            value = aElectiveDollar.ToDouble();
+        if (aIncInfo && (aIncInfo->Method() == sadimIncContribValue || aIncInfo->Method() == sadimIncContribPercent))
+            value = IncreasedValue(value, aDate, aBaseIncDate, aContribMethod, *aIncInfo);
+        switch (aContribMethod)
+        {
+        case radmPercentOfPay: return PercentOfPay(value, aSalary);
+        case radmDollar: return CentRounding::RoundMoneyToCurrency(value);
+        default: UnknownContribMethod(aContribMethod);
+        }
+    }
+
+private:
+    // aPercentOfMax percent of the paycheck's share of aAnnualLimit; all of
+    // it less aOtherDeposits (not below 0) at 100.
+    static Currency MaximumShare(Currency aAnnualLimit, Currency aOtherDeposits, double aPercentOfMax,
+                                 const TMaxContribMgr& aMaxContribMgr);
+    // aValue raised by the limited increases since aBaseIncDate (as it is
+    // when aIncInfo has no limit), capped by its maximum.
+    static double IncreasedValue(double aValue, TDateTime aDate, TDateTime aBaseIncDate,
+                                 TRetireActDepMethod aContribMethod, const TCashContribDepositInc& aIncInfo);
+    // aPercent (at most 90, to four places) of aSalary in cents.
+    static Currency PercentOfPay(double aPercent, Currency aSalary);
+    [[noreturn]] static void UnknownContribMethod(TRetireActDepMethod aContribMethod);
 };
 
 // What the contribution totals read of a cash account.

@@ -41,16 +41,6 @@ TPreRetireBalance::TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEC
     SetDate(aDate);
 }
 
-TPreRetireBalance::TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate, double aROR, Currency aEEContrib,
-                                     Currency aEEInterest, Currency aEEBalance, Currency aERContrib,
-                                     Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
-                                     Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD)
-    : FDate(aDate), FMonth(aYearMonth.Month), FYear(aYearMonth.Year), FROR(aROR), FEEContrib(aEEContrib),
-      FEEInterest(aEEInterest), FEEBalance(aEEBalance), FERContrib(aERContrib), FERInterest(aERInterest),
-      FERBalance(aERBalance), FLoanPayment(aLoanPayment), FInterest(aInterest), FBalance(aBalance),
-      FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD)
-{}
-
 TPreRetireBalance::TPreRetireBalance(const TPreRetireBalance& aItem)
     : FDate(aItem.FDate), FMonth(aItem.FMonth), FYear(aItem.FYear), FROR(aItem.FROR), FEEContrib(aItem.FEEContrib),
       FEEInterest(aItem.FEEInterest), FEEBalance(aItem.FEEBalance), FERContrib(aItem.FERContrib),
@@ -77,38 +67,11 @@ const TRetireActTxs& TPreRetireBalance::Txs() const
     return FTxs ? *FTxs : none;
 }
 
-bool TPreRetireBalance::HasTxs() const
-{
-    return FTxs && FTxs->Count() > 0;
-}
-
 void TPreRetireBalance::SetDate(TDateTime aValue)
 {
     FDate = aValue;
     Word day = 0;
     DecodeDate(aValue, FYear, FMonth, day);
-}
-
-void TPreRetireBalance::AddValues(const TPreRetireBalance& aItem, bool aAddBalances)
-{
-    FROR = (FROR + 1) * (aItem.FROR + 1) - 1;
-    FLoanPayment += aItem.FLoanPayment;
-    FEEInterest += aItem.FEEInterest;
-    FEEContrib += aItem.FEEContrib;
-    FERInterest += aItem.FERInterest;
-    FERContrib += aItem.FERContrib;
-    FTotalContrib += aItem.FTotalContrib;
-    FInterest += aItem.FInterest;
-    FFee += aItem.FFee;
-    FRMD += aItem.FRMD;
-    if (aAddBalances)
-    {
-        FEEBalance += aItem.FEEBalance;
-        FERBalance += aItem.FERBalance;
-        FBalance += aItem.FBalance;
-    }
-    if (aItem.HasTxs())
-        Txs().AddCopies(*aItem.FTxs);
 }
 
 void TPreRetireBalance::AssignDateValues(const TPreRetireBalance& aItem)
@@ -122,7 +85,11 @@ void TPreRetireBalance::AssignDateValues(const TPreRetireBalance& aItem)
 
 void TPreRetireBalance::AssignClosingBalances(const TPreRetireBalance& aItem)
 {
-    SetDate(aItem.FDate);
+    // aItem's year and month are its date's: every way an entry gets its
+    // date decodes it or is handed its decoding, so it is not decoded again.
+    FDate = aItem.FDate;
+    FYear = aItem.FYear;
+    FMonth = aItem.FMonth;
     FEEBalance = aItem.FEEBalance;
     FERBalance = aItem.FERBalance;
     FBalance = aItem.FBalance;
@@ -143,16 +110,6 @@ TPreRetireBalance* TPreRetireBalances::AddEntry(TDateTime aDate, double aROR, Cu
 {
     return Emplace(aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest, aERBalance, aLoanPayment,
                    aInterest, aBalance, aFee, aRMD);
-}
-
-TPreRetireBalance* TPreRetireBalances::AddEntry(TPreRetireBalance::TYearMonth aYearMonth, TDateTime aDate,
-                                                double aROR, Currency aEEContrib, Currency aEEInterest,
-                                                Currency aEEBalance, Currency aERContrib, Currency aERInterest,
-                                                Currency aERBalance, Currency aLoanPayment, Currency aInterest,
-                                                Currency aBalance, Currency aFee, Currency aRMD)
-{
-    return Emplace(aYearMonth, aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest, aERBalance,
-                   aLoanPayment, aInterest, aBalance, aFee, aRMD);
 }
 
 TPreRetireBalance* TPreRetireBalances::AddDate(TDateTime aDate)
@@ -372,7 +329,7 @@ void TPreRetireValues::AnnualizeByCalendarYear()
             row = nullptr;
         }
         if (!row)
-            row = FAnnualValues->AddDate(entry->Date());
+            row = FAnnualValues->AddDateOf(*entry);
         row->AddValues(*entry, false);
         previous = entry;
     }
@@ -385,7 +342,7 @@ void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)
     // The first pay period stands alone; the following ones are grouped a
     // year of pay periods at a time.
     const TPreRetireBalance* first = FItemizedValues->First();
-    TPreRetireBalance* row = FAnnualValues->AddDate(first->Date());
+    TPreRetireBalance* row = FAnnualValues->AddDateOf(*first);
     row->AddValues(*first, false);
     row->AssignClosingBalances(*first);
 
@@ -398,7 +355,7 @@ void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)
         {
             if (row)
                 row->AssignClosingBalances(*previous);
-            row = FAnnualValues->AddDate(entry->Date());
+            row = FAnnualValues->AddDateOf(*entry);
         }
         row->AddValues(*entry, false);
         previous = entry;

@@ -15,13 +15,14 @@
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "core/types/ObjectList.h"
+// The transfer list in full: an entry's inline constructor owns one.
+#include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RecordBlocks.h"
 
 #include <QString>
 #include <memory>
 
 class TRetireActMgr;
-class TRetireActTxs;
 template <class T>
 class TFields;
 
@@ -37,14 +38,24 @@ public:
 
     // An empty entry dated aDate.
     explicit TPreRetireBalance(TDateTime aDate = 0);
+    // The same for a date whose year and month are known.
+    TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate)
+        : FDate(aDate), FMonth(aYearMonth.Month), FYear(aYearMonth.Year)
+    {}
     static const TFields<TPreRetireBalance>& Fields();
     TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest, Currency aEEBalance,
                       Currency aERContrib, Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
                       Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD);
-    // The same with aDate's year and month already decoded.
+    // The same with aDate's year and month already decoded. Inline: the
+    // accumulators write one for every pay date.
     TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest,
                       Currency aEEBalance, Currency aERContrib, Currency aERInterest, Currency aERBalance,
-                      Currency aLoanPayment, Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD);
+                      Currency aLoanPayment, Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD)
+        : FDate(aDate), FMonth(aYearMonth.Month), FYear(aYearMonth.Year), FROR(aROR), FEEContrib(aEEContrib),
+          FEEInterest(aEEInterest), FEEBalance(aEEBalance), FERContrib(aERContrib), FERInterest(aERInterest),
+          FERBalance(aERBalance), FLoanPayment(aLoanPayment), FInterest(aInterest), FBalance(aBalance),
+          FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD)
+    {}
     // A copy with copies of the transactions.
     TPreRetireBalance(const TPreRetireBalance& aItem);
     TPreRetireBalance& operator=(const TPreRetireBalance&) = delete;
@@ -53,7 +64,28 @@ public:
     // Folds aItem into this row: the rates compound, the flows add up, the
     // balances only with aAddBalances; copies of aItem's transactions are
     // appended.
-    void AddValues(const TPreRetireBalance& aItem, bool aAddBalances);
+    // Inline: a year's row folds in every pay period of the year.
+    void AddValues(const TPreRetireBalance& aItem, bool aAddBalances)
+    {
+        FROR = (FROR + 1) * (aItem.FROR + 1) - 1;
+        FLoanPayment += aItem.FLoanPayment;
+        FEEInterest += aItem.FEEInterest;
+        FEEContrib += aItem.FEEContrib;
+        FERInterest += aItem.FERInterest;
+        FERContrib += aItem.FERContrib;
+        FTotalContrib += aItem.FTotalContrib;
+        FInterest += aItem.FInterest;
+        FFee += aItem.FFee;
+        FRMD += aItem.FRMD;
+        if (aAddBalances)
+        {
+            FEEBalance += aItem.FEEBalance;
+            FERBalance += aItem.FERBalance;
+            FBalance += aItem.FBalance;
+        }
+        if (aItem.HasTxs())
+            Txs().AddCopies(*aItem.FTxs);
+    }
     // The closing values of a group: date, the three balances and a copy of
     // aItem's transactions in place of this row's.
     void AssignDateValues(const TPreRetireBalance& aItem);
@@ -90,7 +122,7 @@ public:
     // empty list): an account writes an entry per pay period.
     TRetireActTxs& Txs();
     const TRetireActTxs& Txs() const;
-    bool HasTxs() const;
+    bool HasTxs() const { return FTxs && FTxs->Count() > 0; }
 
 private:
     TDateTime FDate = 0;
@@ -123,12 +155,23 @@ public:
                                 Currency aLoanPayment, Currency aInterest, Currency aBalance, Currency aFee,
                                 Currency aRMD);
     // The same for a date whose year and month the caller has decoded.
+    // Inline: an accumulator writes one for every pay date, and each
+    // forwarding call passes the fourteen values again.
     TPreRetireBalance* AddEntry(TPreRetireBalance::TYearMonth aYearMonth, TDateTime aDate, double aROR,
                                 Currency aEEContrib, Currency aEEInterest, Currency aEEBalance, Currency aERContrib,
                                 Currency aERInterest, Currency aERBalance, Currency aLoanPayment, Currency aInterest,
-                                Currency aBalance, Currency aFee, Currency aRMD);
+                                Currency aBalance, Currency aFee, Currency aRMD)
+    {
+        return Emplace(aYearMonth, aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest,
+                       aERBalance, aLoanPayment, aInterest, aBalance, aFee, aRMD);
+    }
     // An empty entry for aDate.
     TPreRetireBalance* AddDate(TDateTime aDate);
+    // An empty entry with aEntry's date, year and month (not decoded again).
+    TPreRetireBalance* AddDateOf(const TPreRetireBalance& aEntry)
+    {
+        return Emplace(TPreRetireBalance::TYearMonth{aEntry.Year(), aEntry.Month()}, aEntry.Date());
+    }
     // An entry with only Balance set.
     TPreRetireBalance* Add(TDateTime aDate, Currency aBalance);
 

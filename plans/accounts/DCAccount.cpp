@@ -665,17 +665,23 @@ void TDCAccount::DoCalculate(TActAccumulators& aActs)
     FPreTaxAccum->SetRateForPeriodFunc(FAccumRateFunc);
     ContribInfo().SetFundClass(plan.FundClass());
 
+    // Called straight on this account for every pay date.
     if (ContribInfo().AllowEEContrib())
-        FPreTaxAccum->SetOnGetEEContrib([this](void*, PAccumDate aDate, Currency aBalance, Currency aOtherDeps) {
-            return EEContribForPaycheck(aDate, aBalance, aOtherDeps);
-        });
+        FPreTaxAccum->SetEEContribFunc(
+            [](void* aOwner, PAccumDate aDate, Currency aBalance, Currency aOtherDeps) {
+                return static_cast<TDCAccount*>(aOwner)->EEContribForPaycheck(aDate, aBalance, aOtherDeps);
+            },
+            this);
     else
         FPreTaxAccum->SetOnGetEEContrib({});
     if (ContribInfo().AllowERContrib())
-        FPreTaxAccum->SetOnGetERContrib(
-            [this](void*, PAccumDate aDate, Currency aEE, Currency aERBase, Currency aSalaryLimit, Currency aBalance) {
-                return ERContribForPaycheck(aDate, aEE, aERBase, aSalaryLimit, aBalance);
-            });
+        FPreTaxAccum->SetERContribFunc(
+            [](void* aOwner, PAccumDate aDate, Currency aEE, Currency aERBase, Currency aSalaryLimit,
+               Currency aBalance) {
+                return static_cast<TDCAccount*>(aOwner)->ERContribForPaycheck(aDate, aEE, aERBase, aSalaryLimit,
+                                                                             aBalance);
+            },
+            this);
     else
         FPreTaxAccum->SetOnGetERContrib({});
 

@@ -92,7 +92,12 @@ inline TElectiveTerms ElectiveTermsFor(TDateTime aDate, TRetireActDepMethod aMet
     if (aIncInfo.Method() == sadimCustomize)
         if (const TContribChangeEvent* e = aChanges.Events().GetEventForDate(aDate))
             return {e->ContribMethod(), e->PercentContrib(), e->DollarContrib(), &e->IncInfo(), e->Date() + 1};
-    return {aMethod, aPercent, aDollar, &aIncInfo, Date() + 1};
+    // Only increases in value or by a percentage count their years from
+    // the day after today; the clock is not read for every paycheck of
+    // the others, which never look at the date.
+    const TSavingsActDepIncMethod method = aIncInfo.Method();
+    const bool countsFromToday = method == sadimIncContribValue || method == sadimIncContribPercent;
+    return {aMethod, aPercent, aDollar, &aIncInfo, countsFromToday ? Date() + 1 : 0};
 }
 
 // Increases count their years from the day after the owner's raise; the

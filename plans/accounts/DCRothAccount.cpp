@@ -24,9 +24,11 @@ TDCRothAccount::TDCRothAccount(TDCAccount* aDCAct, TAnnualContribInfo* aLimits)
         this, [this](void*) { Changed(); }, "TDCRothAccount::IncInfoChanged"));
     FMaxContribMgr = std::make_unique<TDCRothMaxContribMgr>(aDCAct);
     FAccum = std::make_unique<TDCRothAccumulator>(this, aLimits, this);
-    FAccum->SetOnGetEEContrib([this](void*, PAccumDate aDate, Currency aBalance, Currency aOtherDeps) {
-        return EEContribForPaycheck(aDate, aBalance, aOtherDeps);
-    });
+    FAccum->SetEEContribFunc(
+        [](void* aOwner, PAccumDate aDate, Currency aBalance, Currency aOtherDeps) {
+            return static_cast<TDCRothAccount*>(aOwner)->EEContribForPaycheck(aDate, aBalance, aOtherDeps);
+        },
+        this);
     PreRetireValues().SetHasEEContrib(true);
     FAllowed = true;
 }
@@ -123,8 +125,11 @@ void TDCRothAccount::Calculate()
     const TDCERRothMatchingContrib* rothER = plan ? plan->ERRothContrib() : nullptr;
     if (FLimits->AllowERContrib() && rothER && rothER->HasERContrib())
     {
-        FAccum->SetOnGetERContrib([this](void*, PAccumDate aDate, Currency aEE, Currency, Currency aSalaryLimit,
-                                         Currency) { return ERContribForPaycheck(aDate, aEE, aSalaryLimit); });
+        FAccum->SetERContribFunc(
+            [](void* aOwner, PAccumDate aDate, Currency aEE, Currency, Currency aSalaryLimit, Currency) {
+                return static_cast<TDCRothAccount*>(aOwner)->ERContribForPaycheck(aDate, aEE, aSalaryLimit);
+            },
+            this);
         FAccum->SetUseEEContribWithPreTax(rothER->ERMatchesWithPreTaxContrib());
     }
     else

@@ -503,7 +503,9 @@ Currency TDCERContrib::CalcPaycheckContrib(const TAccumDate& aDate, Currency aAn
         total = CentRounding::RoundToCents(total.ToExtended());
     }
     total += aOutsideERContrib;
-    if (AggregateLimit() > 0)
+    // The limit's own value first: without one the plan is not asked about
+    // its Roth part for every paycheck.
+    if (FAggregateLimit > 0 && AggregateLimit() > 0)
         total = std::min(total, CentRounding::RoundToCents(FAggregateLimit / 100.0L * aDate.Salary.ToExtended()));
     return total;
 }

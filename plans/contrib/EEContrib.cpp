@@ -303,7 +303,9 @@ void TEEContrib::Clear()
 
 bool TEEContrib::PaycheckHasContribution(int aPaycheckInYear) const
 {
-    return !FSkipPaycheckDepSchedule->ValueExists(aPaycheckInYear);
+    // Most plans skip no paycheck: no search for each pay date then.
+    const TIntegerList& skipped = *FSkipPaycheckDepSchedule;
+    return skipped.Count() == 0 || !skipped.ValueExists(aPaycheckInYear);
 }
 
 bool TEEContrib::RequiresDOE() const

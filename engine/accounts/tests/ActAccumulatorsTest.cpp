@@ -206,6 +206,68 @@ TEST_F(AccumFixture, PeriodFunctionReplacesTheTables)
     EXPECT_EQ(accum.Balance(), Currency(10100));
 }
 
+// An account's contribution functions: the accumulator calls them with the
+// owner they came with, the events answer the same calls, and a later event
+// or none replaces them.
+TEST_F(AccumFixture, ContributionFunctionsAreCalledOnTheirOwnerUntilReplaced)
+{
+    struct TOwner
+    {
+        Currency EE;
+        Currency ER;
+        Currency SeenBalance;
+        Currency SeenOther;
+        Currency SeenEE;
+    };
+    TOwner owner{Currency(75), Currency(30), {}, {}, {}};
+    const TEEContribFunc ee = [](void* aOwner, PAccumDate, Currency aBalance, Currency aOther) {
+        auto* o = static_cast<TOwner*>(aOwner);
+        o->SeenBalance = aBalance;
+        o->SeenOther = aOther;
+        return o->EE;
+    };
+    const TERContribFunc er = [](void* aOwner, PAccumDate, Currency aEE, Currency, Currency, Currency) {
+        auto* o = static_cast<TOwner*>(aOwner);
+        o->SeenEE = aEE;
+        return o->ER;
+    };
+    TCashValueActAccumulator accum(&Account, &Account.ContribInfo());
+    TAccumDate d = MakeDate(EncodeDate(2027, 3, 12), 14);
+
+    accum.SetEEContribFunc(ee, &owner);
+    accum.SetERContribFunc(er, &owner);
+    EXPECT_EQ(accum.CalcEEContrib(&d, Currency(5000), Currency(12)), Currency(75));
+    EXPECT_EQ(owner.SeenBalance, Currency(5000));
+    EXPECT_EQ(owner.SeenOther, Currency(12));
+    EXPECT_EQ(accum.CalcERContrib(&d, Currency(75), Currency(), Currency(), Currency()), Currency(30));
+    EXPECT_EQ(owner.SeenEE, Currency(75));
+    ASSERT_TRUE(accum.OnGetEEContrib());
+    ASSERT_TRUE(accum.OnGetERContrib());
+    owner.EE = Currency(80);
+    EXPECT_EQ(accum.OnGetEEContrib()(&accum, &d, Currency(), Currency()), Currency(80));
+    EXPECT_EQ(accum.OnGetERContrib()(&accum, &d, Currency(), Currency(), Currency(), Currency()), Currency(30));
+    accum.Initialize(EncodeDate(2027, 2, 26));
+    EXPECT_TRUE(accum.HasEEContrib());
+    EXPECT_TRUE(accum.HasERContrib());
+
+    // Replaced by events: the functions are no longer called.
+    accum.SetOnGetEEContrib([](void*, PAccumDate, Currency, Currency) { return Currency(7); });
+    accum.SetOnGetERContrib([](void*, PAccumDate, Currency, Currency, Currency, Currency) { return Currency(3); });
+    EXPECT_EQ(accum.CalcEEContrib(&d, Currency(), Currency()), Currency(7));
+    EXPECT_EQ(accum.CalcERContrib(&d, Currency(), Currency(), Currency(), Currency()), Currency(3));
+
+    // Set again, then cleared: no contributions at all.
+    accum.SetEEContribFunc(ee, &owner);
+    accum.SetERContribFunc(er, &owner);
+    accum.SetOnGetEEContrib({});
+    accum.SetERContribFunc(nullptr, nullptr);
+    EXPECT_EQ(accum.CalcEEContrib(&d, Currency(), Currency()), Currency());
+    EXPECT_EQ(accum.CalcERContrib(&d, Currency(), Currency(), Currency(), Currency()), Currency());
+    accum.Initialize(EncodeDate(2027, 2, 26));
+    EXPECT_FALSE(accum.HasEEContrib());
+    EXPECT_FALSE(accum.HasERContrib());
+}
+
 // Interest on contributions: credited per deposit, or held until the
 // quarter's or year's last deposit.
 struct CreditCase

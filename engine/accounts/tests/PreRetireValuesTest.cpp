@@ -367,4 +367,36 @@ TEST(PreRetireValuesTest, PayPeriodRowsAfterFirstPeriodAlone)
     }
 }
 
+// A row takes the closing date of its group and that date's year and month,
+// whichever way the rows are grouped: reports and the yearly lookups read
+// them.
+TEST(PreRetireValuesTest, RowsTakeTheYearAndMonthOfTheirClosingDate)
+{
+    TFixedClock clock(EncodeDate(2027, 5, 10));
+    struct TCase
+    {
+        int TrackingMethod;   // 1: a year of pay periods; else calendar years
+        int PayPerYear;
+    };
+    for (const TCase& c : {TCase{2, 26}, TCase{1, 26}, TCase{1, 12}})
+    {
+        TRetireActMgr mgr;
+        mgr.SetAccumTrackingMethod(c.TrackingMethod);
+        TPreRetireValues values(&mgr);
+        // Every 23 days from mid-May 2027 to 2030: the groups close in other
+        // months than they open in.
+        for (int i = 0; i < 60; ++i)
+            AddPay(values.ItemizedValues(), EncodeDate(2027, 5, 17) + 23 * i + 0.5, 1, 0, 0, 100 + i);
+        values.UpdateAnnualizedList(c.PayPerYear);
+        const TPreRetireBalances& rows = values.AnnualValues();
+        ASSERT_GE(rows.Count(), 3) << c.TrackingMethod << "/" << c.PayPerYear;
+        for (int r = 0; r < rows.Count(); ++r)
+        {
+            const TPreRetireBalance* row = rows.Items(r);
+            EXPECT_EQ(row->Year(), YearOf(row->Date())) << c.TrackingMethod << "/" << c.PayPerYear << " " << r;
+            EXPECT_EQ(row->Month(), MonthOf(row->Date())) << c.TrackingMethod << "/" << c.PayPerYear << " " << r;
+        }
+    }
+}
+
 }   // namespace

@@ -8,6 +8,7 @@
 #include "core/NumberRoutines.h"
 #include "core/types/Fields.h"
 #include "engine/accounts/CashCalcRetireBalance.h"
+#include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/rules/RetireCalcSettings.h"
 #include "plans/FundTypes.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -424,4 +426,70 @@ TEST_F(TDCAccountTest, AScheduledMoveToTheMaximumAsksForThePreTaxShare)
     noRoth->SetContribMethod(radmMaximum);
     noRoth->RothAct().SetContribMethod(radmMaximum);
     EXPECT_FALSE(noRoth->RequiresPreTaxPercentOfMax());
+}
+
+// A limited increase in value counts its years from today: the first
+// paychecks deposit the entered amount, each anniversary adds the step until
+// the number of increases is reached. Both parts read their terms the same
+// way.
+TEST_F(TDCAccountTest, LimitedIncreasesInValueCountTheirYearsFromToday)
+{
+    struct TCase
+    {
+        bool Roth;
+        TSavingsActDepIncMethod Method;
+        double Step;   // dollars, or percent of the contribution
+        Currency Expected[3];
+    };
+    const TCase cases[] = {
+        {false, sadimIncContribValue, 10, {Currency(100), Currency(110), Currency(120)}},
+        {true, sadimIncContribValue, 10, {Currency(100), Currency(110), Currency(120)}},
+        {false, sadimIncContribPercent, 10, {Currency(100), Currency(110), Currency(121)}},
+    };
+    for (const TCase& c : cases)
+    {
+        auto act = NewAccount(DCAccountTestPlan(true, false));
+        act->SetContribMethod(radmDollar);
+        act->SetElectiveDollar(c.Roth ? Currency() : Currency(100));
+        act->SetAllowRothAct(c.Roth);
+        TCashContribDepositInc& inc = c.Roth ? act->RothAct().IncInfo() : act->IncInfo();
+        if (c.Roth)
+        {
+            act->RothAct().SetContribMethod(radmDollar);
+            act->RothAct().SetElectiveDollar(Currency(100));
+        }
+        inc.SetMethod(c.Method);
+        inc.SetIncDollar(Currency(c.Step));
+        inc.SetIncPercentage(c.Step);
+        inc.SetIncLimitMethod(saditYears);
+        inc.SetIncYears(2);
+        act->Calculate();
+
+        // The deposits in the order they change.
+        const TPreRetireBalances& entries =
+            (c.Roth ? act->RothAct().PreRetireValues() : act->PreRetireValues()).ItemizedValues();
+        std::vector<Currency> steps;
+        for (int i = 1; i < entries.Count(); ++i)
+        {
+            const Currency deposit = entries.Items(i)->EEContrib();
+            if (deposit > Currency() && (steps.empty() || steps.back() != deposit))
+                steps.push_back(deposit);
+        }
+        ASSERT_EQ(steps.size(), 3u) << c.Roth << " " << c.Method;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(steps[static_cast<size_t>(k)], c.Expected[k]) << c.Roth << " " << c.Method << " " << k;
+        // The first step comes on the first anniversary after today (within
+        // a year), the second a year of paychecks later.
+        int first = 0;
+        int second = 0;
+        for (int i = 1; i < entries.Count(); ++i)
+        {
+            first += entries.Items(i)->EEContrib() == c.Expected[0] ? 1 : 0;
+            second += entries.Items(i)->EEContrib() == c.Expected[1] ? 1 : 0;
+        }
+        EXPECT_GE(first, 1) << c.Roth << " " << c.Method;
+        EXPECT_LE(first, 26) << c.Roth << " " << c.Method;
+        EXPECT_GE(second, 25) << c.Roth << " " << c.Method;
+        EXPECT_LE(second, 27) << c.Roth << " " << c.Method;
+    }
 }
