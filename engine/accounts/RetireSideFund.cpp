@@ -7,6 +7,7 @@
 #include "engine/rules/CentRounding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -44,12 +45,51 @@ using namespace RetireSideFund;
 
 // ---------------------------------------------------------------- deposits
 
+namespace {
+
+// The year and month of a deposit's date as DecodeDate gives them. The
+// fund takes deposits on the month ends of the projection, the same ones
+// every projection, so a thread keeps the parts of the dates it decoded,
+// one slot for each four weeks of days (month ends, at least 28 days
+// apart, take a slot each over some forty years); a slot answers only for
+// the very date it holds.
+void DepositDateParts(TDateTime aDate, Word& aYear, Word& aMonth)
+{
+    struct TParts
+    {
+        TDateTime Date = -1;
+        Word Year = 0;
+        Word Month = 0;
+    };
+    constexpr int Slots = 512;
+    // Days from 1899-12-30 up to the year 9999.
+    constexpr TDateTime Latest = 2958465;
+    thread_local std::array<TParts, Slots> kept;
+    Word day = 0;
+    if (!(aDate >= 0 && aDate <= Latest))
+    {
+        DecodeDate(aDate, aYear, aMonth, day);
+        return;
+    }
+    TParts& slot = kept[static_cast<std::size_t>(static_cast<int>(aDate) / 28 % Slots)];
+    if (slot.Date != aDate)
+    {
+        Word year = 0;
+        Word month = 0;
+        DecodeDate(aDate, year, month, day);
+        slot = {aDate, year, month};
+    }
+    aYear = slot.Year;
+    aMonth = slot.Month;
+}
+
+}   // namespace
+
 TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
                                  Currency aDeposit)
     : FDate(aDate), FAct(aAct), FDeposit(aDeposit), FRequestType(aRequestType)
 {
-    Word day = 0;
-    DecodeDate(aDate, FYear, FMonth, day);
+    DepositDateParts(aDate, FYear, FMonth);
 }
 
 TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
@@ -259,6 +299,9 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
         auto it = FItems.end();
         while (it != FItems.begin() && SideFundWholeDay((*(it - 1))->Date()) > day)
             --it;
+        // After the entries of the day and before: where AddInDayOrder
+        // would put a new one (the list is in day order).
+        const auto at = it;
         for (; it != FItems.begin(); --it)
         {
             TSideFundCurrYearActDeposit* dep = (it - 1)->get();
@@ -270,6 +313,9 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
                 return dep;
             }
         }
+        TSideFundCurrYearActDeposit* dep = SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
+        FItems.emplace(at, dep);
+        return dep;
     }
     else
         for (TSideFundCurrYearActDeposit* dep : *this)
@@ -627,36 +673,55 @@ Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TReti
                                                const TRetireAccountRequestTypeSet& aExclude,
                                                const TRetireAccountRequestTypeSet& aInclude, TDateTime aDate) const
 {
-    const int year = YearOf(aDate);
+    // The request types that count, as one mask: a type counts when
+    // aInclude is empty or holds it, and aExclude is empty or does not. A
+    // type beyond the sets' range is in neither, so it counts only when
+    // aInclude is empty.
+    const unsigned long long include = aInclude.ToMask();
+    const unsigned long long exclude = aExclude.ToMask();
+    const unsigned long long counted = (include != 0 ? include : ~0ULL) & ~exclude;
+    const auto typeCounts = [counted, include](TRetireAccountRequestType aType) {
+        const auto type = static_cast<unsigned long long>(aType);
+        return type < RetireAccountRequestTypeCount ? ((counted >> type) & 1) != 0 : include == 0;
+    };
     // A month's or a year's deposits stand together in the list (it is in
     // day order as the loop records them): only those are read, not every
     // deposit of the run, for each account and month a page shows.
     int first = 0;
     int last = FDeposits.Count();
-    if (aMoneyType == rmtMonthly)
-        FDeposits.DayRange(aDate, first, last);
-    else if (aMoneyType == rmtAnnualTotal || aMoneyType == rmtMonthlyAverage)
-        FDeposits.YearRange(year, first, last);
     Currency total;
-    for (int i = first; i < last; ++i)
+    switch (aMoneyType)
     {
-        const TSideFundActDep* dep = FDeposits.Items(i);
-        if (dep->Act() != aAct)
-            continue;
-        if (!aInclude.IsEmpty() && !aInclude.Contains(dep->RequestType()))
-            continue;
-        if (!aExclude.IsEmpty() && aExclude.Contains(dep->RequestType()))
-            continue;
-        bool counts = false;
-        switch (aMoneyType)
+    case rmtMonthly:
+    {
+        FDeposits.DayRange(aDate, first, last);
+        const int day = SideFundWholeDay(aDate);
+        for (int i = first; i < last; ++i)
         {
-        case rmtMonthly: counts = SameDay(dep->Date(), aDate); break;
-        case rmtAnnualTotal:
-        case rmtMonthlyAverage: counts = dep->Year() == year; break;
-        case rmtRetireAverage: counts = true; break;
+            const TSideFundActDep* dep = FDeposits.Items(i);
+            if (dep->Act() == aAct && SideFundWholeDay(dep->Date()) == day && typeCounts(dep->RequestType()))
+                total += dep->Deposit();
         }
-        if (counts)
-            total += dep->Deposit();
+        break;
+    }
+    case rmtAnnualTotal:
+    case rmtMonthlyAverage:
+    {
+        const int year = YearOf(aDate);
+        FDeposits.YearRange(year, first, last);
+        for (int i = first; i < last; ++i)
+        {
+            const TSideFundActDep* dep = FDeposits.Items(i);
+            if (dep->Act() == aAct && dep->Year() == year && typeCounts(dep->RequestType()))
+                total += dep->Deposit();
+        }
+        break;
+    }
+    case rmtRetireAverage:
+        for (const TSideFundActDep* dep : FDeposits)
+            if (dep->Act() == aAct && typeCounts(dep->RequestType()))
+                total += dep->Deposit();
+        break;
     }
     return total;
 }

@@ -640,6 +640,40 @@ TEST_F(SideFund, DepositsForAnAccountByPeriodAndRequestType)
     EXPECT_EQ(fund.GetDepositsForAct(&fund, rmtRetireAverage, {}, {}, 0), Currency());
 }
 
+// A request type beyond the sets' range (a damaged value) is in no set: it
+// counts while no types are asked for, whatever is excluded, and never
+// once some are.
+TEST_F(SideFund, DepositsOfATypeBeyondTheSetsCountOnlyWhenNoTypesAreAsked)
+{
+    AddMonths(2030, 10, 12);
+    const auto beyond = static_cast<TRetireAccountRequestType>(9);
+    const auto farBeyond = static_cast<TRetireAccountRequestType>(200);
+    fund.RecordDeposit(&savings, beyond, Money(7), MonthEnd(2030, 11));
+    fund.RecordDeposit(&savings, farBeyond, Money(30), MonthEnd(2030, 11));
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 11));
+
+    using S = TRetireAccountRequestTypeSet;
+    struct Case
+    {
+        const char* what;
+        S exclude;
+        S include;
+        double expected;
+    };
+    const Case cases[] = {
+        {"every type", {}, {}, 137},
+        {"one type excluded", {rartUnrestrictedNeed}, {}, 37},
+        {"another type excluded", {rartTransfer}, {}, 137},
+        {"one type asked for", {}, {rartUnrestrictedNeed}, 100},
+        {"a type never deposited asked for", {}, {rartTransfer}, 0},
+    };
+    for (const TRetireMoneyType type : {rmtMonthly, rmtAnnualTotal, rmtRetireAverage})
+        for (const Case& c : cases)
+            EXPECT_EQ(fund.GetDepositsForAct(&savings, type, c.exclude, c.include, MonthEnd(2030, 11)),
+                      Money(c.expected))
+                << c.what << " type " << type;
+}
+
 // The contract of GetDepositsForAct read straight off every entry of the
 // run: the test's own sum, whatever the list's order.
 Currency DepositsByReading(const TSideFundActDeps& aDeps, const TRetireAccount* aAct, TRetireMoneyType aType,
@@ -1102,6 +1136,10 @@ TEST(SideFundDeposits, EachEntryHasItsOwnDatesYearAndMonthWhateverDatesCameBefor
         MonthEnd(2100, 2),
         EncodeDate(2100, 3, 1),
         MonthEnd(2100, 3),
+        // Days 512 times four weeks apart, and back.
+        MonthEnd(2030, 1) + 512 * 28,
+        MonthEnd(2030, 1) + 2 * 512 * 28,
+        MonthEnd(2030, 1),
     };
     TSideFundActDeps deps;
     for (const TDateTime date : dates)
