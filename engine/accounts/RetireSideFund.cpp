@@ -53,7 +53,7 @@ namespace {
 // one slot for each four weeks of days (month ends, at least 28 days
 // apart, take a slot each over some forty years); a slot answers only for
 // the very date it holds.
-void DepositDateParts(TDateTime aDate, Word& aYear, Word& aMonth)
+inline void DepositDateParts(TDateTime aDate, Word& aYear, Word& aMonth)
 {
     struct TParts
     {
@@ -71,7 +71,9 @@ void DepositDateParts(TDateTime aDate, Word& aYear, Word& aMonth)
         DecodeDate(aDate, aYear, aMonth, day);
         return;
     }
-    TParts& slot = kept[static_cast<std::size_t>(static_cast<int>(aDate) / 28 % Slots)];
+    // Unsigned: the date is not negative here, and the slot is then a
+    // multiplication and a mask.
+    TParts& slot = kept[static_cast<unsigned>(aDate) / 28u % static_cast<unsigned>(Slots)];
     if (slot.Date != aDate)
     {
         Word year = 0;
@@ -126,7 +128,26 @@ int TSideFundActDeps::Add(TSideFundActDep* aItem)
 TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
                                        Currency aDeposit)
 {
-    if (TSideFundActDep* dep = GetIndexOf(aDate, aAct, aRequestType))
+    const int day = SideFundWholeDay(aDate);
+    if (FUniqueKeys && FDayOrder)
+    {
+        // GetIndexOf's search of a list in day order, here where every
+        // deposit of the loop passes: from the end, to the first entry of
+        // an earlier day.
+        for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        {
+            TSideFundActDep* dep = it->get();
+            const int depDay = SideFundWholeDay(dep->Date());
+            if (depDay < day)
+                break;
+            if (depDay == day && dep->Act() == aAct && dep->RequestType() == aRequestType)
+            {
+                dep->AddDeposit(aDeposit);
+                return dep;
+            }
+        }
+    }
+    else if (TSideFundActDep* dep = GetIndexOf(aDate, aAct, aRequestType))
     {
         dep->AddDeposit(aDeposit);
         return dep;
@@ -135,7 +156,6 @@ TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TR
     // last entry's day takes its year and month (they follow from the day
     // alone) rather than decoding the date again.
     const TSideFundActDep* last = IsEmpty() ? nullptr : FItems.back().get();
-    const int day = SideFundWholeDay(aDate);
     const int lastDay = last ? SideFundWholeDay(last->Date()) : day;
     TSideFundActDep* dep = last && lastDay == day
                                ? SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit, *last)

@@ -347,13 +347,11 @@ void TRetireIncomeNeedList::UpdateAnnualIndexes()
     if (count == 0)
         return;
 
-    int years = 1;
-    for (int i = 1; i < count; ++i)
-        if (Items(i)->Year() != Items(i - 1)->Year())
-            ++years;
-    FAnnualIndexes->Reserve(years);
-
+    // One pass over the rows: the room reserved is the span of years from
+    // the first row to the last (only the room, the entries are the same
+    // without it).
     int year = Items(0)->Year();
+    FAnnualIndexes->Reserve(std::max(1, Items(count - 1)->Year() - year + 1));
     int start = 0;
     for (int i = 1; i < count; ++i)
     {
@@ -730,6 +728,7 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
     // rows'.
     FLaidOutKey.clear();
     FLaidOutRows.clear();
+    ++FLayoutsWorkedOut;
     std::vector<TRetireIncomeNeedFacts> laidOut;
     laidOut.reserve(static_cast<std::size_t>(dates.Count() - first));
 

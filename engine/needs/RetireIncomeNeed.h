@@ -514,6 +514,10 @@ protected:
 
     double EffectivePreRetireCOLA() const { return FEffectivePreRetireCOLA; }
     double EffectiveRetireCOLA() const { return FEffectiveRetireCOLA; }
+    // Changes with every UpdateDataAndIncomes that works the rows out
+    // rather than putting back the facts of the last generation: while it
+    // stays the same, the rows laid out have the same dates and facts.
+    std::uint64_t LayoutsWorkedOut() const { return FLayoutsWorkedOut; }
     // Set by UpdateDataAndIncomes.
     TDateTime BothRetiredDate() const { return FBothRetiredDate; }
     TDateTime FirstLifeExpectDateValue() const { return FFirstLifeExpectDate; }
@@ -561,6 +565,7 @@ private:
     // search step changes nothing they follow from.
     std::vector<std::uint64_t> FLaidOutKey;
     std::vector<TRetireIncomeNeedFacts> FLaidOutRows;
+    std::uint64_t FLayoutsWorkedOut = 0;
 };
 
 // ----------------------------------------------------------- model classes
