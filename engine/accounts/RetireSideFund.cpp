@@ -176,9 +176,16 @@ void TSideFundActDeps::Insert(int aIndex, TSideFundActDep* aItem)
 
 void TSideFundActDeps::Clear()
 {
-    FSpare.reserve(FSpare.size() + FItems.size());
-    for (std::unique_ptr<TSideFundActDep>& item : FItems)
-        FSpare.push_back(std::move(item));
+    // A run uses up the spares of the one before as a rule: the entries
+    // then become the spares whole, in the order a move one by one gives.
+    if (FSpare.empty())
+        FSpare.swap(FItems);
+    else
+    {
+        FSpare.reserve(FSpare.size() + FItems.size());
+        for (std::unique_ptr<TSideFundActDep>& item : FItems)
+            FSpare.push_back(std::move(item));
+    }
     FItems.clear();
     FUniqueKeys = true;
     FDayOrder = true;

@@ -587,6 +587,38 @@ TEST_F(SideFund, DepositListsReusedAfterAClearHoldOnlyTheNewDeposits)
     EXPECT_EQ(run.DepositByDate(EncodeDate(2031, 3, 5)), Money(5));
 }
 
+// Runs of more deposits than the one before and of fewer (spares left over
+// at the next clear), and none at all: each run's list holds its own
+// deposits only.
+TEST_F(SideFund, EveryRunsDepositListHoldsItsOwnDepositsWhateverTheRunBeforeLeft)
+{
+    TSideFundActDeps run;
+    const int sizes[] = {10, 3, 0, 7, 12, 1, 5};
+    int year = 2030;
+    for (const int size : sizes)
+    {
+        SCOPED_TRACE(size);
+        run.Clear();
+        ASSERT_EQ(run.Count(), 0);
+        ++year;
+        for (int i = 0; i < size; ++i)
+            run.Add(EncodeDate(year, 1 + i % 12, 28), i % 2 ? static_cast<TRetireAccount*>(&savings) : &pension,
+                    rartUnrestrictedNeed, Money(year + i));
+        ASSERT_EQ(run.Count(), size);
+        for (int i = 0; i < size; ++i)
+        {
+            SCOPED_TRACE(i);
+            const TSideFundActDep* dep = run.Items(i);
+            EXPECT_EQ(dep->Date(), EncodeDate(year, 1 + i % 12, 28));
+            EXPECT_EQ(dep->Year(), year);
+            EXPECT_EQ(dep->Month(), 1 + i % 12);
+            EXPECT_EQ(dep->Act(), i % 2 ? static_cast<TRetireAccount*>(&savings) : &pension);
+            EXPECT_EQ(dep->Deposit(), Money(year + i));
+        }
+        EXPECT_EQ(run.GetIndexOf(EncodeDate(year - 1, 1, 28), &pension, rartUnrestrictedNeed), nullptr);
+    }
+}
+
 TEST_F(SideFund, AdjustedBalancesAddUpPerAccount)
 {
     TSideFundActAdjBalances list;
