@@ -103,9 +103,10 @@ TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireA
 namespace {
 
 // A new entry built from aArgs, in the room of a spare one when there is
-// one; the caller's list takes it over.
+// one; the caller's list takes it over. Inline: every deposit makes one
+// or two.
 template <typename T, typename... TArgs>
-T* SideFundNewEntry(std::vector<std::unique_ptr<T>>& aSpare, TArgs&&... aArgs)
+[[gnu::always_inline]] inline T* SideFundNewEntry(std::vector<std::unique_ptr<T>>& aSpare, TArgs&&... aArgs)
 {
     if (aSpare.empty())
         return new T(std::forward<TArgs>(aArgs)...);
