@@ -7,6 +7,7 @@
 #include "engine/rules/CentRounding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -44,12 +45,53 @@ using namespace RetireSideFund;
 
 // ---------------------------------------------------------------- deposits
 
+namespace {
+
+// The year and month of a deposit's date as DecodeDate gives them. The
+// fund takes deposits on the month ends of the projection, the same ones
+// every projection, so a thread keeps the parts of the dates it decoded,
+// one slot for each four weeks of days (month ends, at least 28 days
+// apart, take a slot each over some forty years); a slot answers only for
+// the very date it holds.
+inline void DepositDateParts(TDateTime aDate, Word& aYear, Word& aMonth)
+{
+    struct TParts
+    {
+        TDateTime Date = -1;
+        Word Year = 0;
+        Word Month = 0;
+    };
+    constexpr int Slots = 512;
+    // Days from 1899-12-30 up to the year 9999.
+    constexpr TDateTime Latest = 2958465;
+    thread_local std::array<TParts, Slots> kept;
+    Word day = 0;
+    if (!(aDate >= 0 && aDate <= Latest))
+    {
+        DecodeDate(aDate, aYear, aMonth, day);
+        return;
+    }
+    // Unsigned: the date is not negative here, and the slot is then a
+    // multiplication and a mask.
+    TParts& slot = kept[static_cast<unsigned>(aDate) / 28u % static_cast<unsigned>(Slots)];
+    if (slot.Date != aDate)
+    {
+        Word year = 0;
+        Word month = 0;
+        DecodeDate(aDate, year, month, day);
+        slot = {aDate, year, month};
+    }
+    aYear = slot.Year;
+    aMonth = slot.Month;
+}
+
+}   // namespace
+
 TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
                                  Currency aDeposit)
     : FDate(aDate), FAct(aAct), FDeposit(aDeposit), FRequestType(aRequestType)
 {
-    Word day = 0;
-    DecodeDate(aDate, FYear, FMonth, day);
+    DepositDateParts(aDate, FYear, FMonth);
 }
 
 TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
@@ -61,9 +103,10 @@ TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireA
 namespace {
 
 // A new entry built from aArgs, in the room of a spare one when there is
-// one; the caller's list takes it over.
+// one; the caller's list takes it over. Inline: every deposit makes one
+// or two.
 template <typename T, typename... TArgs>
-T* SideFundNewEntry(std::vector<std::unique_ptr<T>>& aSpare, TArgs&&... aArgs)
+[[gnu::always_inline]] inline T* SideFundNewEntry(std::vector<std::unique_ptr<T>>& aSpare, TArgs&&... aArgs)
 {
     if (aSpare.empty())
         return new T(std::forward<TArgs>(aArgs)...);
@@ -86,7 +129,26 @@ int TSideFundActDeps::Add(TSideFundActDep* aItem)
 TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
                                        Currency aDeposit)
 {
-    if (TSideFundActDep* dep = GetIndexOf(aDate, aAct, aRequestType))
+    const int day = SideFundWholeDay(aDate);
+    if (FUniqueKeys && FDayOrder)
+    {
+        // GetIndexOf's search of a list in day order, here where every
+        // deposit of the loop passes: from the end, to the first entry of
+        // an earlier day.
+        for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        {
+            TSideFundActDep* dep = it->get();
+            const int depDay = SideFundWholeDay(dep->Date());
+            if (depDay < day)
+                break;
+            if (depDay == day && dep->Act() == aAct && dep->RequestType() == aRequestType)
+            {
+                dep->AddDeposit(aDeposit);
+                return dep;
+            }
+        }
+    }
+    else if (TSideFundActDep* dep = GetIndexOf(aDate, aAct, aRequestType))
     {
         dep->AddDeposit(aDeposit);
         return dep;
@@ -95,7 +157,6 @@ TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TR
     // last entry's day takes its year and month (they follow from the day
     // alone) rather than decoding the date again.
     const TSideFundActDep* last = IsEmpty() ? nullptr : FItems.back().get();
-    const int day = SideFundWholeDay(aDate);
     const int lastDay = last ? SideFundWholeDay(last->Date()) : day;
     TSideFundActDep* dep = last && lastDay == day
                                ? SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit, *last)
@@ -116,9 +177,16 @@ void TSideFundActDeps::Insert(int aIndex, TSideFundActDep* aItem)
 
 void TSideFundActDeps::Clear()
 {
-    FSpare.reserve(FSpare.size() + FItems.size());
-    for (std::unique_ptr<TSideFundActDep>& item : FItems)
-        FSpare.push_back(std::move(item));
+    // A run uses up the spares of the one before as a rule: the entries
+    // then become the spares whole, in the order a move one by one gives.
+    if (FSpare.empty())
+        FSpare.swap(FItems);
+    else
+    {
+        FSpare.reserve(FSpare.size() + FItems.size());
+        for (std::unique_ptr<TSideFundActDep>& item : FItems)
+            FSpare.push_back(std::move(item));
+    }
     FItems.clear();
     FUniqueKeys = true;
     FDayOrder = true;
@@ -259,6 +327,9 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
         auto it = FItems.end();
         while (it != FItems.begin() && SideFundWholeDay((*(it - 1))->Date()) > day)
             --it;
+        // After the entries of the day and before: where AddInDayOrder
+        // would put a new one (the list is in day order).
+        const auto at = it;
         for (; it != FItems.begin(); --it)
         {
             TSideFundCurrYearActDeposit* dep = (it - 1)->get();
@@ -270,6 +341,9 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
                 return dep;
             }
         }
+        TSideFundCurrYearActDeposit* dep = SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
+        FItems.emplace(at, dep);
+        return dep;
     }
     else
         for (TSideFundCurrYearActDeposit* dep : *this)
@@ -627,36 +701,55 @@ Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TReti
                                                const TRetireAccountRequestTypeSet& aExclude,
                                                const TRetireAccountRequestTypeSet& aInclude, TDateTime aDate) const
 {
-    const int year = YearOf(aDate);
+    // The request types that count, as one mask: a type counts when
+    // aInclude is empty or holds it, and aExclude is empty or does not. A
+    // type beyond the sets' range is in neither, so it counts only when
+    // aInclude is empty.
+    const unsigned long long include = aInclude.ToMask();
+    const unsigned long long exclude = aExclude.ToMask();
+    const unsigned long long counted = (include != 0 ? include : ~0ULL) & ~exclude;
+    const auto typeCounts = [counted, include](TRetireAccountRequestType aType) {
+        const auto type = static_cast<unsigned long long>(aType);
+        return type < RetireAccountRequestTypeCount ? ((counted >> type) & 1) != 0 : include == 0;
+    };
     // A month's or a year's deposits stand together in the list (it is in
     // day order as the loop records them): only those are read, not every
     // deposit of the run, for each account and month a page shows.
     int first = 0;
     int last = FDeposits.Count();
-    if (aMoneyType == rmtMonthly)
-        FDeposits.DayRange(aDate, first, last);
-    else if (aMoneyType == rmtAnnualTotal || aMoneyType == rmtMonthlyAverage)
-        FDeposits.YearRange(year, first, last);
     Currency total;
-    for (int i = first; i < last; ++i)
+    switch (aMoneyType)
     {
-        const TSideFundActDep* dep = FDeposits.Items(i);
-        if (dep->Act() != aAct)
-            continue;
-        if (!aInclude.IsEmpty() && !aInclude.Contains(dep->RequestType()))
-            continue;
-        if (!aExclude.IsEmpty() && aExclude.Contains(dep->RequestType()))
-            continue;
-        bool counts = false;
-        switch (aMoneyType)
+    case rmtMonthly:
+    {
+        FDeposits.DayRange(aDate, first, last);
+        const int day = SideFundWholeDay(aDate);
+        for (int i = first; i < last; ++i)
         {
-        case rmtMonthly: counts = SameDay(dep->Date(), aDate); break;
-        case rmtAnnualTotal:
-        case rmtMonthlyAverage: counts = dep->Year() == year; break;
-        case rmtRetireAverage: counts = true; break;
+            const TSideFundActDep* dep = FDeposits.Items(i);
+            if (dep->Act() == aAct && SideFundWholeDay(dep->Date()) == day && typeCounts(dep->RequestType()))
+                total += dep->Deposit();
         }
-        if (counts)
-            total += dep->Deposit();
+        break;
+    }
+    case rmtAnnualTotal:
+    case rmtMonthlyAverage:
+    {
+        const int year = YearOf(aDate);
+        FDeposits.YearRange(year, first, last);
+        for (int i = first; i < last; ++i)
+        {
+            const TSideFundActDep* dep = FDeposits.Items(i);
+            if (dep->Act() == aAct && dep->Year() == year && typeCounts(dep->RequestType()))
+                total += dep->Deposit();
+        }
+        break;
+    }
+    case rmtRetireAverage:
+        for (const TSideFundActDep* dep : FDeposits)
+            if (dep->Act() == aAct && typeCounts(dep->RequestType()))
+                total += dep->Deposit();
+        break;
     }
     return total;
 }

@@ -394,12 +394,13 @@ double TRetireIncomePercentModel::GetPercentForDate(TDateTime aDate)
 std::vector<std::uint64_t> TRetireIncomePercentModel::FillKey(const TRetireIncomeNeedList& aMonths)
 {
     std::vector<std::uint64_t> key;
-    key.reserve(static_cast<std::size_t>(aMonths.Count()) + 32);
+    key.reserve(32);
     const auto put = [&key](double aValue) { key.push_back(std::bit_cast<std::uint64_t>(aValue)); };
     const auto putRaw = [&key](std::int64_t aValue) { key.push_back(static_cast<std::uint64_t>(aValue)); };
+    // The rows' dates: the base has just laid them out, the same dates as
+    // long as it put back the facts of the same generation.
     putRaw(aMonths.Count());
-    for (int r = 0; r < aMonths.Count(); ++r)
-        put(aMonths.Row(r)->Date());
+    putRaw(static_cast<std::int64_t>(LayoutsWorkedOut()));
     TRetireActMgr* mgr = ActMgr();
     TRetirePersonBase* client = mgr ? mgr->Client() : nullptr;
     TRetirePersonBase* spouse = mgr && HasSpouse() ? mgr->Spouse() : nullptr;

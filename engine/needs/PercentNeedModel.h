@@ -204,7 +204,8 @@ protected:
 
 private:
     // Everything the needs of a fill follow from, bit for bit: the rows'
-    // dates, each person's dates, pay at retirement and COLA, the
+    // dates (as the base's layout stamp: the rows were laid out just
+    // before), each person's dates, pay at retirement and COLA, the
     // percents, the method, the offset and the resolved schedule.
     std::vector<std::uint64_t> FillKey(const TRetireIncomeNeedList& aMonths);
 

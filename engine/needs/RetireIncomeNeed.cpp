@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -142,6 +144,46 @@ void TRetireIncomeNeed::Initialize(TDateTime aDate, TRetirementStatusSet aRetire
     FIncomeStatus = aIncomeStatus;
 }
 
+TRetireIncomeNeedFacts TRetireIncomeNeed::LaidOutFacts() const
+{
+    TRetireIncomeNeedFacts f;
+    f.Date = FDate;
+    f.Year = FYear;
+    f.Month = FMonth;
+    f.CalendarMonth = FCalendarMonth;
+    f.LeapYear = FLeapYear;
+    f.Days = FDays;
+    f.Age = FAge;
+    f.EOYAge = FEOYAge;
+    f.EOYDate = FEOYDate;
+    f.RMDRequired = FRMDRequired;
+    f.Alive = FAlive;
+    f.LivingStatus = FLivingStatus;
+    f.RetireStatus = FRetireStatus;
+    f.YearsRetired = FYearsRetired;
+    f.IncomeStatus = FIncomeStatus;
+    return f;
+}
+
+void TRetireIncomeNeed::SetLaidOutFacts(const TRetireIncomeNeedFacts& aFacts)
+{
+    FDate = aFacts.Date;
+    FYear = aFacts.Year;
+    FMonth = aFacts.Month;
+    FCalendarMonth = aFacts.CalendarMonth;
+    FLeapYear = aFacts.LeapYear;
+    FDays = aFacts.Days;
+    FAge = aFacts.Age;
+    FEOYAge = aFacts.EOYAge;
+    FEOYDate = aFacts.EOYDate;
+    FRMDRequired = aFacts.RMDRequired;
+    FAlive = aFacts.Alive;
+    FLivingStatus = aFacts.LivingStatus;
+    FRetireStatus = aFacts.RetireStatus;
+    FYearsRetired = aFacts.YearsRetired;
+    FIncomeStatus = aFacts.IncomeStatus;
+}
+
 void TRetireIncomeNeed::Assign(const TRetireIncomeNeed& aValues)
 {
     if (&aValues == this)
@@ -268,6 +310,23 @@ void TRetireIncomeNeedList::BeforeAppend(TRetireIncomeNeed& aItem)
     aItem.SetConfig(FConfig.get());
 }
 
+void TRetireIncomeNeedList::BeforeLaidOutAppend(TRetireIncomeNeed& aItem)
+{
+    if (Count() == 0)
+    {
+        FClientRetiredDate = -1;
+        FSpouseRetiredDate = -1;
+    }
+    aItem.SetConfig(FConfig.get());
+}
+
+TRetireIncomeNeed* TRetireIncomeNeedList::AddLaidOut(const TRetireIncomeNeedFacts& aFacts)
+{
+    TRetireIncomeNeed* row = Add(aFacts.Date, aFacts.RetireStatus, aFacts.IncomeStatus);
+    row->SetLaidOutFacts(aFacts);
+    return row;
+}
+
 void TRetireIncomeNeedList::AfterAppend(const TRetireIncomeNeed& aItem)
 {
     if (FClientRetiredDate == -1 && aItem.RetireStatus().Contains(csClient))
@@ -288,13 +347,11 @@ void TRetireIncomeNeedList::UpdateAnnualIndexes()
     if (count == 0)
         return;
 
-    int years = 1;
-    for (int i = 1; i < count; ++i)
-        if (Items(i)->Year() != Items(i - 1)->Year())
-            ++years;
-    FAnnualIndexes->Reserve(years);
-
+    // One pass over the rows: the room reserved is the span of years from
+    // the first row to the last (only the room, the entries are the same
+    // without it).
     int year = Items(0)->Year();
+    FAnnualIndexes->Reserve(std::max(1, Items(count - 1)->Year() - year + 1));
     int start = 0;
     for (int i = 1; i < count; ++i)
     {
@@ -576,6 +633,43 @@ bool TRetireNeedBase::LaterMonthEnd(TDateTime aStart, TDateTime aEnd, int& aInde
     return true;
 }
 
+std::vector<std::uint64_t> TRetireNeedBase::LaidOutKey(TDateTime aStart, TDateTime aEnd, int aFirst) const
+{
+    std::vector<std::uint64_t> key;
+    key.reserve(32);
+    const auto put = [&key](double aValue) { key.push_back(std::bit_cast<std::uint64_t>(aValue)); };
+    const auto putRaw = [&key](std::uint64_t aValue) { key.push_back(aValue); };
+    TRetirePersonBase* client = ClientOf(FActMgr);
+    TRetirePersonBase* spouse = SpouseOf(FActMgr, FHasSpouse);
+    // The manager's spouse decides the rows' retire statuses whether or
+    // not the model counts a spouse.
+    TRetirePersonBase* mgrSpouse = FActMgr->HasSpouse() ? FActMgr->Spouse() : nullptr;
+    for (TRetirePersonBase* person : {client, spouse, mgrSpouse})
+    {
+        putRaw(person ? 1 : 0);
+        if (!person)
+            continue;
+        if (person->DatesDirty())
+            return {};
+        put(person->DOB());
+        putRaw(person->BirthYear());
+        put(person->RetireDate());
+        put(person->RetireLifeExpectDate());
+    }
+    putRaw(FHasSpouse ? 1 : 0);
+    put(FBothRetiredDate);
+    put(FFirstLifeExpectDate);
+    put(aStart);
+    put(aEnd);
+    putRaw(FMonthEndsMade);
+    put(FMonthEndsStart);
+    put(FMonthEndsEnd);
+    putRaw(FMonthEndsByMonth ? 1 : 0);
+    putRaw(static_cast<std::uint64_t>(aFirst));
+    putRaw(static_cast<std::uint64_t>(FMonthEnds->Count()));
+    return key;
+}
+
 void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
 {
     TRetirePersonBase* client = ClientOf(FActMgr);
@@ -613,8 +707,30 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
         FMonthEndsStart = start;
         FMonthEndsEnd = end;
         FMonthEndsByMonth = byMonth;
+        ++FMonthEndsMade;
     }
     const TDateTimeList& dates = *FMonthEnds;
+
+    std::vector<std::uint64_t> key = LaidOutKey(start, end, first);
+    if (!key.empty() && key == FLaidOutKey)
+    {
+        aMonths.Clear();
+        aMonths.SetCapacity(static_cast<int>(FLaidOutRows.size()));
+        TRetireIncomeNeed* row = nullptr;
+        for (const TRetireIncomeNeedFacts& facts : FLaidOutRows)
+            row = aMonths.AddLaidOut(facts);
+        if (row && FDesireLifeExpectBalance > 0)
+            row->CustomExpenses().Add(-1, cettNotTaxed, Currency(FDesireLifeExpectBalance));
+        aMonths.UpdateAnnualIndexes();
+        return;
+    }
+    // A generation that fails half way leaves no key to be taken for its
+    // rows'.
+    FLaidOutKey.clear();
+    FLaidOutRows.clear();
+    ++FLayoutsWorkedOut;
+    std::vector<TRetireIncomeNeedFacts> laidOut;
+    laidOut.reserve(static_cast<std::size_t>(dates.Count() - first));
 
     std::array<double, 2> age{};
     std::array<double, 2> eoyAge{};
@@ -676,11 +792,17 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
             }
         }
 
+        laidOut.push_back(row->LaidOutFacts());
         if (i == last && FDesireLifeExpectBalance > 0)
             row->CustomExpenses().Add(-1, cettNotTaxed, Currency(FDesireLifeExpectBalance));
     }
 
     aMonths.UpdateAnnualIndexes();
+    if (!key.empty())
+    {
+        FLaidOutRows = std::move(laidOut);
+        FLaidOutKey = std::move(key);
+    }
 }
 
 // ----------------------------------------------------------- model classes

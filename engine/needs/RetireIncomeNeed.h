@@ -33,6 +33,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -96,6 +97,28 @@ public:
 
 // ---------------------------------------------------------------------- row
 
+// What the month generation (TRetireNeedBase::UpdateDataAndIncomes) lays
+// into a row: the date and what follows from it, the statuses, the days
+// since the row before, and each person's facts.
+struct TRetireIncomeNeedFacts
+{
+    TDateTime Date = 0;
+    Word Year = 0;
+    Word Month = 0;
+    TMonth CalendarMonth = moJanuary;
+    bool LeapYear = false;
+    int Days = 0;
+    std::array<double, 2> Age{};
+    std::array<double, 2> EOYAge{};
+    TDateTime EOYDate = 0;
+    std::array<bool, 2> RMDRequired{};
+    std::array<bool, 2> Alive{};
+    std::array<TRetireLivingStatus, 2> LivingStatus{rlsBothAlive, rlsBothAlive};
+    TRetirementStatusSet RetireStatus;
+    std::array<double, 2> YearsRetired{};
+    TIncomeTimePeriods IncomeStatus = itpFirstRetired;
+};
+
 class TRetireIncomeNeed
 {
 public:
@@ -110,8 +133,14 @@ public:
     virtual QString ClassName() const { return StaticClassName(); }
 
     // For aDate above 0: the date, its year, month, calendar month and leap
-    // year. The statuses are stored in every case.
-    virtual void Initialize(TDateTime aDate, TRetirementStatusSet aRetireStatus, TIncomeTimePeriods aIncomeStatus);
+    // year. The statuses are stored in every case. Not virtual: a row laid
+    // out again from its facts (SetLaidOutFacts) gets what this sets
+    // without calling it.
+    void Initialize(TDateTime aDate, TRetirementStatusSet aRetireStatus, TIncomeTimePeriods aIncomeStatus);
+    // The facts the month generation laid into the row, and the same facts
+    // put back (into a row just Reset).
+    TRetireIncomeNeedFacts LaidOutFacts() const;
+    void SetLaidOutFacts(const TRetireIncomeNeedFacts& aFacts);
     // Copies date, year, month, leap year, months, ages, end-of-year ages,
     // RMD, alive, living and retire statuses, needs and copies of both item
     // lists; Days becomes 0. Calendar month, end-of-year date, years retired
@@ -246,6 +275,10 @@ public:
     // or the spouse retired set the retired dates. Returns the row.
     virtual TRetireIncomeNeed* Add(TDateTime aDate, TRetirementStatusSet aRetireStatus,
                                    TIncomeTimePeriods aIncomeStatus) = 0;
+    // As Add, for a row of a generation laid out before: a new row with
+    // aFacts (those of the row that stood in the same place), appended with
+    // the list's bookkeeping. Returns the row.
+    virtual TRetireIncomeNeed* AddLaidOut(const TRetireIncomeNeedFacts& aFacts);
     // Empties the rows and the year index.
     virtual void Clear() = 0;
     // Cuts the list to at most aCount rows.
@@ -277,6 +310,8 @@ protected:
     void BeforeAppend(TRetireIncomeNeed& aItem);
     // After: the first retired dates.
     void AfterAppend(const TRetireIncomeNeed& aItem);
+    // BeforeAppend for a row whose Days its facts hold already.
+    void BeforeLaidOutAppend(TRetireIncomeNeed& aItem);
     void ClearAnnualIndexes();
 
 private:
@@ -321,18 +356,20 @@ public:
     }
     T* Add(TDateTime aDate, TRetirementStatusSet aRetireStatus, TIncomeTimePeriods aIncomeStatus) override
     {
-        std::unique_ptr<T> item;
-        if (FSpare.empty())
-            item.reset(CreateItem());
-        else
-        {
-            item = std::move(FSpare.back());
-            FSpare.pop_back();
-            item->Reset();
-        }
+        std::unique_ptr<T> item = NewRow();
         item->Initialize(aDate, aRetireStatus, aIncomeStatus);
         T* row = item.release();
         Add(row);
+        return row;
+    }
+    T* AddLaidOut(const TRetireIncomeNeedFacts& aFacts) override
+    {
+        std::unique_ptr<T> item = NewRow();
+        item->SetLaidOutFacts(aFacts);
+        BeforeLaidOutAppend(*item);
+        T* row = item.get();
+        FItems.Add(std::move(item));
+        AfterAppend(*row);
         return row;
     }
 
@@ -367,6 +404,17 @@ public:
     typename TObjectList<T>::const_iterator end() const { return FItems.end(); }
 
 private:
+    // A spare row Reset, else a new one.
+    std::unique_ptr<T> NewRow()
+    {
+        if (FSpare.empty())
+            return std::unique_ptr<T>(CreateItem());
+        std::unique_ptr<T> item = std::move(FSpare.back());
+        FSpare.pop_back();
+        item->Reset();
+        return item;
+    }
+
     TObjectList<T> FItems;
     // Rows taken off the list, the next to hand out at the back.
     std::vector<std::unique_ptr<T>> FSpare;
@@ -466,6 +514,10 @@ protected:
 
     double EffectivePreRetireCOLA() const { return FEffectivePreRetireCOLA; }
     double EffectiveRetireCOLA() const { return FEffectiveRetireCOLA; }
+    // Changes with every UpdateDataAndIncomes that works the rows out
+    // rather than putting back the facts of the last generation: while it
+    // stays the same, the rows laid out have the same dates and facts.
+    std::uint64_t LayoutsWorkedOut() const { return FLayoutsWorkedOut; }
     // Set by UpdateDataAndIncomes.
     TDateTime BothRetiredDate() const { return FBothRetiredDate; }
     TDateTime FirstLifeExpectDateValue() const { return FFirstLifeExpectDate; }
@@ -498,6 +550,22 @@ private:
     // Whether aStart, later than the list's start, is one of its month ends
     // (the list then ending at aEnd too); aIndex is its place.
     bool LaterMonthEnd(TDateTime aStart, TDateTime aEnd, int& aIndex) const;
+    // Counts the times the month-end list was made, so that a key can tell
+    // one list from another.
+    std::uint64_t FMonthEndsMade = 0;
+
+    // Everything the rows' facts of a generation follow from, bit for bit:
+    // the month-end list and the rows' place in it, each person's dates and
+    // birth year, the household's dates and whether it has a spouse (the
+    // model's and the manager's). Empty when a person's dates are out of
+    // date (reading them would recalculate the person).
+    std::vector<std::uint64_t> LaidOutKey(TDateTime aStart, TDateTime aEnd, int aFirst) const;
+    // The rows' facts of the last complete generation and its key: every
+    // projection lays the table out again, and a cost-of-waiting wait or a
+    // search step changes nothing they follow from.
+    std::vector<std::uint64_t> FLaidOutKey;
+    std::vector<TRetireIncomeNeedFacts> FLaidOutRows;
+    std::uint64_t FLayoutsWorkedOut = 0;
 };
 
 // ----------------------------------------------------------- model classes

@@ -587,6 +587,38 @@ TEST_F(SideFund, DepositListsReusedAfterAClearHoldOnlyTheNewDeposits)
     EXPECT_EQ(run.DepositByDate(EncodeDate(2031, 3, 5)), Money(5));
 }
 
+// Runs of more deposits than the one before and of fewer (spares left over
+// at the next clear), and none at all: each run's list holds its own
+// deposits only.
+TEST_F(SideFund, EveryRunsDepositListHoldsItsOwnDepositsWhateverTheRunBeforeLeft)
+{
+    TSideFundActDeps run;
+    const int sizes[] = {10, 3, 0, 7, 12, 1, 5};
+    int year = 2030;
+    for (const int size : sizes)
+    {
+        SCOPED_TRACE(size);
+        run.Clear();
+        ASSERT_EQ(run.Count(), 0);
+        ++year;
+        for (int i = 0; i < size; ++i)
+            run.Add(EncodeDate(year, 1 + i % 12, 28), i % 2 ? static_cast<TRetireAccount*>(&savings) : &pension,
+                    rartUnrestrictedNeed, Money(year + i));
+        ASSERT_EQ(run.Count(), size);
+        for (int i = 0; i < size; ++i)
+        {
+            SCOPED_TRACE(i);
+            const TSideFundActDep* dep = run.Items(i);
+            EXPECT_EQ(dep->Date(), EncodeDate(year, 1 + i % 12, 28));
+            EXPECT_EQ(dep->Year(), year);
+            EXPECT_EQ(dep->Month(), 1 + i % 12);
+            EXPECT_EQ(dep->Act(), i % 2 ? static_cast<TRetireAccount*>(&savings) : &pension);
+            EXPECT_EQ(dep->Deposit(), Money(year + i));
+        }
+        EXPECT_EQ(run.GetIndexOf(EncodeDate(year - 1, 1, 28), &pension, rartUnrestrictedNeed), nullptr);
+    }
+}
+
 TEST_F(SideFund, AdjustedBalancesAddUpPerAccount)
 {
     TSideFundActAdjBalances list;
@@ -638,6 +670,40 @@ TEST_F(SideFund, DepositsForAnAccountByPeriodAndRequestType)
 
     EXPECT_EQ(fund.GetDepositsForAct(&pension, rmtRetireAverage, {}, {}, 0), Money(4000));
     EXPECT_EQ(fund.GetDepositsForAct(&fund, rmtRetireAverage, {}, {}, 0), Currency());
+}
+
+// A request type beyond the sets' range (a damaged value) is in no set: it
+// counts while no types are asked for, whatever is excluded, and never
+// once some are.
+TEST_F(SideFund, DepositsOfATypeBeyondTheSetsCountOnlyWhenNoTypesAreAsked)
+{
+    AddMonths(2030, 10, 12);
+    const auto beyond = static_cast<TRetireAccountRequestType>(9);
+    const auto farBeyond = static_cast<TRetireAccountRequestType>(200);
+    fund.RecordDeposit(&savings, beyond, Money(7), MonthEnd(2030, 11));
+    fund.RecordDeposit(&savings, farBeyond, Money(30), MonthEnd(2030, 11));
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 11));
+
+    using S = TRetireAccountRequestTypeSet;
+    struct Case
+    {
+        const char* what;
+        S exclude;
+        S include;
+        double expected;
+    };
+    const Case cases[] = {
+        {"every type", {}, {}, 137},
+        {"one type excluded", {rartUnrestrictedNeed}, {}, 37},
+        {"another type excluded", {rartTransfer}, {}, 137},
+        {"one type asked for", {}, {rartUnrestrictedNeed}, 100},
+        {"a type never deposited asked for", {}, {rartTransfer}, 0},
+    };
+    for (const TRetireMoneyType type : {rmtMonthly, rmtAnnualTotal, rmtRetireAverage})
+        for (const Case& c : cases)
+            EXPECT_EQ(fund.GetDepositsForAct(&savings, type, c.exclude, c.include, MonthEnd(2030, 11)),
+                      Money(c.expected))
+                << c.what << " type " << type;
 }
 
 // The contract of GetDepositsForAct read straight off every entry of the
@@ -1102,6 +1168,10 @@ TEST(SideFundDeposits, EachEntryHasItsOwnDatesYearAndMonthWhateverDatesCameBefor
         MonthEnd(2100, 2),
         EncodeDate(2100, 3, 1),
         MonthEnd(2100, 3),
+        // Days 512 times four weeks apart, and back.
+        MonthEnd(2030, 1) + 512 * 28,
+        MonthEnd(2030, 1) + 2 * 512 * 28,
+        MonthEnd(2030, 1),
     };
     TSideFundActDeps deps;
     for (const TDateTime date : dates)

@@ -10,6 +10,7 @@
 #include "engine/needs/CustomExpenses.h"
 #include "tests/support/QtPrinters.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -1027,6 +1028,99 @@ TEST_F(NeedModelBase, AMovedRetirementLaysOutTheMonthsOfAFirstLayout)
             EXPECT_EQ(Months.AnnualIndexes().Items(y)->StartIdx(), expected.AnnualIndexes().Items(y)->StartIdx());
             EXPECT_EQ(Months.AnnualIndexes().Items(y)->EndIdx(), expected.AnnualIndexes().Items(y)->EndIdx());
         }
+    }
+}
+
+// Every row fact of aRows as aExpected has it, for both persons, with the
+// list's first retired dates and year index.
+void ExpectSameRows(const TRetireIncomeNeedList& aRows, const TRetireIncomeNeedList& aExpected)
+{
+    ASSERT_EQ(aRows.Count(), aExpected.Count());
+    EXPECT_EQ(aRows.ClientRetiredDate(), aExpected.ClientRetiredDate());
+    EXPECT_EQ(aRows.SpouseRetiredDate(), aExpected.SpouseRetiredDate());
+    for (int i = 0; i < aExpected.Count(); ++i)
+    {
+        const TRetireIncomeNeed* row = aRows.Items(i);
+        const TRetireIncomeNeed* want = aExpected.Items(i);
+        SCOPED_TRACE(i);
+        ASSERT_EQ(row->Date(), want->Date());
+        ASSERT_EQ(row->Days(), want->Days());
+        ASSERT_EQ(row->Year(), want->Year());
+        ASSERT_EQ(row->Month(), want->Month());
+        ASSERT_EQ(row->CalendarMonth(), want->CalendarMonth());
+        ASSERT_EQ(row->LeapYear(), want->LeapYear());
+        ASSERT_EQ(row->NumberOfMonths(), want->NumberOfMonths());
+        ASSERT_EQ(row->EOYDate(), want->EOYDate());
+        ASSERT_EQ(row->RetireStatus(), want->RetireStatus());
+        ASSERT_EQ(row->IncomeStatus(), want->IncomeStatus());
+        for (const TClientSpouse cs : {csClient, csSpouse})
+        {
+            SCOPED_TRACE(cs);
+            ASSERT_EQ(row->Alive(cs), want->Alive(cs));
+            ASSERT_EQ(row->LivingStatus(cs), want->LivingStatus(cs));
+            ASSERT_EQ(row->Age(cs), want->Age(cs));
+            ASSERT_EQ(row->EOYAge(cs), want->EOYAge(cs));
+            ASSERT_EQ(row->YearsRetired(cs), want->YearsRetired(cs));
+            ASSERT_EQ(row->RMDRequired(cs), want->RMDRequired(cs));
+            ASSERT_EQ(row->Need(cs), want->Need(cs));
+        }
+        ASSERT_EQ(row->CustomExpenses().Count(), want->CustomExpenses().Count());
+        ASSERT_EQ(row->TotalNeed(), want->TotalNeed());
+    }
+    ASSERT_EQ(aRows.AnnualIndexes().Count(), aExpected.AnnualIndexes().Count());
+    for (int y = 0; y < aExpected.AnnualIndexes().Count(); ++y)
+    {
+        EXPECT_EQ(aRows.AnnualIndexes().Items(y)->Year(), aExpected.AnnualIndexes().Items(y)->Year());
+        EXPECT_EQ(aRows.AnnualIndexes().Items(y)->StartIdx(), aExpected.AnnualIndexes().Items(y)->StartIdx());
+        EXPECT_EQ(aRows.AnnualIndexes().Items(y)->EndIdx(), aExpected.AnnualIndexes().Items(y)->EndIdx());
+    }
+}
+
+// The model lays the months out for every projection, mostly for the same
+// household: whatever changed since the last generation (one change after
+// another, and none), the rows are those a model laying them out for the
+// first time gives. The manager's spouse decides the rows' retire statuses
+// even while the model counts no spouse.
+TEST_F(NeedModelBase, EveryGenerationFollowsWhatChangedSinceTheLastOne)
+{
+    AddCouple();
+    TTestPerson& client = *Home.Client;
+    TTestPerson& spouse = *Home.Spouse;
+    struct Change
+    {
+        const char* What;
+        std::function<void()> Apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the client's retirement", [&] { client.SetRetireDate(Day(2030, 8, 31)); }},
+        {"the spouse's retirement", [&] { spouse.SetRetireDate(Day(2033, 1, 31)); }},
+        {"the client's life expectancy", [&] { client.SetRetireLifeExpectAgeData(88); }},
+        {"the spouse's life expectancy", [&] { spouse.SetRetireLifeExpectAgeData(91); }},
+        {"the client's birth date by a day", [&] { client.SetDOB(Day(1960, 3, 11)); }},
+        {"the spouse's birth year across the RMD ages", [&] { spouse.SetDOB(Day(1959, 6, 20)); }},
+        {"nothing again", [] {}},
+        {"the model without the spouse", [&] { Model.SetHasSpouse(false); }},
+        {"the spouse's retirement without the spouse", [&] { spouse.SetRetireDate(Day(2031, 4, 30)); }},
+        {"a desired end balance", [&] { Model.SetDesireLifeExpectBalance(5000); }},
+        {"the model with the spouse", [&] { Model.SetHasSpouse(true); }},
+        {"no end balance", [&] { Model.SetDesireLifeExpectBalance(0); }},
+    };
+    Model.UpdateDataAndIncomes(Months);
+    for (const Change& c : changes)
+    {
+        SCOPED_TRACE(c.What);
+        c.Apply();
+        Model.UpdateDataAndIncomes(Months);
+        TTestNeedModel first(&Home.Mgr, TNotifyEvent());
+        first.SetHasSpouse(Model.HasSpouse());
+        first.SetDesireLifeExpectBalance(Model.DesireLifeExpectBalance());
+        TRetireIncomeNeeds expected{rmtMonthly, &Home.Mgr, nullptr};
+        first.UpdateDataAndIncomes(expected);
+        ExpectSameRows(Months, expected);
+        // A second generation of the same household lays out the same.
+        Model.UpdateDataAndIncomes(Months);
+        ExpectSameRows(Months, expected);
     }
 }
 
