@@ -5,6 +5,7 @@
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/rules/FieldAccess.h"
 #include "engine/accounts/PreRetireValues.h"
+#include "engine/accounts/RateTables.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -135,13 +136,25 @@ QString TBaseActAccumulator::Name() const
 
 void TBaseActAccumulator::BuildGrowthTables()
 {
-    for (int k = 0; k < 2; ++k)
+    // The tables depend on the rate alone, and most accounts of a household
+    // share a few rates: a table the thread built for the same rate is
+    // copied in.
+    struct TTables
     {
-        const double daily = std::pow(1.0 + FROR * 0.01, 1.0 / (k == 0 ? 365.0 : 366.0));
-        _FDailyRORs[static_cast<size_t>(k)] = daily;
-        for (int d = 2; d <= 366; ++d)
-            _FMonthlyRORs[static_cast<size_t>(k * 365 + d - 2)] = std::pow(daily, d);
-    }
+        std::array<double, 2> Daily;
+        std::array<double, 730> Monthly;
+    };
+    const TTables& tables = TRateTables<TTables>::Get(FROR, [this](TTables& aTables) {
+        for (int k = 0; k < 2; ++k)
+        {
+            const double daily = std::pow(1.0 + FROR * 0.01, 1.0 / (k == 0 ? 365.0 : 366.0));
+            aTables.Daily[static_cast<size_t>(k)] = daily;
+            for (int d = 2; d <= 366; ++d)
+                aTables.Monthly[static_cast<size_t>(k * 365 + d - 2)] = std::pow(daily, d);
+        }
+    });
+    _FDailyRORs = tables.Daily;
+    _FMonthlyRORs = tables.Monthly;
 }
 
 double TBaseActAccumulator::GrowthFactor(int aDays, bool aLeapYear) const

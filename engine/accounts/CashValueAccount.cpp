@@ -8,6 +8,7 @@
 #include "engine/accounts/ContribConfig.h"
 #include "engine/rules/FieldAccess.h"
 #include "engine/accounts/PreRetireValues.h"
+#include "engine/accounts/RateTables.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/CentRounding.h"
@@ -336,11 +337,23 @@ void TCashValueAccount::BuildDailyGrowth()
         FRatesReady = true;
         return;
     }
-    FDayFactor[0] = std::pow(1 + ror / 100, RECIPROCAL_365);
-    FDayFactor[1] = std::pow(1 + ror / 100, RECIPROCAL_366);
-    for (int days = 2; days <= 366; ++days)
-        for (int leap = 0; leap < 2; ++leap)
-            FDailyGrowth[days][leap] = std::pow(FDayFactor[leap], days);
+    // Accounts of the same rate share the powers: a table the thread built
+    // for this rate is copied in.
+    struct TTables
+    {
+        std::array<double, 2> DayFactor;
+        // [days - 2][leap]
+        std::array<std::array<double, 2>, 365> Growth;
+    };
+    const TTables& tables = TRateTables<TTables>::Get(ror, [ror](TTables& aTables) {
+        aTables.DayFactor[0] = std::pow(1 + ror / 100, RECIPROCAL_365);
+        aTables.DayFactor[1] = std::pow(1 + ror / 100, RECIPROCAL_366);
+        for (int days = 2; days <= 366; ++days)
+            for (int leap = 0; leap < 2; ++leap)
+                aTables.Growth[static_cast<std::size_t>(days - 2)][leap] = std::pow(aTables.DayFactor[leap], days);
+    });
+    FDayFactor = tables.DayFactor;
+    std::copy(tables.Growth.begin(), tables.Growth.end(), FDailyGrowth.begin() + 2);
     FRatesROR = ror;
     FRatesReady = true;
     FRatesBuilt = true;

@@ -55,36 +55,126 @@ bool CategoryOf(TRetireAccount* aAccount, TRetireTaxNeutralDistPriority& aCatego
     return true;
 }
 
-int Rank(TRetireAccount* aAccount, const TTaxNeutralDistPriroties& aPriorities)
+// What the order reads of an account, each read at most once and only when
+// a comparison first needs it. A sort of n accounts compares each account
+// some log n times, and building its internal name alone is a formatted
+// string each time. An account that does not give its distribution options
+// has no rate, no payout method and no balance. The keys hold for one sort
+// (or one comparison): nothing the sort does changes an account.
+class TActSortKeys
 {
-    TRetireTaxNeutralDistPriority category;
-    if (!CategoryOf(aAccount, category))
-        return kOtherAccountRank;
-    return aPriorities.IndexOf(category);
-}
+public:
+    explicit TActSortKeys(TRetireAccount* aAccount) : FAct(aAccount) {}
 
-// What the order reads of an account. An account that does not give its
-// distribution options has no rate, no payout method and no balance.
-struct TDistValues
-{
-    explicit TDistValues(TRetireAccount* aAccount) : Options(dynamic_cast<IRetireActDistOptions*>(aAccount)) {}
-
-    bool HasROR()
+    TRetireAccount* Act() const { return FAct; }
+    bool HasROR(double& aROR)
     {
-        if (!Options || !Options->GetHasRetireROR())
-            return false;
-        ROR = Options->GetRetireROR();
-        // A rate that is not a number would not order.
-        return !std::isnan(ROR);
+        if (!FRORRead)
+        {
+            IRetireActDistOptions* options = Options();
+            FHasROR = options && options->GetHasRetireROR();
+            if (FHasROR)
+            {
+                FROR = options->GetRetireROR();
+                // A rate that is not a number would not order.
+                FHasROR = !std::isnan(FROR);
+            }
+            FRORRead = true;
+        }
+        aROR = FROR;
+        return FHasROR;
     }
-    long long WholeDollars() const { return Options ? Options->GetRetireBalance().Raw() / Currency::Scale : 0; }
-    bool HasPayoutMethod() const { return Options && Options->GetHasPayoutMethod(); }
+    long long WholeDollars()
+    {
+        if (!FDollarsRead)
+        {
+            IRetireActDistOptions* options = Options();
+            FDollars = options ? options->GetRetireBalance().Raw() / Currency::Scale : 0;
+            FDollarsRead = true;
+        }
+        return FDollars;
+    }
+    bool HasPayoutMethod()
+    {
+        if (!FHasPayoutRead)
+        {
+            IRetireActDistOptions* options = Options();
+            FHasPayout = options && options->GetHasPayoutMethod();
+            FHasPayoutRead = true;
+        }
+        return FHasPayout;
+    }
+    // Asked only of an account that has a payout method.
+    TRetirePayoutMethod PayoutMethod()
+    {
+        if (!FPayoutRead)
+        {
+            FPayout = Options()->GetPayoutMethod();
+            FPayoutRead = true;
+        }
+        return FPayout;
+    }
+    int Rank(const TTaxNeutralDistPriroties& aPriorities)
+    {
+        if (!FCategoryRead)
+        {
+            FHasCategory = CategoryOf(FAct, FCategory);
+            FCategoryRead = true;
+        }
+        return FHasCategory ? aPriorities.IndexOf(FCategory) : kOtherAccountRank;
+    }
+    bool IsSideFund()
+    {
+        if (!FSideFundRead)
+        {
+            FSideFund = dynamic_cast<TRetireSideFundAct*>(FAct) != nullptr;
+            FSideFundRead = true;
+        }
+        return FSideFund;
+    }
+    const QString& Name()
+    {
+        if (!FNameRead)
+        {
+            FName = FAct->InternalName();
+            FNameRead = true;
+        }
+        return FName;
+    }
 
-    IRetireActDistOptions* Options;
-    double ROR = 0;
+private:
+    IRetireActDistOptions* Options()
+    {
+        if (!FOptionsRead)
+        {
+            FOptions = dynamic_cast<IRetireActDistOptions*>(FAct);
+            FOptionsRead = true;
+        }
+        return FOptions;
+    }
+
+    TRetireAccount* FAct;
+    IRetireActDistOptions* FOptions = nullptr;
+    double FROR = 0;
+    long long FDollars = 0;
+    QString FName;
+    TRetireTaxNeutralDistPriority FCategory{};
+    TRetirePayoutMethod FPayout{};
+    bool FOptionsRead = false;
+    bool FRORRead = false;
+    bool FHasROR = false;
+    bool FDollarsRead = false;
+    bool FHasPayoutRead = false;
+    bool FHasPayout = false;
+    bool FPayoutRead = false;
+    bool FCategoryRead = false;
+    bool FHasCategory = false;
+    bool FSideFundRead = false;
+    bool FSideFund = false;
+    bool FNameRead = false;
 };
 
-int CompareInternalNames(TRetireAccount* A, TRetireAccount* B)
+int CompareInternalNames(const QString& A, const QString& B)
 {
     // The window thread sorts; one collator per thread, built once.
     thread_local const QCollator collator = [] {
@@ -92,7 +182,7 @@ int CompareInternalNames(TRetireAccount* A, TRetireAccount* B)
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    return Sign(collator.compare(A->InternalName(), B->InternalName()));
+    return Sign(collator.compare(A, B));
 }
 
 }   // namespace RetireActDistMgr
@@ -257,13 +347,13 @@ void TRetireDateActPriorties::SortByYear()
 
 // ------------------------------------------------------ default comparison
 
-int TTaxNeutralCompareActs::CompareActSortOrder(const TTaxNeutralDistSetup& aConfig, TRetireAccount* A,
-                                                TRetireAccount* B)
+namespace RetireActDistMgr {
+
+// The default comparison on the keys of two accounts, read as it needs them.
+int CompareKeys(const TTaxNeutralDistSetup& aConfig, TActSortKeys& a, TActSortKeys& b)
 {
-    if (A == B)
+    if (a.Act() == b.Act())
         return 0;
-    TDistValues a(A);
-    TDistValues b(B);
     const TTaxNeutralDistPriroties& priorities = aConfig.Priorities();
     int result = 0;
     bool decided = false;
@@ -274,8 +364,10 @@ int TTaxNeutralCompareActs::CompareActSortOrder(const TTaxNeutralDistSetup& aCon
         {
         case rtndpLowerRetireROR:
         case rtndpHigherRetireROR: {
-            const bool hasA = a.HasROR();
-            const bool hasB = b.HasROR();
+            double rorA = 0;
+            double rorB = 0;
+            const bool hasA = a.HasROR(rorA);
+            const bool hasB = b.HasROR(rorB);
             // An account without a rate goes after every account with one;
             // two without end the comparison.
             if (!hasA || !hasB)
@@ -284,7 +376,7 @@ int TTaxNeutralCompareActs::CompareActSortOrder(const TTaxNeutralDistSetup& aCon
                 decided = true;
                 break;
             }
-            result = a.ROR < b.ROR ? -1 : (a.ROR > b.ROR ? 1 : 0);
+            result = rorA < rorB ? -1 : (rorA > rorB ? 1 : 0);
             if (p == rtndpHigherRetireROR)
                 result = -result;
             decided = result != 0;
@@ -311,8 +403,8 @@ int TTaxNeutralCompareActs::CompareActSortOrder(const TTaxNeutralDistSetup& aCon
                 break;
             }
             const TRetirePayoutMethods& order = aConfig.PayoutMethodPriority();
-            const int pa = order.IndexOf(a.Options->GetPayoutMethod());
-            const int pb = order.IndexOf(b.Options->GetPayoutMethod());
+            const int pa = order.IndexOf(a.PayoutMethod());
+            const int pb = order.IndexOf(b.PayoutMethod());
             // Equal places leave the result as it was. An unlisted method
             // (-1) goes before every listed one, both ways round.
             if (pa != pb)
@@ -328,21 +420,31 @@ int TTaxNeutralCompareActs::CompareActSortOrder(const TTaxNeutralDistSetup& aCon
         case rtndpDBCashAct:
             // A category places accounts only when nothing after it in the
             // list decides or ties.
-            result = Rank(A, priorities) - Rank(B, priorities);
+            result = a.Rank(priorities) - b.Rank(priorities);
             break;
         default: result = 0; break;
         }
     }
     if (result != 0)
         return result;
-    if (dynamic_cast<TRetireSideFundAct*>(A))
+    if (a.IsSideFund())
         return -1;
-    if (dynamic_cast<TRetireSideFundAct*>(B))
+    if (b.IsSideFund())
         return 1;
-    result = CompareInternalNames(A, B);
+    result = CompareInternalNames(a.Name(), b.Name());
     if (result != 0)
         return result;
-    return Sign(static_cast<long long>(A->SortOrder()) - B->SortOrder());
+    return Sign(static_cast<long long>(a.Act()->SortOrder()) - b.Act()->SortOrder());
+}
+
+}   // namespace RetireActDistMgr
+
+int TTaxNeutralCompareActs::CompareActSortOrder(const TTaxNeutralDistSetup& aConfig, TRetireAccount* A,
+                                                TRetireAccount* B)
+{
+    TActSortKeys a(A);
+    TActSortKeys b(B);
+    return CompareKeys(aConfig, a, b);
 }
 
 // ------------------------------------------------ tax-neutral configuration
@@ -370,7 +472,8 @@ namespace {
 
 struct TTaxNeutralPlacedAct
 {
-    TRetireAccount* Act;
+    // Into the sort's keys.
+    int Keys;
     int Place;
 };
 
@@ -380,26 +483,33 @@ void TTaxNeutralConfig::SortRetireActs(int aYear, TRetireAccounts& aRetireActs) 
 {
     // By the place in the list of the order in force (accounts missing from
     // it, -1, first), then by the default comparison; alike accounts keep
-    // their order. Each place is looked up once, not at every comparison.
-    // The lists stay with the thread for its next sort.
+    // their order. Each place is looked up once, not at every comparison,
+    // and each account's keys are read once. The lists stay with the thread
+    // for its next sort.
     thread_local std::vector<TTaxNeutralPlacedAct> acts;
+    thread_local std::vector<TActSortKeys> keys;
     thread_local std::vector<TRetireAccount*> order;
     const TRetireDateActPriorty* entry = FYears.EntryForYear(aYear);
     const int count = aRetireActs.Count();
     acts.clear();
+    keys.clear();
+    keys.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
     {
-        TRetireAccount* act = aRetireActs[i];
-        acts.push_back({act, entry ? entry->IndexOfAct(act->InternalName()) : -1});
+        TActSortKeys& key = keys.emplace_back(aRetireActs[i]);
+        acts.push_back({i, entry ? entry->IndexOfAct(key.Name()) : -1});
     }
     std::stable_sort(acts.begin(), acts.end(), [this](const TTaxNeutralPlacedAct& a, const TTaxNeutralPlacedAct& b) {
         if (a.Place != b.Place)
             return a.Place < b.Place;
-        return TTaxNeutralCompareActs::CompareActSortOrder(FDefaultDist, a.Act, b.Act) < 0;
+        return CompareKeys(FDefaultDist, keys[static_cast<std::size_t>(a.Keys)],
+                           keys[static_cast<std::size_t>(b.Keys)]) < 0;
     });
     order.clear();
     for (const TTaxNeutralPlacedAct& placed : acts)
-        order.push_back(placed.Act);
+        order.push_back(keys[static_cast<std::size_t>(placed.Keys)].Act());
+    // The names go with the sort, not with the thread.
+    keys.clear();
     aRetireActs.SetOrder(order.data(), count);
 }
 

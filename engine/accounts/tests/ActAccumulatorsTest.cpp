@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <vector>
+#include <memory>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -120,6 +123,49 @@ INSTANTIATE_TEST_SUITE_P(Periods, AccumGrowth,
                              // no time passes: nothing grows
                              GrowthCase{5, EncodeDate(2027, 3, 12), 0, Currency()},
                              GrowthCase{5, EncodeDate(2027, 3, 12), -3, Currency()}));
+
+// The growth factors an accumulator reads its interest from.
+class TGrowthProbe : public TCashValueActAccumulator
+{
+public:
+    using TCashValueActAccumulator::TCashValueActAccumulator;
+    using TBaseActAccumulator::GrowthFactor;
+};
+
+// Accumulators share the powers of a rate they have in common: rates one
+// unit in the last place or a billionth apart, more of them than a thread
+// keeps tables for, set in turn and set again, each give the very powers
+// of their own rate; a new accumulator's rate is 0. (The four near rates
+// come first; a change of rate moves an accumulator between near and far
+// rates only, as SetROR ignores a change of a ten-thousandth.)
+TEST_F(AccumFixture, AccumulatorsOfNearRatesEachGrowByTheirOwnRate)
+{
+    auto expected = [](double aROR, int aDays, bool aLeap) {
+        return std::pow(std::pow(1.0 + aROR * 0.01, 1.0 / (aLeap ? 366.0 : 365.0)), aDays);
+    };
+    const double base = 5.0;
+    std::vector<double> rates{base, std::nextafter(base, 10.0), base + 1e-9, base - 1e-9};
+    for (int i = 1; i <= 8; ++i)
+        rates.push_back(base - i * 0.5);
+    const int n = static_cast<int>(rates.size());
+    std::vector<std::unique_ptr<TGrowthProbe>> accums;
+    for (int i = 0; i < n; ++i)
+        accums.push_back(std::make_unique<TGrowthProbe>(&Account, &Account.ContribInfo()));
+    for (int shift : {-1, 0, 4, 0, 8})
+    {
+        SCOPED_TRACE(shift);
+        for (int i = 0; i < n && shift >= 0; ++i)
+            accums[static_cast<std::size_t>(i)]->SetROR(rates[static_cast<std::size_t>((i + shift) % n)]);
+        for (int i = 0; i < n; ++i)
+        {
+            const double rate = shift < 0 ? 0.0 : rates[static_cast<std::size_t>((i + shift) % n)];
+            for (int days : {2, 28, 31, 365, 366, 1, 400})
+                for (bool leap : {false, true})
+                    EXPECT_EQ(accums[static_cast<std::size_t>(i)]->GrowthFactor(days, leap), expected(rate, days, leap))
+                        << "accumulator " << i << " rate " << rate << " days " << days << " leap " << leap;
+        }
+    }
+}
 
 // A schedule's record carries the year and month it decoded; a script may
 // move the record's Date or Year afterwards, and the entry must still carry

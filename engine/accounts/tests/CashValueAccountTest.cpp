@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace CashValueAccountTest {
@@ -869,6 +870,44 @@ TEST_F(CashValueAccountFixture, TheGrowthTableFollowsAChangedDefaultRate)
     for (int days : {28, 29, 30, 31, 1, 400})
         for (bool leap : {false, true})
             EXPECT_DOUBLE_EQ(account.MonthGrowthFactor(days, leap), Factor(8, days, leap)) << days << leap;
+}
+
+// Accounts share the powers of a rate they have in common: accounts whose
+// rates are one unit in the last place or a billionth apart, more rates
+// than a thread keeps tables for, asked in turn and again after each took
+// another's rate, must each grow by the very powers of their own rate.
+// (The four near rates come first; a change of rate moves an account
+// between near and far rates only, as the account ignores a change of a
+// ten-thousandth.)
+TEST_F(CashValueAccountFixture, AccountsOfNearRatesEachGrowByTheirOwnRate)
+{
+    const double base = 4.5;
+    std::vector<double> rates{base, std::nextafter(base, 10.0), base + 1e-9, base - 1e-9};
+    for (int i = 1; i <= 8; ++i)
+        rates.push_back(base + i * 0.25);
+    const int n = static_cast<int>(rates.size());
+    std::vector<std::unique_ptr<TTestCashAccount>> accounts;
+    for (double rate : rates)
+        accounts.push_back(std::make_unique<TTestCashAccount>(&Mgr, &Client, rate, rpmAsNeeded));
+    auto check = [&](int aShift) {
+        for (int i = 0; i < n; ++i)
+        {
+            const double rate = rates[static_cast<std::size_t>((i + aShift) % n)];
+            for (int days : {2, 28, 29, 30, 31, 365, 366, 1, 400})
+                for (bool leap : {false, true})
+                    EXPECT_EQ(accounts[static_cast<std::size_t>(i)]->MonthGrowthFactor(days, leap),
+                              Factor(rate, days, leap))
+                        << "account " << i << " rate " << rate << " days " << days << " leap " << leap;
+        }
+    };
+    check(0);
+    for (int shift : {4, 0, 8})
+    {
+        SCOPED_TRACE(shift);
+        for (int i = 0; i < n; ++i)
+            accounts[static_cast<std::size_t>(i)]->SetPayoutROR(rates[static_cast<std::size_t>((i + shift) % n)]);
+        check(shift);
+    }
 }
 
 TEST_F(CashValueAccountFixture, EffectiveSettingsComeFromTheCaseWhenItSaysSo)

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -66,6 +67,11 @@ public:
     bool GetSupportsTransferWithdrawals() override { return true; }
     QString GetUniqueName() override { return InternalName(); }
     int GetRMDMethod() override { return 0; }
+    void SetBalance(Currency aValue)
+    {
+        FBalance = aValue;
+        SetRetireBalance(aValue);
+    }
     void Calculate() override
     {
         TCashValueAccount::Calculate();
@@ -86,6 +92,13 @@ protected:
     DistOrderFixture()
     {
         Home.AddClient(EncodeDate(1962, 5, 20), 65, 6, 95);
+        MakeAccounts();
+        Mgr.TaxNeutral().DefaultDist().Priorities().AddDefaultItems();
+    }
+
+    // The household's accounts as the table above gives them, made anew.
+    void MakeAccounts()
+    {
         Brokerage = Cash(u"Brokerage"_s, u"TSavingsAct"_s, 1, ratSavings, tcNone, 5, Currency(80000), rpmAsNeeded);
         IRA = Cash(u"IRA"_s, u"TSavingsAct"_s, 2, ratSavings, tcNone, 4, Currency(150000), rpmOnlyRMD);
         Roth = Cash(u"Roth"_s, u"TDCRothAccount"_s, 3, ratRolloverTSP, tcDCRoth, 6, Currency(60000), rpmInterest);
@@ -96,7 +109,6 @@ protected:
         Pension = std::make_unique<TTestAccount>(&Home.Mgr, Home.Client.get(), ratPension);
         Pension->SetName(u"Pension"_s);
         Pension->SetActID(9);
-        Mgr.TaxNeutral().DefaultDist().Priorities().AddDefaultItems();
     }
 
     std::unique_ptr<TDistTestAct> Cash(const QString& aName, const QString& aClassName, int aActID,
@@ -410,6 +422,55 @@ TEST_F(DistOrderFixture, ManyAccountsSortAsAStableSortByPlaceThenDefault)
                         again.push_back(act);
             EXPECT_EQ(Sorted(again, year), sorted);
         }
+}
+
+// A sort reads each account's rate, balance, payout method, category and
+// name once: what it read must not outlive it. Each change between two
+// sorts of the same accounts moves an account, and the second sort must
+// see it.
+TEST_F(DistOrderFixture, ASortSeesWhatChangedSinceTheLastSort)
+{
+    struct TChangeCase
+    {
+        const char* Name;
+        std::vector<TRetireTaxNeutralDistPriority> Priorities;
+        // Before the first sort (may be empty), then between the two.
+        std::function<void()> Setup;
+        std::function<void()> Change;
+        QStringList Before;
+        QStringList After;
+    };
+    using V = std::vector<TRetireTaxNeutralDistPriority>;
+    const TChangeCase cases[] = {
+        // The side fund and the pension both count as no dollars.
+        {"a balance", V{rtndpHigherRetireBalance}, nullptr, [&] { Brokerage->SetBalance(Currency(200000)); },
+         {u"IRA"_s, u"Brokerage"_s, u"Roth"_s, u"CashBal"_s, u"Side Fund"_s, u"Pension"_s},
+         {u"Brokerage"_s, u"IRA"_s, u"Roth"_s, u"CashBal"_s, u"Side Fund"_s, u"Pension"_s}},
+        {"a rate", V{rtndpLowerRetireROR}, nullptr, [&] { SideFund->SetRetireROR(7); },
+         {u"Side Fund"_s, u"CashBal"_s, u"IRA"_s, u"Brokerage"_s, u"Roth"_s, u"Pension"_s},
+         {u"CashBal"_s, u"IRA"_s, u"Brokerage"_s, u"Roth"_s, u"Side Fund"_s, u"Pension"_s}},
+        {"an internal name", V{}, nullptr, [&] { Brokerage->SetActID(7); },
+         {u"Side Fund"_s, u"CashBal"_s, u"Roth"_s, u"Brokerage"_s, u"IRA"_s, u"Pension"_s},
+         {u"Side Fund"_s, u"CashBal"_s, u"Roth"_s, u"IRA"_s, u"Brokerage"_s, u"Pension"_s}},
+        {"the sort order of two accounts of one name", V{}, [&] { IRA->SetActID(1); },
+         [&] { IRA->SetSortOrder(-1); },
+         {u"Side Fund"_s, u"CashBal"_s, u"Roth"_s, u"Brokerage"_s, u"IRA"_s, u"Pension"_s},
+         {u"Side Fund"_s, u"CashBal"_s, u"Roth"_s, u"IRA"_s, u"Brokerage"_s, u"Pension"_s}},
+    };
+    for (const TChangeCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        MakeAccounts();
+        if (c.Setup)
+            c.Setup();
+        Mgr.TaxNeutral().DefaultDist().Priorities().Clear();
+        for (TRetireTaxNeutralDistPriority p : c.Priorities)
+            Mgr.TaxNeutral().DefaultDist().Priorities().Append(p);
+        const std::vector<TRetireAccount*> start = All();
+        EXPECT_EQ(Sorted(start, 0), c.Before);
+        c.Change();
+        EXPECT_EQ(Sorted(start, 0), c.After);
+    }
 }
 
 TEST_F(DistOrderFixture, NamesInAnOrderMatchWithoutRegardToCase)
