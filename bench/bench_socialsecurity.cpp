@@ -84,11 +84,12 @@ void FillCouple(TSocialSecurityData& aData, int aMonthsLater = 0)
     aData.CalcPersons();
 }
 
-void RunCouple(benchmark::State& state, TScenarioFrequency aFrequency)
+// The couple's grid of aFrequency on whatever clock runs (the couple born
+// aMonthsLater, see FillCouple).
+void RunCoupleGrid(benchmark::State& state, TScenarioFrequency aFrequency, int aMonthsLater)
 {
-    TFixedClock clock(EncodeDate(2026, 1, 1));
     TSocialSecurityData data;
-    FillCouple(data);
+    FillCouple(data, aMonthsLater);
     data.SetScenarioFreq(aFrequency);
     TSSCalcsAsync calcs(&data);
     int scenarios = 0;
@@ -100,6 +101,12 @@ void RunCouple(benchmark::State& state, TScenarioFrequency aFrequency)
         benchmark::DoNotOptimize(calcs.GeneratedScenarios().HighestIncome());
     }
     state.counters["scenarios"] = scenarios;
+}
+
+void RunCouple(benchmark::State& state, TScenarioFrequency aFrequency)
+{
+    TFixedClock clock(EncodeDate(2026, 1, 1));
+    RunCoupleGrid(state, aFrequency, 0);
 }
 
 void BM_ClaimingGridCoupleMonthly(benchmark::State& state)
@@ -124,19 +131,7 @@ void BM_ClaimingGridCoupleMonthlyOnTheSystemClock(benchmark::State& state)
 {
     Word y = 0, m = 0, d = 0;
     DecodeDate(Date(), y, m, d);
-    TSocialSecurityData data;
-    FillCouple(data, (y - 2026) * 12 + (m - 1));
-    data.SetScenarioFreq(sfMonthly);
-    TSSCalcsAsync calcs(&data);
-    int scenarios = 0;
-    for (auto _ : state)
-    {
-        calcs.Calculate();
-        calcs.WaitForRun();
-        scenarios = calcs.GeneratedScenarios().Count();
-        benchmark::DoNotOptimize(calcs.GeneratedScenarios().HighestIncome());
-    }
-    state.counters["scenarios"] = scenarios;
+    RunCoupleGrid(state, sfMonthly, (y - 2026) * 12 + (m - 1));
 }
 BENCHMARK(BM_ClaimingGridCoupleMonthlyOnTheSystemClock)
     ->Unit(benchmark::kMillisecond)

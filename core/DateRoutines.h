@@ -7,6 +7,7 @@
 #include "core/types/DateTime.h"
 
 #include <QString>
+#include <array>
 
 // ---------------------------------------------------------------- tables
 
@@ -19,6 +20,45 @@ extern const int DaysInYearTable[2];
 // The accepted range of dates of birth: 1 January 1920 .. 1 January 2007.
 inline constexpr TDateTime MinValidDate = 7306.0;    // EncodeDate(1920, 1, 1)
 inline constexpr TDateTime MaxValidDate = 39083.0;   // EncodeDate(2007, 1, 1)
+
+// ------------------------------------------------------ kept date parts
+
+// The year and month of aDate as DecodeDate gives them, for routines that
+// decode the month ends of a projection again on every projection: a
+// thread keeps the parts of the dates it decoded, one slot for each four
+// weeks of days (month ends, at least 28 days apart, take a slot each over
+// some forty years); a slot answers only for the very date it holds.
+inline void KeptYearAndMonth(TDateTime aDate, Word& aYear, Word& aMonth)
+{
+    struct TParts
+    {
+        TDateTime Date = -1;
+        Word Year = 0;
+        Word Month = 0;
+    };
+    constexpr int Slots = 512;
+    // Days from 1899-12-30 up to the year 9999.
+    constexpr TDateTime Latest = 2958465;
+    thread_local std::array<TParts, Slots> kept;
+    Word day = 0;
+    if (!(aDate >= 0 && aDate <= Latest))
+    {
+        DecodeDate(aDate, aYear, aMonth, day);
+        return;
+    }
+    // Unsigned: the date is not negative here, and the slot is then a
+    // multiplication and a mask.
+    TParts& slot = kept[static_cast<unsigned>(aDate) / 28u % static_cast<unsigned>(Slots)];
+    if (slot.Date != aDate)
+    {
+        Word year = 0;
+        Word month = 0;
+        DecodeDate(aDate, year, month, day);
+        slot = {aDate, year, month};
+    }
+    aYear = slot.Year;
+    aMonth = slot.Month;
+}
 
 // ------------------------------------------------ counting between dates
 

@@ -45,53 +45,11 @@ using namespace RetireSideFund;
 
 // ---------------------------------------------------------------- deposits
 
-namespace {
-
-// The year and month of a deposit's date as DecodeDate gives them. The
-// fund takes deposits on the month ends of the projection, the same ones
-// every projection, so a thread keeps the parts of the dates it decoded,
-// one slot for each four weeks of days (month ends, at least 28 days
-// apart, take a slot each over some forty years); a slot answers only for
-// the very date it holds.
-inline void DepositDateParts(TDateTime aDate, Word& aYear, Word& aMonth)
-{
-    struct TParts
-    {
-        TDateTime Date = -1;
-        Word Year = 0;
-        Word Month = 0;
-    };
-    constexpr int Slots = 512;
-    // Days from 1899-12-30 up to the year 9999.
-    constexpr TDateTime Latest = 2958465;
-    thread_local std::array<TParts, Slots> kept;
-    Word day = 0;
-    if (!(aDate >= 0 && aDate <= Latest))
-    {
-        DecodeDate(aDate, aYear, aMonth, day);
-        return;
-    }
-    // Unsigned: the date is not negative here, and the slot is then a
-    // multiplication and a mask.
-    TParts& slot = kept[static_cast<unsigned>(aDate) / 28u % static_cast<unsigned>(Slots)];
-    if (slot.Date != aDate)
-    {
-        Word year = 0;
-        Word month = 0;
-        DecodeDate(aDate, year, month, day);
-        slot = {aDate, year, month};
-    }
-    aYear = slot.Year;
-    aMonth = slot.Month;
-}
-
-}   // namespace
-
 TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
                                  Currency aDeposit)
     : FDate(aDate), FAct(aAct), FDeposit(aDeposit), FRequestType(aRequestType)
 {
-    DepositDateParts(aDate, FYear, FMonth);
+    KeptYearAndMonth(aDate, FYear, FMonth);
 }
 
 TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
@@ -158,9 +116,8 @@ TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TR
     // alone) rather than decoding the date again.
     const TSideFundActDep* last = IsEmpty() ? nullptr : FItems.back().get();
     const int lastDay = last ? SideFundWholeDay(last->Date()) : day;
-    TSideFundActDep* dep = last && lastDay == day
-                               ? SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit, *last)
-                               : SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
+    TSideFundActDep* dep = last && lastDay == day ? SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit, *last)
+                                                  : SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
     FSorted = false;
     if (last && day < lastDay)
         FDayOrder = false;
@@ -241,10 +198,10 @@ void TSideFundActDeps::DayRange(TDateTime aDate, int& aFirst, int& aLast) const
     if (!FDayOrder)
         return;
     const int day = SideFundWholeDay(aDate);
-    const auto from = std::lower_bound(FItems.begin(), FItems.end(), day,
-                                       [](const std::unique_ptr<TSideFundActDep>& a, int aDay) {
-                                           return SideFundWholeDay(a->Date()) < aDay;
-                                       });
+    const auto from =
+        std::lower_bound(FItems.begin(), FItems.end(), day, [](const std::unique_ptr<TSideFundActDep>& a, int aDay) {
+            return SideFundWholeDay(a->Date()) < aDay;
+        });
     const auto to = std::upper_bound(from, FItems.end(), day, [](int aDay, const std::unique_ptr<TSideFundActDep>& b) {
         return aDay < SideFundWholeDay(b->Date());
     });
@@ -262,8 +219,8 @@ void TSideFundActDeps::YearRange(int aYear, int& aFirst, int& aLast) const
     const auto from =
         std::lower_bound(FItems.begin(), FItems.end(), aYear,
                          [](const std::unique_ptr<TSideFundActDep>& a, int aY) { return a->Year() < aY; });
-    const auto to = std::upper_bound(
-        from, FItems.end(), aYear, [](int aY, const std::unique_ptr<TSideFundActDep>& b) { return aY < b->Year(); });
+    const auto to = std::upper_bound(from, FItems.end(), aYear,
+                                     [](int aY, const std::unique_ptr<TSideFundActDep>& b) { return aY < b->Year(); });
     aFirst = static_cast<int>(from - FItems.begin());
     aLast = static_cast<int>(to - FItems.begin());
 }
@@ -720,8 +677,7 @@ Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TReti
     Currency total;
     switch (aMoneyType)
     {
-    case rmtMonthly:
-    {
+    case rmtMonthly: {
         FDeposits.DayRange(aDate, first, last);
         const int day = SideFundWholeDay(aDate);
         for (int i = first; i < last; ++i)
@@ -733,8 +689,7 @@ Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TReti
         break;
     }
     case rmtAnnualTotal:
-    case rmtMonthlyAverage:
-    {
+    case rmtMonthlyAverage: {
         const int year = YearOf(aDate);
         FDeposits.YearRange(year, first, last);
         for (int i = first; i < last; ++i)

@@ -383,19 +383,25 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
     return record;
 }
 
-// IndexOfAct with the lookup by key of an index that holds every record
-// done here: the month step asks it for every account and month.
-inline int TRetireAccountIncomes::FindAct(const TRetireAccount* aAct) const
+inline int TRetireAccountIncomes::ByKeySlot(const TRetireAccount* aAct) const
 {
-    if (Count() < AccountIndexFrom || !aAct || FIndexed != Count() || FByHash)
-        return IndexOfAct(aAct);
     const auto at = static_cast<std::size_t>(static_cast<unsigned>(aAct->RecordKey() - FKeyBase));
     if (at >= FActSlots.size())
         return -1;
     const int position = FActSlots[at];
     if (position == NoSlot || FItems[static_cast<std::size_t>(position)]->Account() == aAct)
         return position;
-    return IndexedIndexOfAct(aAct);
+    return OtherUnderKey;
+}
+
+// IndexOfAct with the lookup by key of an index that holds every record
+// done here: the month step asks it for every account and month.
+inline int TRetireAccountIncomes::FindAct(const TRetireAccount* aAct) const
+{
+    if (Count() < AccountIndexFrom || !aAct || FIndexed != Count() || FByHash)
+        return IndexOfAct(aAct);
+    const int position = ByKeySlot(aAct);
+    return position != OtherUnderKey ? position : IndexedIndexOfAct(aAct);
 }
 
 TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
@@ -554,14 +560,8 @@ int TRetireAccountIncomes::IndexedIndexOfAct(const TRetireAccount* aAct) const
         IndexNewRecords();
     if (!FByHash)
     {
-        const auto at = static_cast<std::size_t>(static_cast<unsigned>(aAct->RecordKey() - FKeyBase));
-        if (at >= FActSlots.size())
-            return -1;
-        const int position = FActSlots[at];
-        if (position == NoSlot || FItems[static_cast<std::size_t>(position)]->Account() == aAct)
-            return position;
-        // Another account's record under aAct's key: not while both live.
-        return ScanForAct(aAct);
+        const int position = ByKeySlot(aAct);
+        return position != OtherUnderKey ? position : ScanForAct(aAct);
     }
     const std::size_t mask = FActSlots.size() - 1;
     for (std::size_t at = AccountSlotHash(aAct, mask);; at = (at + 1) & mask)

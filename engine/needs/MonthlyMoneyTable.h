@@ -327,6 +327,11 @@ private:
     static constexpr int AccountIndexFrom = 16;
     int IndexedIndexOfAct(const TRetireAccount* aAct) const;
     int FindAct(const TRetireAccount* aAct) const;
+    // By the key index (complete and not hashed): aAct's position, -1 when
+    // it has no record, OtherUnderKey when another account's record holds
+    // its key (not while both live: the caller searches otherwise).
+    static constexpr int OtherUnderKey = -2;
+    int ByKeySlot(const TRetireAccount* aAct) const;
     int ScanForAct(const TRetireAccount* aAct) const;
     void ForgetAccountIndex() const;
     void IndexNewRecords() const;
@@ -448,8 +453,8 @@ public:
                                      Currency aPreTaxIncome, Currency aTaxableIncome, Currency aAfterTaxIncome,
                                      Currency aNonTaxableIncome, Currency aBalance, const TTaxBracketTiers* aTaxTiers)
     {
-        return FAccounts1.Add(aAccount, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome,
-                              aNonTaxableIncome, aBalance, aTaxTiers);
+        return FAccounts1.Add(aAccount, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome,
+                              aBalance, aTaxTiers);
     }
     void AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome);
     // The record's AddBalance; nothing for an account without a record.

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -27,41 +27,6 @@ Currency NeedShareToCents(Currency aAmount, double aReciprocal)
 TDateTime DecemberThirtyFirst(int aYear)
 {
     return EncodeDate(aYear, 12, 31);
-}
-
-// The year and month of a row's date as DecodeDate gives them. Every
-// projection lays its month table out again on the same month ends, so a
-// thread keeps the parts of the dates it decoded, one slot for each four
-// weeks of days (month ends, at least 28 days apart, take a slot each over
-// some forty years); a slot answers only for the very date it holds.
-void RowDateParts(TDateTime aDate, Word& aYear, Word& aMonth)
-{
-    struct TParts
-    {
-        TDateTime Date = -1;
-        Word Year = 0;
-        Word Month = 0;
-    };
-    constexpr int Slots = 512;
-    // Days from 1899-12-30 up to the year 9999, where the table's dates lie.
-    constexpr TDateTime Latest = 2958465;
-    thread_local std::array<TParts, Slots> kept;
-    Word day = 0;
-    if (!(aDate >= 0 && aDate <= Latest))
-    {
-        DecodeDate(aDate, aYear, aMonth, day);
-        return;
-    }
-    TParts& slot = kept[static_cast<std::size_t>(static_cast<int>(aDate) / 28 % Slots)];
-    if (slot.Date != aDate)
-    {
-        Word year = 0;
-        Word month = 0;
-        DecodeDate(aDate, year, month, day);
-        slot = {aDate, year, month};
-    }
-    aYear = slot.Year;
-    aMonth = slot.Month;
 }
 
 }   // namespace
@@ -136,7 +101,7 @@ void TRetireIncomeNeed::Initialize(TDateTime aDate, TRetirementStatusSet aRetire
     if (aDate > 0)
     {
         FDate = aDate;
-        RowDateParts(aDate, FYear, FMonth);
+        KeptYearAndMonth(aDate, FYear, FMonth);
         FCalendarMonth = static_cast<TMonth>(FMonth - 1);
         FLeapYear = IsLeapYear(FYear);
     }
