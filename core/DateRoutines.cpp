@@ -100,17 +100,27 @@ int CalendarMonthsBetween(TDateTime aStart, TDateTime aEnd)
     return CountMonthsBetweenDates(aStart, aEnd);
 }
 
-int CountDayOfYearBetween(int aMonth, int aDay, TDateTime aStart, TDateTime aEnd)
+TAnniversaryStart AnniversariesFrom(int aMonth, int aDay, TDateTime aStart)
 {
-    YMD s = Decode(aStart);
-    YMD e = Decode(aEnd);
-    int n = e.Y - s.Y;
-    // The anniversary in aStart's year counts unless it falls before aStart.
-    int result = (aMonth < s.M || (aMonth == s.M && aDay < s.D)) ? n : n + 1;
+    const YMD s = Decode(aStart);
+    return {aMonth, aDay, s.Y, aMonth < s.M || (aMonth == s.M && aDay < s.D)};
+}
+
+int AnniversariesTo(const TAnniversaryStart& aStart, TDateTime aEnd)
+{
+    const YMD e = Decode(aEnd);
+    const int n = e.Y - aStart.Year;
+    // The anniversary in the start's year counts unless it falls before the start.
+    int result = aStart.BeforeStart ? n : n + 1;
     // The anniversary in aEnd's year does not count when it falls after aEnd.
-    if (e.M < aMonth || (e.M == aMonth && e.D < aDay))
+    if (e.M < aStart.Month || (e.M == aStart.Month && e.D < aStart.Day))
         --result;
     return result;
+}
+
+int CountDayOfYearBetween(int aMonth, int aDay, TDateTime aStart, TDateTime aEnd)
+{
+    return AnniversariesTo(AnniversariesFrom(aMonth, aDay, aStart), aEnd);
 }
 
 void RetireAgeFromDates(int& aYears, int& aMonth, TDateTime aBirth, TDateTime aRetire)

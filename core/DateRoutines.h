@@ -76,6 +76,19 @@ int CountMonthsBetweenDates(TDateTime aStart, TDateTime aEnd);
 int CalendarMonthsBetween(TDateTime aStart, TDateTime aEnd);
 // How many anniversaries aMonth/aDay fall within aStart..aEnd, both included.
 int CountDayOfYearBetween(int aMonth, int aDay, TDateTime aStart, TDateTime aEnd);
+// The same count in two halves, for a caller that counts from one start to
+// many ends: what the start gives (AnniversariesFrom), then the count to an
+// end (AnniversariesTo). CountDayOfYearBetween is the two in turn.
+struct TAnniversaryStart
+{
+    int Month = 0;
+    int Day = 0;
+    int Year = 0;
+    // Whether the anniversary in the start's year falls before the start.
+    bool BeforeStart = false;
+};
+TAnniversaryStart AnniversariesFrom(int aMonth, int aDay, TDateTime aStart);
+int AnniversariesTo(const TAnniversaryStart& aStart, TDateTime aEnd);
 // aYears := whole part of Years360Between(aBirth, aRetire);
 // aMonth := month(aBirth) + round(fraction x 12), less 12 when above 12.
 void RetireAgeFromDates(int& aYears, int& aMonth, TDateTime aBirth, TDateTime aRetire);

@@ -6,12 +6,12 @@
 #include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/ContribConfig.h"
-#include "engine/rules/FieldAccess.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RateTables.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/CentRounding.h"
+#include "engine/rules/FieldAccess.h"
 #include "engine/rules/RMDCalc.h"
 #include "engine/rules/RetireCalcSettings.h"
 #include "platform/trace/Trace.h"
@@ -506,21 +506,11 @@ int CashCOLARaises(TCashCOLAStart& aKept, TDateTime aDistStart, TDateTime aDate)
 {
     if (!aKept.Set || !(aKept.Start == aDistStart))
     {
-        int y, m, d;
-        DecodeDate(aDistStart, y, m, d);
-        aKept.Month = MonthOf(aDistStart + 1);
-        aKept.Year = y;
-        aKept.BeforeStart = aKept.Month < m || (aKept.Month == m && 1 < d);
+        aKept.Anniversary = AnniversariesFrom(MonthOf(aDistStart + 1), 1, aDistStart);
         aKept.Start = aDistStart;
         aKept.Set = true;
     }
-    // CountDayOfYearBetween(Month, 1, start, aDate) with the start's part kept.
-    int y, m, d;
-    DecodeDate(aDate, y, m, d);
-    int count = aKept.BeforeStart ? y - aKept.Year : y - aKept.Year + 1;
-    if (m < aKept.Month || (m == aKept.Month && d < 1))
-        --count;
-    return count - 1;
+    return AnniversariesTo(aKept.Anniversary, aDate) - 1;
 }
 
 Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPercentTaxable)

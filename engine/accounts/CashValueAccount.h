@@ -23,6 +23,7 @@
 // when the case uses the default payout method (TRetireCalcSettings), else
 // from the account's own values. Money is rounded to cents at every step
 // (growth, payout, fee), half to even.
+#include "core/DateRoutines.h"
 #include "engine/accounts/LastPower.h"
 #include "engine/accounts/RetireAccount.h"
 
@@ -40,10 +41,7 @@ struct TCashCOLAStart
 {
     bool Set = false;
     TDateTime Start = 0;
-    int Month = 0;
-    int Year = 0;
-    // Whether the anniversary in the start's year falls before the start.
-    bool BeforeStart = false;
+    TAnniversaryStart Anniversary;
 };
 int CashCOLARaises(TCashCOLAStart& aKept, TDateTime aDistStart, TDateTime aDate);
 
