@@ -658,16 +658,13 @@ Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TReti
                                                const TRetireAccountRequestTypeSet& aExclude,
                                                const TRetireAccountRequestTypeSet& aInclude, TDateTime aDate) const
 {
-    // The request types that count, as one mask: a type counts when
-    // aInclude is empty or holds it, and aExclude is empty or does not. A
-    // type beyond the sets' range is in neither, so it counts only when
-    // aInclude is empty.
-    const unsigned long long include = aInclude.ToMask();
-    const unsigned long long exclude = aExclude.ToMask();
-    const unsigned long long counted = (include != 0 ? include : ~0ULL) & ~exclude;
-    const auto typeCounts = [counted, include](TRetireAccountRequestType aType) {
-        const auto type = static_cast<unsigned long long>(aType);
-        return type < RetireAccountRequestTypeCount ? ((counted >> type) & 1) != 0 : include == 0;
+    // The request types that count, as one mask. A type beyond the sets'
+    // range is in neither, so it counts only when aInclude is empty.
+    const unsigned counted = PassingRequestTypes(aInclude, aExclude);
+    const bool includeAll = aInclude.IsEmpty();
+    const auto typeCounts = [counted, includeAll](TRetireAccountRequestType aType) {
+        const auto type = static_cast<unsigned>(aType);
+        return type < RetireAccountRequestTypeCount ? ((counted >> type) & 1) != 0 : includeAll;
     };
     // A month's or a year's deposits stand together in the list (it is in
     // day order as the loop records them): only those are read, not every

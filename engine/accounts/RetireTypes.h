@@ -27,6 +27,15 @@ enum TRetireAccountRequestType
 inline constexpr int RetireAccountRequestTypeHigh = rartGuaranteedAdj;
 inline constexpr int RetireAccountRequestTypeCount = RetireAccountRequestTypeHigh + 1;
 using TRetireAccountRequestTypeSet = TSet<TRetireAccountRequestType, 8>;
+// The request types a filter lets through, bit n for ordinal n: those aInclude
+// holds (every type when it is empty) that aExclude does not hold.
+inline unsigned PassingRequestTypes(const TRetireAccountRequestTypeSet& aInclude,
+                                    const TRetireAccountRequestTypeSet& aExclude)
+{
+    constexpr unsigned all = (1u << RetireAccountRequestTypeCount) - 1;
+    const unsigned include = aInclude.IsEmpty() ? all : static_cast<unsigned>(aInclude.ToMask());
+    return include & ~static_cast<unsigned>(aExclude.ToMask()) & all;
+}
 
 // When an account starts to distribute, and what its start value holds.
 enum TSavingsDistStartMethods

@@ -337,15 +337,6 @@ private:
     void IndexNewRecords() const;
     bool IndexByKeys() const;
     void IndexByHash() const;
-    // The request types a filter lets through (an empty aInclude passes
-    // every type), bit n for ordinal n.
-    static unsigned PassingRequestTypes(const TRetireAccountRequestTypeSet& aInclude,
-                                        const TRetireAccountRequestTypeSet& aExclude)
-    {
-        constexpr unsigned all = (1u << RetireAccountRequestTypeCount) - 1;
-        const unsigned include = aInclude.IsEmpty() ? all : static_cast<unsigned>(aInclude.ToMask());
-        return include & ~static_cast<unsigned>(aExclude.ToMask()) & all;
-    }
     // GetTotalIncome summed record by record.
     Currency RecordsIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
                            TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const;
