@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -60,18 +61,29 @@ TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireA
 
 namespace {
 
-// A new entry built from aArgs, in the room of a spare one when there is
-// one; the caller's list takes it over. Inline: every deposit makes one
-// or two.
-template <typename T, typename... TArgs>
-[[gnu::always_inline]] inline T* SideFundNewEntry(std::vector<std::unique_ptr<T>>& aSpare, TArgs&&... aArgs)
+// An entry taken out earlier for the caller to fill, or nullptr when there
+// is none.
+template <typename T>
+[[gnu::always_inline]] inline std::unique_ptr<T> SideFundSpareEntry(std::vector<std::unique_ptr<T>>& aSpare)
 {
     if (aSpare.empty())
-        return new T(std::forward<TArgs>(aArgs)...);
-    T* entry = aSpare.back().release();
+        return nullptr;
+    std::unique_ptr<T> entry = std::move(aSpare.back());
     aSpare.pop_back();
-    *entry = T(std::forward<TArgs>(aArgs)...);
     return entry;
+}
+
+// Every entry of aItems into aSpare, aItems left empty. A spare is filled
+// afresh before it is used again, so their order is no one's concern: the
+// shorter of the two lists moves onto the longer (the current year's list
+// empties every projection year, the run's every projection).
+template <typename T>
+void SideFundToSpares(std::vector<std::unique_ptr<T>>& aItems, std::vector<std::unique_ptr<T>>& aSpare)
+{
+    if (aSpare.size() < aItems.size())
+        aSpare.swap(aItems);
+    aSpare.insert(aSpare.end(), std::make_move_iterator(aItems.begin()), std::make_move_iterator(aItems.end()));
+    aItems.clear();
 }
 
 }   // namespace
@@ -84,22 +96,24 @@ int TSideFundActDeps::Add(TSideFundActDep* aItem)
     return TObjectList<TSideFundActDep>::Add(aItem);
 }
 
-TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
-                                       Currency aDeposit)
+// Inline: every deposit of the withdrawal loop passes here, from the
+// fund's RecordDeposit.
+[[gnu::always_inline]] inline TSideFundActDep* TSideFundActDeps::AddOfDay(int aDay, TDateTime aDate,
+                                                                          TRetireAccount* aAct,
+                                                                          TRetireAccountRequestType aRequestType,
+                                                                          Currency aDeposit)
 {
-    const int day = SideFundWholeDay(aDate);
     if (FUniqueKeys && FDayOrder)
     {
-        // GetIndexOf's search of a list in day order, here where every
-        // deposit of the loop passes: from the end, to the first entry of
-        // an earlier day.
+        // GetIndexOf's search of a list in day order: from the end, to the
+        // first entry of an earlier day.
         for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
         {
             TSideFundActDep* dep = it->get();
             const int depDay = SideFundWholeDay(dep->Date());
-            if (depDay < day)
+            if (depDay < aDay)
                 break;
-            if (depDay == day && dep->Act() == aAct && dep->RequestType() == aRequestType)
+            if (depDay == aDay && dep->Act() == aAct && dep->RequestType() == aRequestType)
             {
                 dep->AddDeposit(aDeposit);
                 return dep;
@@ -115,14 +129,40 @@ TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TR
     // last entry's day takes its year and month (they follow from the day
     // alone) rather than decoding the date again.
     const TSideFundActDep* last = IsEmpty() ? nullptr : FItems.back().get();
-    const int lastDay = last ? SideFundWholeDay(last->Date()) : day;
-    TSideFundActDep* dep = last && lastDay == day ? SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit, *last)
-                                                  : SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
+    const int lastDay = last ? SideFundWholeDay(last->Date()) : aDay;
+    Word year = 0;
+    Word month = 0;
+    if (last && lastDay == aDay)
+    {
+        year = last->FYear;
+        month = last->FMonth;
+    }
+    else
+        KeptYearAndMonth(aDate, year, month);
+    std::unique_ptr<TSideFundActDep> entry = SideFundSpareEntry(FSpare);
+    if (entry)
+    {
+        entry->FDate = aDate;
+        entry->FYear = year;
+        entry->FMonth = month;
+        entry->FAct = aAct;
+        entry->FDeposit = aDeposit;
+        entry->FRequestType = aRequestType;
+    }
+    else
+        entry.reset(new TSideFundActDep(aDate, year, month, aAct, aRequestType, aDeposit));
     FSorted = false;
-    if (last && day < lastDay)
+    if (last && aDay < lastDay)
         FDayOrder = false;
-    TObjectList<TSideFundActDep>::Add(dep);
+    TSideFundActDep* dep = entry.get();
+    FItems.push_back(std::move(entry));
     return dep;
+}
+
+TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
+                                       Currency aDeposit)
+{
+    return AddOfDay(SideFundWholeDay(aDate), aDate, aAct, aRequestType, aDeposit);
 }
 
 void TSideFundActDeps::Insert(int aIndex, TSideFundActDep* aItem)
@@ -134,17 +174,7 @@ void TSideFundActDeps::Insert(int aIndex, TSideFundActDep* aItem)
 
 void TSideFundActDeps::Clear()
 {
-    // A run uses up the spares of the one before as a rule: the entries
-    // then become the spares whole, in the order a move one by one gives.
-    if (FSpare.empty())
-        FSpare.swap(FItems);
-    else
-    {
-        FSpare.reserve(FSpare.size() + FItems.size());
-        for (std::unique_ptr<TSideFundActDep>& item : FItems)
-            FSpare.push_back(std::move(item));
-    }
-    FItems.clear();
+    SideFundToSpares(FItems, FSpare);
     FUniqueKeys = true;
     FDayOrder = true;
 }
@@ -272,17 +302,32 @@ int TSideFundCurrYearActDeposits::AddInDayOrder(TSideFundCurrYearActDeposit* aIt
     return IndexOf(aItem);
 }
 
-TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, TRetireAccount* aAct,
-                                                               TRetireAccountRequestType aRequestType,
-                                                               Currency aDeposit)
+// Inline: every deposit of the withdrawal loop passes here, from the
+// fund's RecordDeposit.
+[[gnu::always_inline]] inline TSideFundCurrYearActDeposit*
+TSideFundCurrYearActDeposits::AddOfDay(int aDay, TDateTime aDate, TRetireAccount* aAct,
+                                       TRetireAccountRequestType aRequestType, Currency aDeposit)
 {
-    const int day = SideFundWholeDay(aDate);
+    // A new entry: one taken out earlier, filled afresh, when there is one.
+    auto newEntry = [&]() {
+        std::unique_ptr<TSideFundCurrYearActDeposit> entry = SideFundSpareEntry(FSpare);
+        if (entry)
+        {
+            entry->FDate = aDate;
+            entry->FAct = aAct;
+            entry->FDepositOnDate = aDeposit;
+            entry->FRequestType = aRequestType;
+        }
+        else
+            entry = std::make_unique<TSideFundCurrYearActDeposit>(aDate, aAct, aRequestType, aDeposit);
+        return entry;
+    };
     if (FDayOrder && FUniqueKeys)
     {
         // The entries of the day stand together, at the end when the day
         // is the latest; at most one of them is the account's.
         auto it = FItems.end();
-        while (it != FItems.begin() && SideFundWholeDay((*(it - 1))->Date()) > day)
+        while (it != FItems.begin() && SideFundWholeDay((*(it - 1))->Date()) > aDay)
             --it;
         // After the entries of the day and before: where AddInDayOrder
         // would put a new one (the list is in day order).
@@ -290,7 +335,7 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
         for (; it != FItems.begin(); --it)
         {
             TSideFundCurrYearActDeposit* dep = (it - 1)->get();
-            if (SideFundWholeDay(dep->Date()) < day)
+            if (SideFundWholeDay(dep->Date()) < aDay)
                 break;
             if (dep->Act() == aAct)
             {
@@ -298,20 +343,30 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
                 return dep;
             }
         }
-        TSideFundCurrYearActDeposit* dep = SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
-        FItems.emplace(at, dep);
+        std::unique_ptr<TSideFundCurrYearActDeposit> entry = newEntry();
+        TSideFundCurrYearActDeposit* dep = entry.get();
+        if (at == FItems.end())
+            FItems.push_back(std::move(entry));
+        else
+            FItems.insert(at, std::move(entry));
         return dep;
     }
-    else
-        for (TSideFundCurrYearActDeposit* dep : *this)
-            if (dep->Act() == aAct && SideFundWholeDay(dep->Date()) == day)
-            {
-                dep->SetDepositOnDate(dep->DepositOnDate() + aDeposit);
-                return dep;
-            }
-    TSideFundCurrYearActDeposit* dep = SideFundNewEntry(FSpare, aDate, aAct, aRequestType, aDeposit);
+    for (TSideFundCurrYearActDeposit* dep : *this)
+        if (dep->Act() == aAct && SideFundWholeDay(dep->Date()) == aDay)
+        {
+            dep->SetDepositOnDate(dep->DepositOnDate() + aDeposit);
+            return dep;
+        }
+    TSideFundCurrYearActDeposit* dep = newEntry().release();
     AddInDayOrder(dep);
     return dep;
+}
+
+TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, TRetireAccount* aAct,
+                                                               TRetireAccountRequestType aRequestType,
+                                                               Currency aDeposit)
+{
+    return AddOfDay(SideFundWholeDay(aDate), aDate, aAct, aRequestType, aDeposit);
 }
 
 void TSideFundCurrYearActDeposits::Insert(int aIndex, TSideFundCurrYearActDeposit* aItem)
@@ -342,10 +397,7 @@ void TSideFundCurrYearActDeposits::Sort(
 
 void TSideFundCurrYearActDeposits::Clear()
 {
-    FSpare.reserve(FSpare.size() + FItems.size());
-    for (std::unique_ptr<TSideFundCurrYearActDeposit>& item : FItems)
-        FSpare.push_back(std::move(item));
-    FItems.clear();
+    SideFundToSpares(FItems, FSpare);
     FDayOrder = true;
     FUniqueKeys = true;
 }
@@ -562,6 +614,7 @@ void TRetireSideFundAct::RecordDeposit(TRetireAccount* aAct, TRetireAccountReque
     // The fund first: a date the months cannot take raises before either
     // list records the deposit.
     TActRetireMonths& months = MonthlyValues();
+    const int day = SideFundWholeDay(aDate);
     if (months.IsEmpty())
         FPendingBalance += aDeposit;
     else
@@ -571,14 +624,13 @@ void TRetireSideFundAct::RecordDeposit(TRetireAccount* aAct, TRetireAccountReque
         // of an earlier one, the rows (in date order) hold that day there
         // alone, and the search would find it; any other date is searched.
         const int last = months.Count() - 1;
-        const int day = SideFundWholeDay(aDate);
         if (months.Items(last)->DateInt() == day && (last == 0 || months.Items(last - 1)->DateInt() < day))
             months.DepositFundsByIdx(last, false, radtDeposit, aDeposit);
         else
             months.DepositFundsByDate(aDate, false, radtDeposit, aDeposit);
     }
-    FDeposits.Add(aDate, aAct, aRequestType, aDeposit);
-    FCurrYearDeposits.Add(aDate, aAct, aRequestType, aDeposit);
+    FDeposits.AddOfDay(day, aDate, aAct, aRequestType, aDeposit);
+    FCurrYearDeposits.AddOfDay(day, aDate, aAct, aRequestType, aDeposit);
 }
 
 Currency TRetireSideFundAct::WithdrawForNeed(Currency& aBalance, std::vector<int>& aUsed, Currency aNeed,

@@ -50,6 +50,14 @@ public:
     TRetireAccountRequestType RequestType() const { return FRequestType; }
 
 private:
+    // The run's list works the year and month out before it takes an entry,
+    // and fills an entry it reuses field by field.
+    friend class TSideFundActDeps;
+    TSideFundActDep(TDateTime aDate, Word aYear, Word aMonth, TRetireAccount* aAct,
+                    TRetireAccountRequestType aRequestType, Currency aDeposit)
+        : FDate(aDate), FYear(aYear), FMonth(aMonth), FAct(aAct), FDeposit(aDeposit), FRequestType(aRequestType)
+    {}
+
     TDateTime FDate;
     Word FYear = 0;
     Word FMonth = 0;
@@ -88,6 +96,13 @@ public:
     void Clear();
 
 private:
+    friend class TRetireSideFundAct;
+
+    // Add by date, account and type, for aDate's whole day aDay: the fund
+    // works the day out once for both lists.
+    TSideFundActDep* AddOfDay(int aDay, TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
+                              Currency aDeposit);
+
     bool FSorted = false;
     // Every entry came through Add by date, account and type, so no two
     // share those: the first entry of a kind is also the last, which a
@@ -118,6 +133,9 @@ public:
     TRetireAccountRequestType RequestType() const { return FRequestType; }
 
 private:
+    // The current year's list fills an entry it reuses field by field.
+    friend class TSideFundCurrYearActDeposits;
+
     TDateTime FDate;
     TRetireAccount* FAct;
     Currency FDepositOnDate;
@@ -147,7 +165,12 @@ public:
     Currency TotalDeposits() const;
 
 private:
+    friend class TRetireSideFundAct;
+
     int AddInDayOrder(TSideFundCurrYearActDeposit* aItem);
+    // Add by date and account, for aDate's whole day aDay.
+    TSideFundCurrYearActDeposit* AddOfDay(int aDay, TDateTime aDate, TRetireAccount* aAct,
+                                          TRetireAccountRequestType aRequestType, Currency aDeposit);
 
     // Every entry came through Add, so the list is in day order without
     // checking it again: a month of many accounts adds its deposits in
