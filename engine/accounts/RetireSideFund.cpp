@@ -515,7 +515,7 @@ long double TRetireSideFundAct::GetGrowthFactor(int aDays, bool aLeap) const
 void TRetireSideFundAct::Calculate()
 {
     TRetireAccount::Calculate();
-    FCurrYearDeposits.Clear();
+    ClearCurrYearDeposits();
     FDeposits.Clear();
     MonthlyValues().Clear();
     const TDateTime start = ActMgr() ? ActMgr()->EarliestRetireDate() : 0;
@@ -630,13 +630,40 @@ void TRetireSideFundAct::RecordDeposit(TRetireAccount* aAct, TRetireAccountReque
             months.DepositFundsByDate(aDate, false, radtDeposit, aDeposit);
     }
     FDeposits.AddOfDay(day, aDate, aAct, aRequestType, aDeposit);
-    FCurrYearDeposits.AddOfDay(day, aDate, aAct, aRequestType, aDeposit);
+    FCurrYearPending.push_back({aDate, aAct, aDeposit, aRequestType, day});
+}
+
+void TRetireSideFundAct::TakeCurrYearPending() const
+{
+    for (const TCurrYearPending& dep : FCurrYearPending)
+        FCurrYearDeposits.AddOfDay(dep.Day, dep.Date, dep.Act, dep.RequestType, dep.Deposit);
+    FCurrYearPending.clear();
+}
+
+void TRetireSideFundAct::ClearCurrYearDeposits()
+{
+    // What waits would go into the list only to be cleared with it.
+    FCurrYearPending.clear();
+    FCurrYearDeposits.Clear();
+}
+
+bool TRetireSideFundAct::HasDepositsForDate(TDateTime aDate) const
+{
+    TakeCurrYearPending();
+    return FCurrYearDeposits.HasDepositsForDate(aDate);
+}
+
+const TSideFundCurrYearActDeposits& TRetireSideFundAct::CurrYearDeposits() const
+{
+    TakeCurrYearPending();
+    return FCurrYearDeposits;
 }
 
 Currency TRetireSideFundAct::WithdrawForNeed(Currency& aBalance, std::vector<int>& aUsed, Currency aNeed,
                                              TDateTime aDate)
 {
     aUsed.clear();
+    TakeCurrYearPending();
     TActRetireMonths& months = MonthlyValues();
     if (months.IsEmpty() || months.Last()->Balance() <= Currency())
         return Currency();
@@ -686,6 +713,7 @@ Currency TRetireSideFundAct::WithdrawForNeed(Currency& aBalance, std::vector<int
 
 void TRetireSideFundAct::ComputeYearEndAdjBalances(TSideFundActAdjBalances& aBalances)
 {
+    TakeCurrYearPending();
     TActRetireMonths& months = MonthlyValues();
     if (months.IsEmpty())
         return;

@@ -267,9 +267,9 @@ public:
     void SetPendingBalance(Currency aValue) { FPendingBalance = aValue; }
 
     // The driver empties the current-year list at the start of every year.
-    void ClearCurrYearDeposits() { FCurrYearDeposits.Clear(); }
+    void ClearCurrYearDeposits();
     bool HasDeposits() const { return !FDeposits.IsEmpty(); }
-    bool HasDepositsForDate(TDateTime aDate) const { return FCurrYearDeposits.HasDepositsForDate(aDate); }
+    bool HasDepositsForDate(TDateTime aDate) const;
     // A month's excess income from aAct; nothing for 0 or less.
     void RecordDeposit(TRetireAccount* aAct, TRetireAccountRequestType aRequestType, Currency aDeposit,
                        TDateTime aDate);
@@ -293,10 +293,16 @@ public:
     long double DailyFactor(bool aLeap) const { return FDailyFactor[aLeap ? 1 : 0]; }
 
     const TSideFundActDeps& Deposits() const { return FDeposits; }
-    const TSideFundCurrYearActDeposits& CurrYearDeposits() const { return FCurrYearDeposits; }
+    // The current year's list with every deposit recorded so far; a
+    // deposit recorded after the call goes into it when it is next asked
+    // for (or read by the fund itself).
+    const TSideFundCurrYearActDeposits& CurrYearDeposits() const;
 
 private:
     void FillFactors();
+    // Puts the deposits recorded since the current year's list was last
+    // read into it, in the order they came, as RecordDeposit would have.
+    void TakeCurrYearPending() const;
 
     static constexpr int GrowthTableLow = 2;
     static constexpr int GrowthTableHigh = 366;
@@ -308,6 +314,21 @@ private:
     // The rate the factors above were worked out for (none yet).
     double FFactorsROR = std::numeric_limits<double>::quiet_NaN();
     Currency FPendingBalance;
-    TSideFundCurrYearActDeposits FCurrYearDeposits;
+    // A deposit of the current year waiting to go into FCurrYearDeposits.
+    struct TCurrYearPending
+    {
+        TDateTime Date;
+        TRetireAccount* Act;
+        Currency Deposit;
+        TRetireAccountRequestType RequestType;
+        int Day;
+    };
+    // The current year's list is read far less often than a deposit comes
+    // (a projection whose income stays over the need never reads it): the
+    // deposits wait here, and every reader of the list (all in this class)
+    // puts them in first. Like the rest of the fund, it is read by the
+    // projection that fills it, one thread at a time.
+    mutable std::vector<TCurrYearPending> FCurrYearPending;
+    mutable TSideFundCurrYearActDeposits FCurrYearDeposits;
     TSideFundActDeps FDeposits;
 };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -1070,6 +1071,99 @@ TEST_F(SideFund, YearEndNeverHandsBackMoreThanTheFundHolds)
     fund.ComputeYearEndAdjBalances(adj);
     EXPECT_EQ(adj.ByAct(&savings)->Balance(), Money(118.49));
     EXPECT_EQ(Balance(2030, 3), Currency());
+}
+
+// ------------------------------------ the current year's deposits, read
+
+// Each way the current year's deposits are read, as a sum of money: it must
+// see every deposit recorded before it, those after an earlier read too.
+TEST_F(SideFund, EveryReaderOfTheCurrentYearSeesEachDepositRecordedBeforeIt)
+{
+    struct TCase
+    {
+        const char* what;
+        std::function<Currency(TRetireSideFundAct&)> read;
+        double first;    // after 100 (savings) and 50 (pension) in March
+        double second;   // after 7 more (savings) in March and 5 (pension) in April
+    };
+    const TCase cases[] = {
+        {"the list", [](TRetireSideFundAct& f) { return f.CurrYearDeposits().TotalDeposits(); }, 150, 162},
+        {"the list's entries", [](TRetireSideFundAct& f) { return Money(f.CurrYearDeposits().Count()); }, 2, 3},
+        {"deposits for March",
+         [](TRetireSideFundAct& f) { return Money(f.HasDepositsForDate(MonthEnd(2030, 3)) ? 1 : 0); }, 1, 1},
+        {"deposits for February",
+         [](TRetireSideFundAct& f) { return Money(f.HasDepositsForDate(MonthEnd(2030, 2)) ? 1 : 0); }, 0, 0},
+        // No growth: need is paid from the deposits as they were made, up to
+        // what March's deposits hold (later ones cannot pay it).
+        {"need paid in March",
+         [](TRetireSideFundAct& f) {
+             Currency balance;
+             std::vector<int> used;
+             return f.WithdrawForNeed(balance, used, Money(140), MonthEnd(2030, 3));
+         },
+         140, 17},
+        {"the year-end hand-back",
+         [](TRetireSideFundAct& f) {
+             TSideFundActAdjBalances adj;
+             f.ComputeYearEndAdjBalances(adj);
+             Currency total;
+             for (const TSideFundActAdjBalance* a : adj)
+                 total += a->Balance();
+             return total;
+         },
+         150, 12},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TRetireSideFundAct f(&mgr);
+        AddMonths(2030, 1, 3, f);
+        f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 3));
+        f.RecordDeposit(&pension, rartUnrestrictedNeed, Money(50), MonthEnd(2030, 3));
+        EXPECT_EQ(c.read(f), Money(c.first));
+        f.RecordDeposit(&savings, rartRequired, Money(7), MonthEnd(2030, 3));
+        AddMonth(2030, 4, f);
+        f.RecordDeposit(&pension, rartUnrestrictedNeed, Money(5), MonthEnd(2030, 4));
+        EXPECT_EQ(c.read(f), Money(c.second));
+        // A deposit of the same day and account as one read before joins
+        // its entry.
+        const int entries = f.CurrYearDeposits().Count();
+        f.RecordDeposit(&pension, rartRequired, Money(1), MonthEnd(2030, 4));
+        EXPECT_EQ(f.CurrYearDeposits().Count(), entries);
+        EXPECT_EQ(f.CurrYearDeposits().Last()->DepositOnDate(), Money(6));
+    }
+}
+
+// Emptying the current year (a new projection year, a new run) drops the
+// deposits not yet read as well; the run's list keeps them.
+TEST_F(SideFund, ANewYearOrRunStartsTheCurrentYearEmptyWhateverWasNotYetRead)
+{
+    for (const bool newRun : {false, true})
+    {
+        SCOPED_TRACE(newRun ? "a new run" : "a new year");
+        TRetireSideFundAct f(&mgr);
+        AddMonths(2030, 11, 12, f);
+        f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 11));
+        ASSERT_EQ(f.CurrYearDeposits().Count(), 1);
+        f.RecordDeposit(&pension, rartUnrestrictedNeed, Money(50), MonthEnd(2030, 12));
+        if (newRun)
+        {
+            f.Calculate();
+            EXPECT_FALSE(f.HasDeposits());
+        }
+        else
+        {
+            f.ClearCurrYearDeposits();
+            EXPECT_EQ(f.Deposits().Count(), 2);
+        }
+        EXPECT_FALSE(f.HasDepositsForDate(MonthEnd(2031, 1)));
+        EXPECT_EQ(f.CurrYearDeposits().Count(), 0);
+        AddMonth(2031, 1, f);
+        f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(3), MonthEnd(2031, 1));
+        ASSERT_EQ(f.CurrYearDeposits().Count(), 1);
+        EXPECT_EQ(f.CurrYearDeposits().TotalDeposits(), Money(3));
+        EXPECT_EQ(f.CurrYearDeposits().First()->Act(), &savings);
+    }
 }
 
 // -------------------------------------------------------------- a new run
