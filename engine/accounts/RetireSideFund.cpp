@@ -515,7 +515,10 @@ long double TRetireSideFundAct::GetGrowthFactor(int aDays, bool aLeap) const
 void TRetireSideFundAct::Calculate()
 {
     TRetireAccount::Calculate();
-    ClearCurrYearDeposits();
+    FLog.clear();
+    FRunTaken = 0;
+    FYearTaken = 0;
+    FCurrYearDeposits.Clear();
     FDeposits.Clear();
     MonthlyValues().Clear();
     const TDateTime start = ActMgr() ? ActMgr()->EarliestRetireDate() : 0;
@@ -629,22 +632,38 @@ void TRetireSideFundAct::RecordDeposit(TRetireAccount* aAct, TRetireAccountReque
         else
             months.DepositFundsByDate(aDate, false, radtDeposit, aDeposit);
     }
-    FDeposits.AddOfDay(day, aDate, aAct, aRequestType, aDeposit);
-    FCurrYearPending.push_back({aDate, aAct, aDeposit, aRequestType, day});
+    FLog.push_back({aDate, aAct, aDeposit, aRequestType, day});
+}
+
+void TRetireSideFundAct::TakeRunPending() const
+{
+    for (; FRunTaken < FLog.size(); ++FRunTaken)
+    {
+        const TLoggedDeposit& dep = FLog[FRunTaken];
+        FDeposits.AddOfDay(dep.Day, dep.Date, dep.Act, dep.RequestType, dep.Deposit);
+    }
 }
 
 void TRetireSideFundAct::TakeCurrYearPending() const
 {
-    for (const TCurrYearPending& dep : FCurrYearPending)
+    for (; FYearTaken < FLog.size(); ++FYearTaken)
+    {
+        const TLoggedDeposit& dep = FLog[FYearTaken];
         FCurrYearDeposits.AddOfDay(dep.Day, dep.Date, dep.Act, dep.RequestType, dep.Deposit);
-    FCurrYearPending.clear();
+    }
 }
 
 void TRetireSideFundAct::ClearCurrYearDeposits()
 {
     // What waits would go into the list only to be cleared with it.
-    FCurrYearPending.clear();
+    FYearTaken = FLog.size();
     FCurrYearDeposits.Clear();
+}
+
+const TSideFundActDeps& TRetireSideFundAct::Deposits() const
+{
+    TakeRunPending();
+    return FDeposits;
 }
 
 bool TRetireSideFundAct::HasDepositsForDate(TDateTime aDate) const
@@ -746,12 +765,22 @@ Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TReti
         const auto type = static_cast<unsigned>(aType);
         return type < RetireAccountRequestTypeCount ? ((counted >> type) & 1) != 0 : includeAll;
     };
+    Currency total;
+    if (aMoneyType == rmtRetireAverage)
+    {
+        // Every deposit went into the run's entry of its account and type
+        // whole, so the log's deposits add up to what the entries hold.
+        for (const TLoggedDeposit& dep : FLog)
+            if (dep.Act == aAct && typeCounts(dep.RequestType))
+                total += dep.Deposit;
+        return total;
+    }
     // A month's or a year's deposits stand together in the list (it is in
     // day order as the loop records them): only those are read, not every
     // deposit of the run, for each account and month a page shows.
+    TakeRunPending();
     int first = 0;
     int last = FDeposits.Count();
-    Currency total;
     switch (aMoneyType)
     {
     case rmtMonthly: {
@@ -777,10 +806,7 @@ Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TReti
         }
         break;
     }
-    case rmtRetireAverage:
-        for (const TSideFundActDep* dep : FDeposits)
-            if (dep->Act() == aAct && typeCounts(dep->RequestType()))
-                total += dep->Deposit();
+    case rmtRetireAverage:   // summed from the log above
         break;
     }
     return total;

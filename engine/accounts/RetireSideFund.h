@@ -40,8 +40,6 @@ public:
     TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType, Currency aDeposit,
                     const TSideFundActDep& aSameDay);
 
-    void AddDeposit(Currency aDeposit) { FDeposit += aDeposit; }
-
     TDateTime Date() const { return FDate; }
     Word Year() const { return FYear; }
     Word Month() const { return FMonth; }
@@ -51,8 +49,10 @@ public:
 
 private:
     // The run's list works the year and month out before it takes an entry,
-    // and fills an entry it reuses field by field.
+    // fills an entry it reuses field by field and alone adds to an entry:
+    // an entry holds the sum of the deposits that went into it.
     friend class TSideFundActDeps;
+    void AddDeposit(Currency aDeposit) { FDeposit += aDeposit; }
     TSideFundActDep(TDateTime aDate, Word aYear, Word aMonth, TRetireAccount* aAct,
                     TRetireAccountRequestType aRequestType, Currency aDeposit)
         : FDate(aDate), FYear(aYear), FMonth(aMonth), FAct(aAct), FDeposit(aDeposit), FRequestType(aRequestType)
@@ -268,7 +268,7 @@ public:
 
     // The driver empties the current-year list at the start of every year.
     void ClearCurrYearDeposits();
-    bool HasDeposits() const { return !FDeposits.IsEmpty(); }
+    bool HasDeposits() const { return !FLog.empty(); }
     bool HasDepositsForDate(TDateTime aDate) const;
     // A month's excess income from aAct; nothing for 0 or less.
     void RecordDeposit(TRetireAccount* aAct, TRetireAccountRequestType aRequestType, Currency aDeposit,
@@ -292,16 +292,17 @@ public:
     long double GetGrowthFactor(int aDays, bool aLeap) const;
     long double DailyFactor(bool aLeap) const { return FDailyFactor[aLeap ? 1 : 0]; }
 
-    const TSideFundActDeps& Deposits() const { return FDeposits; }
-    // The current year's list with every deposit recorded so far; a
-    // deposit recorded after the call goes into it when it is next asked
-    // for (or read by the fund itself).
+    // The run's and the current year's lists with every deposit recorded so
+    // far; a deposit recorded after the call goes into them when they are
+    // next asked for (or read by the fund itself).
+    const TSideFundActDeps& Deposits() const;
     const TSideFundCurrYearActDeposits& CurrYearDeposits() const;
 
 private:
     void FillFactors();
-    // Puts the deposits recorded since the current year's list was last
-    // read into it, in the order they came, as RecordDeposit would have.
+    // Put the deposits of the log not yet in the run's (the current year's)
+    // list into it, in the order they came, as RecordDeposit would have.
+    void TakeRunPending() const;
     void TakeCurrYearPending() const;
 
     static constexpr int GrowthTableLow = 2;
@@ -314,8 +315,8 @@ private:
     // The rate the factors above were worked out for (none yet).
     double FFactorsROR = std::numeric_limits<double>::quiet_NaN();
     Currency FPendingBalance;
-    // A deposit of the current year waiting to go into FCurrYearDeposits.
-    struct TCurrYearPending
+    // One deposit as RecordDeposit took it.
+    struct TLoggedDeposit
     {
         TDateTime Date;
         TRetireAccount* Act;
@@ -323,12 +324,18 @@ private:
         TRetireAccountRequestType RequestType;
         int Day;
     };
-    // The current year's list is read far less often than a deposit comes
-    // (a projection whose income stays over the need never reads it): the
-    // deposits wait here, and every reader of the list (all in this class)
-    // puts them in first. Like the rest of the fund, it is read by the
-    // projection that fills it, one thread at a time.
-    mutable std::vector<TCurrYearPending> FCurrYearPending;
+    // Every deposit of the run, in the order it came. The two lists are
+    // read far less often than a deposit comes (a projection whose income
+    // stays over the need reads neither but for the whole run's sums, which
+    // the log gives as well): the deposits go into them when they are read,
+    // and every reader (all in this class) puts them in first. Like the
+    // rest of the fund, they are read by the projection that fills them,
+    // one thread at a time.
+    std::vector<TLoggedDeposit> FLog;
+    // How many of the log's deposits are in the run's list, and how many
+    // the current year's list has had (put in, or cleared with it).
+    mutable std::size_t FRunTaken = 0;
+    mutable std::size_t FYearTaken = 0;
     mutable TSideFundCurrYearActDeposits FCurrYearDeposits;
-    TSideFundActDeps FDeposits;
+    mutable TSideFundActDeps FDeposits;
 };

@@ -1075,10 +1075,17 @@ TEST_F(SideFund, YearEndNeverHandsBackMoreThanTheFundHolds)
 
 // ------------------------------------ the current year's deposits, read
 
-// Each way the current year's deposits are read, as a sum of money: it must
-// see every deposit recorded before it, those after an earlier read too.
-TEST_F(SideFund, EveryReaderOfTheCurrentYearSeesEachDepositRecordedBeforeIt)
+// Each way the run's and the current year's deposits are read, as a sum of
+// money: it must see every deposit recorded before it, those after an
+// earlier read too.
+TEST_F(SideFund, EveryReaderOfTheDepositsSeesEachDepositRecordedBeforeIt)
 {
+    // Both accounts' deposits of the kind, the month and the year those of
+    // March 2030.
+    auto runDeposits = [this](TRetireSideFundAct& f, TRetireMoneyType aType) {
+        return f.GetDepositsForAct(&savings, aType, {}, {}, MonthEnd(2030, 3)) +
+               f.GetDepositsForAct(&pension, aType, {}, {}, MonthEnd(2030, 3));
+    };
     struct TCase
     {
         const char* what;
@@ -1102,6 +1109,13 @@ TEST_F(SideFund, EveryReaderOfTheCurrentYearSeesEachDepositRecordedBeforeIt)
              return f.WithdrawForNeed(balance, used, Money(140), MonthEnd(2030, 3));
          },
          140, 17},
+        {"the run's entries", [](TRetireSideFundAct& f) { return Money(f.Deposits().Count()); }, 2, 4},
+        {"the run's deposits in March", [&runDeposits](TRetireSideFundAct& f) { return runDeposits(f, rmtMonthly); },
+         150, 157},
+        {"the run's deposits in 2030", [&runDeposits](TRetireSideFundAct& f) { return runDeposits(f, rmtAnnualTotal); },
+         150, 162},
+        {"the whole run's deposits", [&runDeposits](TRetireSideFundAct& f) { return runDeposits(f, rmtRetireAverage); },
+         150, 162},
         {"the year-end hand-back",
          [](TRetireSideFundAct& f) {
              TSideFundActAdjBalances adj;
@@ -1125,17 +1139,22 @@ TEST_F(SideFund, EveryReaderOfTheCurrentYearSeesEachDepositRecordedBeforeIt)
         AddMonth(2030, 4, f);
         f.RecordDeposit(&pension, rartUnrestrictedNeed, Money(5), MonthEnd(2030, 4));
         EXPECT_EQ(c.read(f), Money(c.second));
-        // A deposit of the same day and account as one read before joins
-        // its entry.
+        // A deposit of the same day, account and type as one read before
+        // joins its entries.
         const int entries = f.CurrYearDeposits().Count();
-        f.RecordDeposit(&pension, rartRequired, Money(1), MonthEnd(2030, 4));
+        const int runEntries = f.Deposits().Count();
+        f.RecordDeposit(&pension, rartUnrestrictedNeed, Money(1), MonthEnd(2030, 4));
         EXPECT_EQ(f.CurrYearDeposits().Count(), entries);
         EXPECT_EQ(f.CurrYearDeposits().Last()->DepositOnDate(), Money(6));
+        EXPECT_EQ(f.Deposits().Count(), runEntries);
+        EXPECT_EQ(f.Deposits().Last()->Deposit(), Money(6));
+        EXPECT_EQ(f.GetDepositsForAct(&pension, rmtRetireAverage, {}, {}, 0), Money(56));
     }
 }
 
-// Emptying the current year (a new projection year, a new run) drops the
-// deposits not yet read as well; the run's list keeps them.
+// Emptying the current year (a new projection year) drops the deposits
+// not yet read into it as well, and the run's list keeps them; a new run
+// empties both.
 TEST_F(SideFund, ANewYearOrRunStartsTheCurrentYearEmptyWhateverWasNotYetRead)
 {
     for (const bool newRun : {false, true})
@@ -1163,6 +1182,8 @@ TEST_F(SideFund, ANewYearOrRunStartsTheCurrentYearEmptyWhateverWasNotYetRead)
         ASSERT_EQ(f.CurrYearDeposits().Count(), 1);
         EXPECT_EQ(f.CurrYearDeposits().TotalDeposits(), Money(3));
         EXPECT_EQ(f.CurrYearDeposits().First()->Act(), &savings);
+        EXPECT_EQ(f.GetDepositsForAct(&savings, rmtRetireAverage, {}, {}, 0), Money(newRun ? 3 : 103));
+        EXPECT_EQ(f.Deposits().Count(), newRun ? 1 : 3);
     }
 }
 
