@@ -780,6 +780,78 @@ TEST_F(SideFund, DepositsForAnAccountAreThoseOfTheDayOrYearWhereverTheyStandInTh
     }
 }
 
+// Five accounts depositing in turn, in reverse, skipping some, twice in a
+// month, with types beyond the sets' range, the run's list read now and
+// then: after every month each account's whole-run sum under each filter
+// is the test's own sum of the deposits made so far.
+TEST_F(SideFund, TheWholeRunsSumForAnAccountFollowsEveryDepositWhateverTheAccountsOrder)
+{
+    std::vector<std::unique_ptr<TDepositingAct>> accounts;
+    for (int i = 0; i < 5; ++i)
+        accounts.push_back(std::make_unique<TDepositingAct>(&mgr, u"Account %1"_s.arg(i)));
+    struct TMade
+    {
+        const TRetireAccount* Act;
+        TRetireAccountRequestType Type;
+        Currency Deposit;
+    };
+    std::vector<TMade> made;
+    using S = TRetireAccountRequestTypeSet;
+    struct TFilter
+    {
+        S exclude;
+        S include;
+    };
+    const TFilter filters[] = {
+        {{}, {}},
+        {{rartTransfer}, {}},
+        {{}, {rartUnrestrictedNeed, rartRequired}},
+        {{rartRequired}, {rartRequired, rartUnrestrictedNeed}},
+    };
+    auto modelSum = [&](const TRetireAccount* aAct, const TFilter& aFilter) {
+        Currency total;
+        for (const TMade& m : made)
+        {
+            const bool typeCounts =
+                (aFilter.include.IsEmpty() || aFilter.include.Contains(m.Type)) && !aFilter.exclude.Contains(m.Type);
+            if (m.Act == aAct && typeCounts)
+                total += m.Deposit;
+        }
+        return total;
+    };
+    const TRetireAccountRequestType types[] = {rartUnrestrictedNeed, rartRequired, rartTransfer,
+                                               static_cast<TRetireAccountRequestType>(11)};
+    TRetireSideFundAct f(&mgr);
+    int n = 0;
+    for (int month = 0; month < 18; ++month)
+    {
+        const int year = 2030 + month / 12;
+        AddMonth(year, month % 12 + 1, f);
+        std::vector<int> order = {0, 1, 2, 3, 4};
+        if (month % 3 == 1)
+            std::reverse(order.begin(), order.end());
+        if (month % 4 == 2)
+            order = {4, 2, 0, 2};
+        for (const int a : order)
+        {
+            ++n;
+            const TRetireAccountRequestType type = types[(n + a) % 4];
+            const Currency amount = Money(10 * a + 0.01 * n);
+            f.RecordDeposit(accounts[static_cast<std::size_t>(a)].get(), type, amount, MonthEnd(year, month % 12 + 1));
+            made.push_back({accounts[static_cast<std::size_t>(a)].get(), type, amount});
+        }
+        // Now and then the run's list is read in between, as a page does.
+        if (month % 5 == 4)
+            EXPECT_GT(f.Deposits().Count(), 0);
+        for (const auto& act : accounts)
+            for (const TFilter& filter : filters)
+                EXPECT_EQ(f.GetDepositsForAct(act.get(), rmtRetireAverage, filter.exclude, filter.include, 0),
+                          modelSum(act.get(), filter))
+                    << act->Name().toStdString() << " after month " << month;
+    }
+    EXPECT_EQ(f.GetDepositsForAct(&savings, rmtRetireAverage, {}, {}, 0), Currency());
+}
+
 TEST_F(SideFund, EveryDepositEntryHasTheYearAndMonthOfItsOwnDay)
 {
     // Entries of one day share its calendar parts; the first entry of the
@@ -1165,6 +1237,7 @@ TEST_F(SideFund, ANewYearOrRunStartsTheCurrentYearEmptyWhateverWasNotYetRead)
         f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 11));
         ASSERT_EQ(f.CurrYearDeposits().Count(), 1);
         f.RecordDeposit(&pension, rartUnrestrictedNeed, Money(50), MonthEnd(2030, 12));
+        ASSERT_EQ(f.GetDepositsForAct(&savings, rmtRetireAverage, {}, {}, 0), Money(100));
         if (newRun)
         {
             f.Calculate();
