@@ -666,12 +666,6 @@ const TSideFundActDeps& TRetireSideFundAct::Deposits() const
     return FDeposits;
 }
 
-bool TRetireSideFundAct::HasDepositsForDate(TDateTime aDate) const
-{
-    TakeCurrYearPending();
-    return FCurrYearDeposits.HasDepositsForDate(aDate);
-}
-
 const TSideFundCurrYearActDeposits& TRetireSideFundAct::CurrYearDeposits() const
 {
     TakeCurrYearPending();

@@ -269,7 +269,14 @@ public:
     // The driver empties the current-year list at the start of every year.
     void ClearCurrYearDeposits();
     bool HasDeposits() const { return !FLog.empty(); }
-    bool HasDepositsForDate(TDateTime aDate) const;
+    // Inline: the withdrawal loop asks for every month and request type it
+    // pays need with, and nothing is waiting most of those times.
+    bool HasDepositsForDate(TDateTime aDate) const
+    {
+        if (FYearTaken < FLog.size())
+            TakeCurrYearPending();
+        return FCurrYearDeposits.HasDepositsForDate(aDate);
+    }
     // A month's excess income from aAct; nothing for 0 or less.
     void RecordDeposit(TRetireAccount* aAct, TRetireAccountRequestType aRequestType, Currency aDeposit,
                        TDateTime aDate);
