@@ -86,6 +86,52 @@ public:
         if (aItem.HasTxs())
             Txs().AddCopies(*aItem.FTxs);
     }
+    // The flows AddValues folds in without the balances, summed apart from
+    // any row: a year's row takes every pay period of the year, and sums
+    // kept in registers are not written back to the row after each period.
+    // The same additions in the same order as AddValues makes them.
+    struct TFlowSums
+    {
+        double ROR = 0;
+        Currency LoanPayment;
+        Currency EEInterest;
+        Currency EEContrib;
+        Currency ERInterest;
+        Currency ERContrib;
+        Currency TotalContrib;
+        Currency Interest;
+        Currency Fee;
+        Currency RMD;
+
+        void Add(const TPreRetireBalance& aItem)
+        {
+            ROR = (ROR + 1) * (aItem.FROR + 1) - 1;
+            LoanPayment += aItem.FLoanPayment;
+            EEInterest += aItem.FEEInterest;
+            EEContrib += aItem.FEEContrib;
+            ERInterest += aItem.FERInterest;
+            ERContrib += aItem.FERContrib;
+            TotalContrib += aItem.FTotalContrib;
+            Interest += aItem.FInterest;
+            Fee += aItem.FFee;
+            RMD += aItem.FRMD;
+        }
+    };
+    // The flows of a row made empty (AddDateOf) that folded in the periods
+    // aSums summed: what AddValues would have left in it.
+    void SetFlows(const TFlowSums& aSums)
+    {
+        FROR = aSums.ROR;
+        FLoanPayment = aSums.LoanPayment;
+        FEEInterest = aSums.EEInterest;
+        FEEContrib = aSums.EEContrib;
+        FERInterest = aSums.ERInterest;
+        FERContrib = aSums.ERContrib;
+        FTotalContrib = aSums.TotalContrib;
+        FInterest = aSums.Interest;
+        FFee = aSums.Fee;
+        FRMD = aSums.RMD;
+    }
     // The closing values of a group: date, the three balances and a copy of
     // aItem's transactions in place of this row's.
     void AssignDateValues(const TPreRetireBalance& aItem);
