@@ -56,6 +56,21 @@ public:
           FERBalance(aERBalance), FLoanPayment(aLoanPayment), FInterest(aInterest), FBalance(aBalance),
           FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD)
     {}
+    // The same with the values read from aSource, which answers ROR,
+    // EEContrib, EEInterest, EEBalance, ERContrib, ERInterest, ERBalance,
+    // LoanPayment, Interest, Balance, Fee and RMD. The entry reads them
+    // where it is built: an accumulator hands its own members for every pay
+    // date, and fourteen values passed down are set aside on the stack and
+    // read back first.
+    template <class TSource>
+    TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate, const TSource& aSource)
+        : FDate(aDate), FMonth(aYearMonth.Month), FYear(aYearMonth.Year), FROR(aSource.ROR()),
+          FEEContrib(aSource.EEContrib()), FEEInterest(aSource.EEInterest()), FEEBalance(aSource.EEBalance()),
+          FERContrib(aSource.ERContrib()), FERInterest(aSource.ERInterest()), FERBalance(aSource.ERBalance()),
+          FLoanPayment(aSource.LoanPayment()), FInterest(aSource.Interest()), FBalance(aSource.Balance()),
+          FTotalContrib(aSource.EEContrib() + aSource.ERContrib() + aSource.LoanPayment()), FFee(aSource.Fee()),
+          FRMD(aSource.RMD())
+    {}
     // A copy with copies of the transactions.
     TPreRetireBalance(const TPreRetireBalance& aItem);
     TPreRetireBalance& operator=(const TPreRetireBalance&) = delete;
@@ -210,6 +225,12 @@ public:
     {
         return Emplace(aYearMonth, aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest,
                        aERBalance, aLoanPayment, aInterest, aBalance, aFee, aRMD);
+    }
+    // The same with the values aSource answers (see TPreRetireBalance).
+    template <class TSource>
+    TPreRetireBalance* AddEntryFrom(TPreRetireBalance::TYearMonth aYearMonth, TDateTime aDate, const TSource& aSource)
+    {
+        return Emplace(aYearMonth, aDate, aSource);
     }
     // An empty entry for aDate.
     TPreRetireBalance* AddDate(TDateTime aDate);
