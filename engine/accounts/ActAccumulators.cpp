@@ -408,8 +408,33 @@ void TBaseActAccumulator::ProcessDateForLoanPayment(TDateTime /*aDate*/, int aPa
     FActualLoanPayment = (FHasLoan && aPaymentNumber <= FNumLoanPayments) ? FOngoingLoanPayment : Currency();
 }
 
-void TBaseActAccumulator::EndDateProcessing(PAccumDate aAccumDate, bool aDepositInterest, Currency aAnnualSalaryLimit,
-                                            TRetireActTxs& aActTxs)
+struct TBaseActAccumulator::TEntryValues
+{
+    const TBaseActAccumulator& Act;
+    Currency DateInterest;
+    Currency DateFee;
+    Currency DateRMD;
+
+    double ROR() const { return Act.FUsedROR; }
+    Currency EEContrib() const { return Act.FEEContrib; }
+    Currency EEInterest() const { return Act.FEEInterest; }
+    Currency EEBalance() const { return Act.FEEBalance; }
+    Currency ERContrib() const { return Act.FERContrib; }
+    Currency ERInterest() const { return Act.FERInterest; }
+    Currency ERBalance() const { return Act.FERBalance; }
+    Currency LoanPayment() const { return Act.FActualLoanPayment; }
+    Currency Interest() const { return DateInterest; }
+    Currency Balance() const { return Act.FBalance; }
+    Currency Fee() const { return DateFee; }
+    Currency RMD() const { return DateRMD; }
+};
+
+// Flattened: the date's entry takes the members straight into its room only
+// with the list's Emplace inlined here, and GCC keeps that instance out of
+// line for this caller on its own (the call then costs more than the
+// copies it saves).
+[[gnu::flatten]] void TBaseActAccumulator::EndDateProcessing(PAccumDate aAccumDate, bool aDepositInterest,
+                                                             Currency aAnnualSalaryLimit, TRetireActTxs& aActTxs)
 {
     const Currency interest = GetInterest(aAccumDate, aDepositInterest);
     FBalance += interest;
@@ -470,9 +495,8 @@ void TBaseActAccumulator::EndDateProcessing(PAccumDate aAccumDate, bool aDeposit
         TPreRetireBalances& entries = FAccumValues->ItemizedValues();
         TPreRetireBalance* entry =
             aAccumDate->Date == aAccumDate->DecodedDate
-                ? entries.AddEntry(TPreRetireBalance::TYearMonth{aAccumDate->DecodedYear, aAccumDate->DecodedMonth},
-                                   aAccumDate->Date, FUsedROR, FEEContrib, FEEInterest, FEEBalance, FERContrib,
-                                   FERInterest, FERBalance, FActualLoanPayment, interest, FBalance, fee, rmd)
+                ? entries.AddEntryFrom(TPreRetireBalance::TYearMonth{aAccumDate->DecodedYear, aAccumDate->DecodedMonth},
+                                       aAccumDate->Date, TEntryValues{*this, interest, fee, rmd})
                 : entries.AddEntry(aAccumDate->Date, FUsedROR, FEEContrib, FEEInterest, FEEBalance, FERContrib,
                                    FERInterest, FERBalance, FActualLoanPayment, interest, FBalance, fee, rmd);
         if (hasNewTxs)

@@ -327,6 +327,10 @@ protected:
                    ? FOnGetERContrib(this, aAccumDate, aEEContrib, aERBaseContrib, aAnnualSalaryLimit, aActBalance)
                    : Currency();
     }
+    // The values of a date's entry in the pre-retirement values, read from
+    // the accumulator as the entry is built.
+    struct TEntryValues;
+
     void BuildGrowthTables();
     // Growth factor of aDays days in a common (0) or leap (1) year, as the
     // tables hold it.

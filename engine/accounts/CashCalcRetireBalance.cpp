@@ -390,7 +390,11 @@ void TCashCalcRetireBalance::BuildSchedule(TActAccumulators& aActs, TRetirePerso
     data.AssignAddIncomeSchedule(addSchedule);
 }
 
-void TCashCalcRetireBalance::Calculate(TActAccumulators& aActs)
+// Flattened: every pay date of every account calls each accumulator's steps
+// in turn, and those the compiler sees (the accumulators' own steps, and
+// the overrides it can tell apart by their class) then run inline in the
+// loop instead of as a call each.
+[[gnu::flatten]] void TCashCalcRetireBalance::Calculate(TActAccumulators& aActs)
 {
     const int n = aActs.Count();
     const TDateTime balanceDate = FDates.empty() ? TActAccumulators::GetDefaultBalanceDate() : FDates.front().Date;

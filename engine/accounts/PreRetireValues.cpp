@@ -319,22 +319,34 @@ void TPreRetireValues::AnnualizeByCalendarYear()
     const int thisYear = YearOf(Date());
     TPreRetireBalance* row = nullptr;
     const TPreRetireBalance* previous = nullptr;
+    // The row's flows as AddValues would fold them in, set on the row when
+    // its year closes; the transactions are copied period by period.
+    TPreRetireBalance::TFlowSums sums;
     for (const TPreRetireBalance* entry : *FItemizedValues)
     {
         if (entry->Year() < thisYear)
             continue;
         if (row && entry->Year() != row->Year())
         {
+            row->SetFlows(sums);
             row->AssignClosingBalances(*previous);
             row = nullptr;
         }
         if (!row)
+        {
             row = FAnnualValues->AddDateOf(*entry);
-        row->AddValues(*entry, false);
+            sums = {};
+        }
+        sums.Add(*entry);
+        if (entry->HasTxs())
+            row->Txs().AddCopies(entry->Txs());
         previous = entry;
     }
     if (row)
+    {
+        row->SetFlows(sums);
         row->AssignClosingBalances(*previous);
+    }
 }
 
 void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)

@@ -56,6 +56,21 @@ public:
           FERBalance(aERBalance), FLoanPayment(aLoanPayment), FInterest(aInterest), FBalance(aBalance),
           FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD)
     {}
+    // The same with the values read from aSource, which answers ROR,
+    // EEContrib, EEInterest, EEBalance, ERContrib, ERInterest, ERBalance,
+    // LoanPayment, Interest, Balance, Fee and RMD. The entry reads them
+    // where it is built: an accumulator hands its own members for every pay
+    // date, and fourteen values passed down are set aside on the stack and
+    // read back first.
+    template <class TSource>
+    TPreRetireBalance(TYearMonth aYearMonth, TDateTime aDate, const TSource& aSource)
+        : FDate(aDate), FMonth(aYearMonth.Month), FYear(aYearMonth.Year), FROR(aSource.ROR()),
+          FEEContrib(aSource.EEContrib()), FEEInterest(aSource.EEInterest()), FEEBalance(aSource.EEBalance()),
+          FERContrib(aSource.ERContrib()), FERInterest(aSource.ERInterest()), FERBalance(aSource.ERBalance()),
+          FLoanPayment(aSource.LoanPayment()), FInterest(aSource.Interest()), FBalance(aSource.Balance()),
+          FTotalContrib(aSource.EEContrib() + aSource.ERContrib() + aSource.LoanPayment()), FFee(aSource.Fee()),
+          FRMD(aSource.RMD())
+    {}
     // A copy with copies of the transactions.
     TPreRetireBalance(const TPreRetireBalance& aItem);
     TPreRetireBalance& operator=(const TPreRetireBalance&) = delete;
@@ -85,6 +100,52 @@ public:
         }
         if (aItem.HasTxs())
             Txs().AddCopies(*aItem.FTxs);
+    }
+    // The flows AddValues folds in without the balances, summed apart from
+    // any row: a year's row takes every pay period of the year, and sums
+    // kept in registers are not written back to the row after each period.
+    // The same additions in the same order as AddValues makes them.
+    struct TFlowSums
+    {
+        double ROR = 0;
+        Currency LoanPayment;
+        Currency EEInterest;
+        Currency EEContrib;
+        Currency ERInterest;
+        Currency ERContrib;
+        Currency TotalContrib;
+        Currency Interest;
+        Currency Fee;
+        Currency RMD;
+
+        void Add(const TPreRetireBalance& aItem)
+        {
+            ROR = (ROR + 1) * (aItem.FROR + 1) - 1;
+            LoanPayment += aItem.FLoanPayment;
+            EEInterest += aItem.FEEInterest;
+            EEContrib += aItem.FEEContrib;
+            ERInterest += aItem.FERInterest;
+            ERContrib += aItem.FERContrib;
+            TotalContrib += aItem.FTotalContrib;
+            Interest += aItem.FInterest;
+            Fee += aItem.FFee;
+            RMD += aItem.FRMD;
+        }
+    };
+    // The flows of a row made empty (AddDateOf) that folded in the periods
+    // aSums summed: what AddValues would have left in it.
+    void SetFlows(const TFlowSums& aSums)
+    {
+        FROR = aSums.ROR;
+        FLoanPayment = aSums.LoanPayment;
+        FEEInterest = aSums.EEInterest;
+        FEEContrib = aSums.EEContrib;
+        FERInterest = aSums.ERInterest;
+        FERContrib = aSums.ERContrib;
+        FTotalContrib = aSums.TotalContrib;
+        FInterest = aSums.Interest;
+        FFee = aSums.Fee;
+        FRMD = aSums.RMD;
     }
     // The closing values of a group: date, the three balances and a copy of
     // aItem's transactions in place of this row's.
@@ -164,6 +225,12 @@ public:
     {
         return Emplace(aYearMonth, aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest,
                        aERBalance, aLoanPayment, aInterest, aBalance, aFee, aRMD);
+    }
+    // The same with the values aSource answers (see TPreRetireBalance).
+    template <class TSource>
+    TPreRetireBalance* AddEntryFrom(TPreRetireBalance::TYearMonth aYearMonth, TDateTime aDate, const TSource& aSource)
+    {
+        return Emplace(aYearMonth, aDate, aSource);
     }
     // An empty entry for aDate.
     TPreRetireBalance* AddDate(TDateTime aDate);

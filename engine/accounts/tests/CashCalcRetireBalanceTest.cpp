@@ -288,6 +288,62 @@ TEST_F(CalcFixture, ContributionsLoansAndGrowthReachTheRetirementBalance)
     EXPECT_EQ(Accum.TotalBalance(), Currency(11100));
 }
 
+// Each pay date's entry holds that date's own flows, each in its own field:
+// from one entry to the next every balance moves by exactly its
+// contributions and interest (the fee taken at a year end aside), the rate
+// is the date's growth and the loan repayment counts as a contribution.
+TEST_F(CalcFixture, EveryEntryHoldsItsDatesFlowsEachInItsField)
+{
+    Client.SetRetireAgeInt(67);   // March 2029: three year ends before it
+    for (const double feePercent : {0.0, 1.5})
+    {
+        SCOPED_TRACE(feePercent);
+        Accum.SetBalance(10000);
+        Accum.SetROR(5);
+        Accum.SetAnnualFeePercent(feePercent);
+        Accum.SetLoan(true, 3, 50);
+        Accum.SetOnGetEEContrib([](void*, PAccumDate, Currency, Currency) { return Currency(100); });
+        Accum.SetOnGetERContrib([](void*, PAccumDate, Currency, Currency, Currency, Currency) { return Currency(40); });
+        Calc.Calculate(Acts);
+        const TPreRetireBalances& items = Account.PreRetireValues().ItemizedValues();
+        ASSERT_EQ(items.Count(), Calc.DateCount());
+        int fees = 0;
+        for (int i = 1; i < items.Count(); ++i)
+        {
+            const TAccumDate& d = Calc.Dates(i);
+            const TPreRetireBalance& e = *items[i];
+            const TPreRetireBalance& p = *items[i - 1];
+            SCOPED_TRACE(DateToStr(d.Date).toStdString());
+            EXPECT_EQ(e.Date(), d.Date);
+            EXPECT_DOUBLE_EQ(e.ROR(), std::pow(std::pow(1.05, 1.0 / (d.IsLeapYear ? 366 : 365)), d.Days) - 1);
+            EXPECT_EQ(e.EEContrib(), d.HasDeposit ? Currency(100) : Currency());
+            EXPECT_EQ(e.ERContrib(), d.HasDeposit ? Currency(40) : Currency());
+            EXPECT_EQ(e.LoanPayment(), d.FNumber <= 3 ? Currency(50) : Currency());
+            EXPECT_EQ(e.TotalContrib(), e.EEContrib() + e.ERContrib() + e.LoanPayment());
+            EXPECT_EQ(e.EEInterest() > Currency(), i > 1);   // nothing contributed before the first
+            EXPECT_GT(e.Interest(), Currency());
+            EXPECT_EQ(e.RMD(), Currency());
+            if (d.LastInYear && feePercent > 0)
+            {
+                EXPECT_GT(e.Fee(), Currency());
+                ++fees;
+            }
+            else
+                EXPECT_EQ(e.Fee(), Currency());
+            EXPECT_EQ(e.TotalBalance(), p.TotalBalance() + e.EEContrib() + e.EEInterest() + e.ERContrib() +
+                                            e.ERInterest() + e.Interest() - e.Fee());
+            if (feePercent == 0)
+            {
+                EXPECT_EQ(e.EEBalance(), p.EEBalance() + e.EEContrib() + e.EEInterest());
+                EXPECT_EQ(e.ERBalance(), p.ERBalance() + e.ERContrib() + e.ERInterest());
+                EXPECT_EQ(e.Balance(), p.Balance() + e.Interest());
+            }
+        }
+        EXPECT_EQ(fees, feePercent > 0 ? 3 : 0);   // 2026, 2027 and 2028 end before retirement
+        EXPECT_EQ(items.Last()->TotalBalance(), Accum.TotalBalance());
+    }
+}
+
 TEST_F(CalcFixture, GrowthAtFivePercentCompoundsPerPeriod)
 {
     Accum.SetBalance(10000);

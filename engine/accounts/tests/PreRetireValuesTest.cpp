@@ -333,6 +333,71 @@ TEST(PreRetireValuesTest, CalendarRowsFromThisYearOn)
     EXPECT_FALSE(values.HasBalance());
 }
 
+// A calendar year's row holds what AddValues makes of the year's entries,
+// field by field and bit for bit, whatever each flow and rate is: every
+// entry below gives each flow its own amount, and the rates are irregular so
+// that their compounding order shows.
+TEST(PreRetireValuesTest, CalendarRowsFoldEveryFlowAsAddValuesDoes)
+{
+    TFixedClock clock(EncodeDate(2027, 5, 10));
+    TRetireActMgr mgr;
+    TPreRetireValues values(&mgr);
+    TPreRetireBalances& items = values.ItemizedValues();
+    // Monthly from November 2026 (before this year: no row) to March 2029.
+    std::vector<int> years;
+    int k = 0;
+    for (TDateTime date = EncodeDate(2026, 11, 30); date < EncodeDate(2029, 4, 1);
+         date = LastDayOfMonthDate(IncMonth(date, 1)), ++k)
+    {
+        const double ror = 0.001 * (k % 7) + 1.0 / (3 + k);
+        TPreRetireBalance* e = items.AddEntry(date, ror, Currency(100 + k), Currency(3 + k % 5), Currency(1000 + 7 * k),
+                                              Currency(50 + 2 * k), Currency(1 + k % 3), Currency(500 + 11 * k),
+                                              Currency(k % 4), Currency(20 + k), Currency(9000 + 13 * k),
+                                              Currency(k % 6), Currency(k % 9 == 0 ? 30 + k : 0));
+        if (k % 8 == 3)
+            e->Txs().AddDeposit(nullptr, nullptr, Currency(), Currency(5 + k), date);
+        years.push_back(YearOf(date));
+    }
+    values.UpdateAnnualizedList(12);
+
+    const TPreRetireBalances& rows = values.AnnualValues();
+    ASSERT_EQ(rows.Count(), 3);
+    int first = 2;   // the two entries of 2026 make no row
+    for (int r = 0; r < rows.Count(); ++r)
+    {
+        const int year = 2027 + r;
+        int last = first;
+        while (last + 1 < items.Count() && years[static_cast<std::size_t>(last + 1)] == year)
+            ++last;
+        TPreRetireBalance expected(items.Items(first)->Date());
+        for (int i = first; i <= last; ++i)
+            expected.AddValues(*items.Items(i), false);
+        expected.AssignClosingBalances(*items.Items(last));
+
+        const TPreRetireBalance& row = *rows.Items(r);
+        SCOPED_TRACE(year);
+        EXPECT_EQ(row.Date(), expected.Date());
+        EXPECT_EQ(row.Year(), year);
+        EXPECT_EQ(row.ROR(), expected.ROR());
+        EXPECT_EQ(row.EEContrib(), expected.EEContrib());
+        EXPECT_EQ(row.EEInterest(), expected.EEInterest());
+        EXPECT_EQ(row.EEBalance(), expected.EEBalance());
+        EXPECT_EQ(row.ERContrib(), expected.ERContrib());
+        EXPECT_EQ(row.ERInterest(), expected.ERInterest());
+        EXPECT_EQ(row.ERBalance(), expected.ERBalance());
+        EXPECT_EQ(row.LoanPayment(), expected.LoanPayment());
+        EXPECT_EQ(row.Interest(), expected.Interest());
+        EXPECT_EQ(row.Balance(), expected.Balance());
+        EXPECT_EQ(row.TotalContrib(), expected.TotalContrib());
+        EXPECT_EQ(row.Fee(), expected.Fee());
+        EXPECT_EQ(row.RMD(), expected.RMD());
+        ASSERT_EQ(row.Txs().Count(), expected.Txs().Count());
+        for (int t = 0; t < row.Txs().Count(); ++t)
+            EXPECT_EQ(row.Txs().Items(t)->Amount(), expected.Txs().Items(t)->Amount()) << t;
+        first = last + 1;
+    }
+}
+
 TEST(PreRetireValuesTest, PayPeriodRowsAfterFirstPeriodAlone)
 {
     TFixedClock clock(EncodeDate(2027, 5, 10));
