@@ -216,8 +216,12 @@ void TRetireIncomeNeed::AddValues(const TRetireIncomeNeed& aValues)
     FCSNeed[csClient] += aValues.FCSNeed[csClient];
     FCSNeed[csSpouse] += aValues.FCSNeed[csSpouse];
     FNumMonths += aValues.FNumMonths;
-    FBudgetItems->AddValues(*aValues.FBudgetItems);
-    FCustomExpenses->Add(*aValues.FCustomExpenses);
+    // The summaries add every month, and most months have no budget lines
+    // and no custom expenses: merging none adds nothing.
+    if (!aValues.FBudgetItems->IsEmpty())
+        FBudgetItems->AddValues(*aValues.FBudgetItems);
+    if (!aValues.FCustomExpenses->IsEmpty())
+        FCustomExpenses->Add(*aValues.FCustomExpenses);
 }
 
 void TRetireIncomeNeed::AverageValues(int aCount)

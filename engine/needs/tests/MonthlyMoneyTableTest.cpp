@@ -1174,6 +1174,61 @@ TEST_F(MoneyTable, IncomeAndBalanceByTypeAndOwner)
 
 // ------------------------------------------------- annual and average rows
 
+// A year summed as the summaries sum it (the last month copied, the others
+// added) holds every month's budget lines, custom expenses and ignored
+// incomes, whichever months have them: the year's own lists may be empty
+// while a month's are not, and the other way round.
+TEST_F(MoneyTable, SummedMonthsKeepTheBudgetLinesExpensesAndIgnoredIncomesOfEveryMonth)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<int> Months;   // the months (0 .. 11) that have the three
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"the last month only", {11}},
+        {"one month added", {4}},
+        {"the first and the last", {0, 11}},
+        {"all but the last", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"every month", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Months->Clear();
+        AddMonthEnds(2031, 1, 2031, 12);
+        for (int m : c.Months)
+        {
+            TRetireValuesTimePeriod* row = Months->Items(m);
+            row->BudgetItems().Add(rbpEssential, rbcHousing, rbdMortage, u"Rent"_s, Money(900 + m));
+            row->CustomExpenses().Add(7, cettTaxed, Money(10 + m));
+            row->AddIgnoredIncome(Pension.get(), Money(1 + m));
+        }
+        int budget = 0;
+        int expense = 0;
+        int ignored = 0;
+        for (int m : c.Months)
+        {
+            budget += 900 + m;
+            expense += 10 + m;
+            ignored += 1 + m;
+        }
+        TRetireValuesTimePeriods annual(rmtAnnualTotal, &Home.Mgr, SideFund.get());
+        annual.SetCount(1);
+        TRetireValuesTimePeriod* year = annual.Items(0);
+        year->Assign(*Months->Items(11));
+        for (int i = 0; i < 11; ++i)
+            year->AddValues(*Months->Items(i));
+        EXPECT_EQ(year->BudgetedNeed(), Money(budget));
+        EXPECT_EQ(year->CustomExpenses().TotalExpense(), Money(expense));
+        EXPECT_EQ(year->CustomExpenses().Count(), c.Months.empty() ? 0 : 1);
+        EXPECT_EQ(year->IgnoredIncome(), Money(ignored));
+        EXPECT_EQ(year->IgnoredIncomes().Count(), c.Months.empty() ? 0 : 1);
+        EXPECT_EQ(year->NumberOfMonths(), 12);
+    }
+}
+
 TEST_F(MoneyTable, AnnualAndAverageRowsFromTwelveMonths)
 {
     AddMonthEnds(2031, 1, 2031, 12);
