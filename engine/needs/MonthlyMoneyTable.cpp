@@ -845,9 +845,9 @@ void TRetireValuesTimePeriod::Clear()
     FNewSavingsIncome = Currency();
 }
 
-void TRetireValuesTimePeriod::Reset()
+void TRetireValuesTimePeriod::ResetTo(const TRetireIncomeNeedFacts& aFacts)
 {
-    TRetireIncomeNeed::Reset();
+    TRetireIncomeNeed::ResetTo(aFacts);
     FAccounts1.Clear();
     FAccounts1.Transfers().Clear();
     FNewSavingsBalance = Currency();

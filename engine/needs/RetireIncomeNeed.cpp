@@ -187,27 +187,17 @@ void TRetireIncomeNeed::Clear()
     FCustomExpenses->Clear();
 }
 
-void TRetireIncomeNeed::Reset()
+void TRetireIncomeNeed::ResetTo(const TRetireIncomeNeedFacts& aFacts)
 {
-    FDate = 0;
-    FLeapYear = false;
-    FMonth = 0;
-    FDays = 0;
+    // The facts, then every other field as a new row has it.
+    SetLaidOutFacts(aFacts);
     FNumMonths = 1;
-    FCalendarMonth = moJanuary;
-    FAge = {0, 0};
-    FEOYAge = {0, 0};
-    FEOYDate = 0;
-    FRMDRequired = {false, false};
-    FAlive = {false, false};
-    FLivingStatus = {rlsBothAlive, rlsBothAlive};
-    FRetireStatus = TRetirementStatusSet();
-    FYearsRetired = {0, 0};
     FCSNeed = {Currency(), Currency()};
-    FIncomeStatus = itpFirstRetired;
-    FBudgetItems->Clear();
-    FCustomExpenses->Clear();
-    FYear = 0;
+    // Most rows have no items to free.
+    if (!FBudgetItems->IsEmpty())
+        FBudgetItems->Clear();
+    if (!FCustomExpenses->IsEmpty())
+        FCustomExpenses->Clear();
     FConfig = nullptr;
 }
 
@@ -296,6 +286,7 @@ TRetireIncomeNeed* TRetireIncomeNeedList::AddLaidOut(const TRetireIncomeNeedFact
     return row;
 }
 
+
 void TRetireIncomeNeedList::AfterAppend(const TRetireIncomeNeed& aItem)
 {
     if (FClientRetiredDate == -1 && aItem.RetireStatus().Contains(csClient))
@@ -307,6 +298,23 @@ void TRetireIncomeNeedList::AfterAppend(const TRetireIncomeNeed& aItem)
 void TRetireIncomeNeedList::ClearAnnualIndexes()
 {
     FAnnualIndexes->Clear();
+}
+
+std::vector<TRetireYearSpan> TRetireIncomeNeedList::AnnualYears() const
+{
+    std::vector<TRetireYearSpan> years;
+    years.reserve(static_cast<std::size_t>(FAnnualIndexes->Count()));
+    for (const TRetireYearIndex* index : *FAnnualIndexes)
+        years.push_back({index->Year(), index->StartIdx(), index->EndIdx()});
+    return years;
+}
+
+void TRetireIncomeNeedList::SetAnnualYears(const std::vector<TRetireYearSpan>& aYears)
+{
+    FAnnualIndexes->Clear();
+    FAnnualIndexes->Reserve(static_cast<int>(aYears.size()));
+    for (const TRetireYearSpan& year : aYears)
+        FAnnualIndexes->Add(year.Year, year.StartIdx, year.EndIdx);
 }
 
 void TRetireIncomeNeedList::UpdateAnnualIndexes()
@@ -683,20 +691,18 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
     std::vector<std::uint64_t> key = LaidOutKey(start, end, first);
     if (!key.empty() && key == FLaidOutKey)
     {
-        aMonths.Clear();
-        aMonths.SetCapacity(static_cast<int>(FLaidOutRows.size()));
-        TRetireIncomeNeed* row = nullptr;
-        for (const TRetireIncomeNeedFacts& facts : FLaidOutRows)
-            row = aMonths.AddLaidOut(facts);
-        if (row && FDesireLifeExpectBalance > 0)
-            row->CustomExpenses().Add(-1, cettNotTaxed, Currency(FDesireLifeExpectBalance));
-        aMonths.UpdateAnnualIndexes();
+        // The year index follows from the rows' years alone, which are
+        // those of the generation kept.
+        aMonths.PutBackLaidOut(FLaidOutRows, FLaidOutYears);
+        if (!FLaidOutRows.empty() && FDesireLifeExpectBalance > 0)
+            aMonths.Last()->CustomExpenses().Add(-1, cettNotTaxed, Currency(FDesireLifeExpectBalance));
         return;
     }
     // A generation that fails half way leaves no key to be taken for its
     // rows'.
     FLaidOutKey.clear();
     FLaidOutRows.clear();
+    FLaidOutYears.clear();
     ++FLayoutsWorkedOut;
     std::vector<TRetireIncomeNeedFacts> laidOut;
     laidOut.reserve(static_cast<std::size_t>(dates.Count() - first));
@@ -770,6 +776,7 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
     if (!key.empty())
     {
         FLaidOutRows = std::move(laidOut);
+        FLaidOutYears = aMonths.AnnualYears();
         FLaidOutKey = std::move(key);
     }
 }
