@@ -277,10 +277,7 @@ void TRetireIncomeNeedList::BeforeAppend(TRetireIncomeNeed& aItem)
 void TRetireIncomeNeedList::BeforeLaidOutAppend(TRetireIncomeNeed& aItem)
 {
     if (Count() == 0)
-    {
-        FClientRetiredDate = -1;
-        FSpouseRetiredDate = -1;
-    }
+        ForgetRetiredDates();
     aItem.SetConfig(FConfig.get());
 }
 
@@ -289,15 +286,6 @@ TRetireIncomeNeed* TRetireIncomeNeedList::AddLaidOut(const TRetireIncomeNeedFact
     TRetireIncomeNeed* row = Add(aFacts.Date, aFacts.RetireStatus, aFacts.IncomeStatus);
     row->SetLaidOutFacts(aFacts);
     return row;
-}
-
-
-void TRetireIncomeNeedList::AfterAppend(const TRetireIncomeNeed& aItem)
-{
-    if (FClientRetiredDate == -1 && aItem.RetireStatus().Contains(csClient))
-        FClientRetiredDate = aItem.Date();
-    if (FSpouseRetiredDate == -1 && aItem.RetireStatus().Contains(csSpouse))
-        FSpouseRetiredDate = aItem.Date();
 }
 
 void TRetireIncomeNeedList::ClearAnnualIndexes()

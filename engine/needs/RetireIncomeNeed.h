@@ -296,6 +296,9 @@ public:
     // index those rows had (AnnualYears of the list they were laid out in).
     virtual void PutBackLaidOut(const std::vector<TRetireIncomeNeedFacts>& aRows,
                                 const std::vector<TRetireYearSpan>& aYears) = 0;
+    // Each row's need of the client and of the spouse, from aNeeds by row;
+    // aNeeds has one entry a row.
+    virtual void SetNeeds(const std::vector<std::array<Currency, 2>>& aNeeds) = 0;
     // Empties the rows and the year index.
     virtual void Clear() = 0;
     // Cuts the list to at most aCount rows.
@@ -327,8 +330,21 @@ protected:
     // retired dates reset for an empty list, Days from the last row's date,
     // the list's configuration.
     void BeforeAppend(TRetireIncomeNeed& aItem);
-    // After: the first retired dates.
-    void AfterAppend(const TRetireIncomeNeed& aItem);
+    // After: the first retired dates. Inline: a table laid out again
+    // appends every row through here.
+    void AfterAppend(const TRetireIncomeNeed& aItem)
+    {
+        if (FClientRetiredDate == -1 && aItem.RetireStatus().Contains(csClient))
+            FClientRetiredDate = aItem.Date();
+        if (FSpouseRetiredDate == -1 && aItem.RetireStatus().Contains(csSpouse))
+            FSpouseRetiredDate = aItem.Date();
+    }
+    // What BeforeLaidOutAppend does for the first row of an empty list.
+    void ForgetRetiredDates()
+    {
+        FClientRetiredDate = -1;
+        FSpouseRetiredDate = -1;
+    }
     // BeforeAppend for a row whose Days its facts hold already.
     void BeforeLaidOutAppend(TRetireIncomeNeed& aItem);
     void ClearAnnualIndexes();
@@ -396,15 +412,31 @@ public:
     {
         Clear();
         FItems.Reserve(static_cast<int>(aRows.size()));
+        // BeforeLaidOutAppend of each row: the list is empty at the first.
+        if (!aRows.empty())
+            ForgetRetiredDates();
+        TRetireIncomeNeedConfig* config = Config();
         for (const TRetireIncomeNeedFacts& facts : aRows)
         {
             std::unique_ptr<T> item = NewLaidOutRow(facts);
-            BeforeLaidOutAppend(*item);
+            item->SetConfig(config);
             T* row = item.get();
             FItems.Add(std::move(item));
             AfterAppend(*row);
         }
         SetAnnualYears(aYears);
+    }
+    void SetNeeds(const std::vector<std::array<Currency, 2>>& aNeeds) override
+    {
+        if (aNeeds.size() != static_cast<std::size_t>(FItems.Count()))
+            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(static_cast<int>(aNeeds.size())));
+        auto need = aNeeds.begin();
+        for (T* row : FItems)
+        {
+            row->SetNeed(csClient, (*need)[csClient]);
+            row->SetNeed(csSpouse, (*need)[csSpouse]);
+            ++need;
+        }
     }
 
     int Count() const override { return FItems.Count(); }

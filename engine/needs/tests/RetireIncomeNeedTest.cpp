@@ -284,6 +284,27 @@ TEST(IncomeNeedRow, TotalNeedOfEveryMixOfNeedsBudgetLinesAndExpenses)
     }
 }
 
+// The needs a model kept go back into the rows one entry a row; a list of
+// another length is refused before any row changes.
+TEST(IncomeNeedRows, SetNeedsTakesOneEntryARow)
+{
+    TRetireIncomeNeeds rows(rmtMonthly, nullptr, nullptr);
+    for (int m = 1; m <= 3; ++m)
+        rows.Add(EncodeDate(2031, m, 28), {csClient}, itpFirstRetired);
+    rows.SetNeeds({{Money(100), Money(10)}, {Money(200), Money(20)}, {Money(300), Currency()}});
+    const Currency client[] = {Money(100), Money(200), Money(300)};
+    const Currency spouse[] = {Money(10), Money(20), Currency()};
+    for (int r = 0; r < 3; ++r)
+    {
+        EXPECT_EQ(rows.Items(r)->Need(csClient), client[r]) << r;
+        EXPECT_EQ(rows.Items(r)->Need(csSpouse), spouse[r]) << r;
+    }
+    EXPECT_THROW(rows.SetNeeds({{Money(1), Money(1)}, {Money(2), Money(2)}}), EListError);
+    EXPECT_THROW(rows.SetNeeds({}), EListError);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(rows.Items(r)->Need(csClient), client[r]) << r;
+}
+
 TEST(IncomeNeedRow, TotalNeedAddsBudgetPersonsAndCustomExpenses)
 {
     TRetireIncomeNeed row(nullptr);
