@@ -618,7 +618,7 @@ void TRetireSavingValues::SummarizePeriod(TRetireValuesTimePeriod& aSummary, int
     TRetireValuesMonthlyMonies& months = *FMonthlyValues;
     aSummary.Assign(*months.Items(aEnd));
     for (int m = aStart; m < aEnd; ++m)
-        aSummary.AddValues(*months.Items(m));
+        aSummary.AddPeriod(*months.Items(m));
     if (aIndex == 0)
         aSummary.Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
 }
@@ -641,7 +641,7 @@ void TRetireSavingValues::SummarizeTotals(const TRetireValuesTimePeriods& aPerio
             {
                 aTotals->Assign(*months.Items(count - 1));
                 for (int m = count - 2; m >= 1; --m)
-                    aTotals->AddValues(*months.Items(m));
+                    aTotals->AddPeriod(*months.Items(m));
                 aTotals->Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
             }
             aAverages->Assign(*aTotals);
@@ -761,7 +761,7 @@ void TRetireSavingValues::SummarizeWholeRetirement(TRetireValuesTimePeriod& aTot
         return;
     aTotals.Assign(*months.Items(count - 1));
     for (int m = count - 2; m >= 1; --m)
-        aTotals.AddValues(*months.Items(m));
+        aTotals.AddPeriod(*months.Items(m));
     aTotals.Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
     aAverages.Assign(aTotals);
     aAverages.AverageValues(count - 1);
@@ -779,7 +779,7 @@ void TRetireSavingValues::TotalFromSummaries(const TRetireValuesTimePeriods& aPe
     const int count = months.Count();
     aTotals.Assign(*aPeriods.Items(aCount - 1));
     for (int i = aCount - 2; i >= 0; --i)
-        aTotals.AddValues(*aPeriods.Items(i));
+        aTotals.AddPeriod(*aPeriods.Items(i));
 
     // The accounts, and each account's incomes by request type, in the
     // order they first come when going back from the last month. Going

@@ -845,9 +845,9 @@ void TRetireValuesTimePeriod::Clear()
     FNewSavingsIncome = Currency();
 }
 
-void TRetireValuesTimePeriod::Reset()
+void TRetireValuesTimePeriod::ResetTo(const TRetireIncomeNeedFacts& aFacts)
 {
-    TRetireIncomeNeed::Reset();
+    TRetireIncomeNeed::ResetTo(aFacts);
     FAccounts1.Clear();
     FAccounts1.Transfers().Clear();
     FNewSavingsBalance = Currency();
@@ -859,12 +859,19 @@ void TRetireValuesTimePeriod::Reset()
 
 void TRetireValuesTimePeriod::AddValues(const TRetireIncomeNeed& aValues)
 {
-    TRetireIncomeNeed::AddValues(aValues);
     if (const auto* period = AsValuesPeriod(aValues))
-    {
-        FAccounts1.AddActValues(period->FAccounts1);
-        FIgnoredIncomes.AddActs(period->FIgnoredIncomes);
-    }
+        AddPeriod(*period);
+    else
+        TRetireIncomeNeed::AddValues(aValues);
+}
+
+void TRetireValuesTimePeriod::AddPeriod(const TRetireValuesTimePeriod& aPeriod)
+{
+    TRetireIncomeNeed::AddValues(aPeriod);
+    FAccounts1.AddActValues(aPeriod.FAccounts1);
+    // Most months ignore no income: merging none adds nothing.
+    if (!aPeriod.FIgnoredIncomes.IsEmpty())
+        FIgnoredIncomes.AddActs(aPeriod.FIgnoredIncomes);
 }
 
 void TRetireValuesTimePeriod::AverageValues(int aCount)

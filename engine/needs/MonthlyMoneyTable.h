@@ -435,8 +435,11 @@ public:
     void Clear() override;
     // Row base, then no account records, transfers, tax rates, ignored
     // incomes or new savings; MonthlyRate 0, Reciprocal 1.
-    void Reset() override;
+    void ResetTo(const TRetireIncomeNeedFacts& aFacts) override;
     void AddValues(const TRetireIncomeNeed& aValues) override;
+    // AddValues of a period: the summaries add each month's row through
+    // here, without asking the row's class.
+    void AddPeriod(const TRetireValuesTimePeriod& aPeriod);
     void AverageValues(int aCount) override;
 
     // Inline: the withdrawal loop adds every account's month through here.

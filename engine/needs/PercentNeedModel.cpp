@@ -448,13 +448,7 @@ void TRetireIncomePercentModel::UpdateDataAndIncomes(TRetireIncomeNeedList& aMon
     std::vector<std::uint64_t> key = FillKey(aMonths);
     if (!key.empty() && key == FFilledKey && FFilledNeeds.size() == static_cast<std::size_t>(aMonths.Count()))
     {
-        for (int r = 0; r < aMonths.Count(); ++r)
-        {
-            TRetireIncomeNeed* row = aMonths.Row(r);
-            const std::array<Currency, 2>& need = FFilledNeeds[static_cast<std::size_t>(r)];
-            row->SetNeed(csClient, need[csClient]);
-            row->SetNeed(csSpouse, need[csSpouse]);
-        }
+        aMonths.SetNeeds(FFilledNeeds);
         return;
     }
     // A fill that fails half way leaves no key to be taken for its needs'.

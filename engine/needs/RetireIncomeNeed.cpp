@@ -187,27 +187,17 @@ void TRetireIncomeNeed::Clear()
     FCustomExpenses->Clear();
 }
 
-void TRetireIncomeNeed::Reset()
+void TRetireIncomeNeed::ResetTo(const TRetireIncomeNeedFacts& aFacts)
 {
-    FDate = 0;
-    FLeapYear = false;
-    FMonth = 0;
-    FDays = 0;
+    // The facts, then every other field as a new row has it.
+    SetLaidOutFacts(aFacts);
     FNumMonths = 1;
-    FCalendarMonth = moJanuary;
-    FAge = {0, 0};
-    FEOYAge = {0, 0};
-    FEOYDate = 0;
-    FRMDRequired = {false, false};
-    FAlive = {false, false};
-    FLivingStatus = {rlsBothAlive, rlsBothAlive};
-    FRetireStatus = TRetirementStatusSet();
-    FYearsRetired = {0, 0};
     FCSNeed = {Currency(), Currency()};
-    FIncomeStatus = itpFirstRetired;
-    FBudgetItems->Clear();
-    FCustomExpenses->Clear();
-    FYear = 0;
+    // Most rows have no items to free.
+    if (!FBudgetItems->IsEmpty())
+        FBudgetItems->Clear();
+    if (!FCustomExpenses->IsEmpty())
+        FCustomExpenses->Clear();
     FConfig = nullptr;
 }
 
@@ -216,8 +206,12 @@ void TRetireIncomeNeed::AddValues(const TRetireIncomeNeed& aValues)
     FCSNeed[csClient] += aValues.FCSNeed[csClient];
     FCSNeed[csSpouse] += aValues.FCSNeed[csSpouse];
     FNumMonths += aValues.FNumMonths;
-    FBudgetItems->AddValues(*aValues.FBudgetItems);
-    FCustomExpenses->Add(*aValues.FCustomExpenses);
+    // The summaries add every month, and most months have no budget lines
+    // and no custom expenses: merging none adds nothing.
+    if (!aValues.FBudgetItems->IsEmpty())
+        FBudgetItems->AddValues(*aValues.FBudgetItems);
+    if (!aValues.FCustomExpenses->IsEmpty())
+        FCustomExpenses->Add(*aValues.FCustomExpenses);
 }
 
 void TRetireIncomeNeed::AverageValues(int aCount)
@@ -238,6 +232,11 @@ Currency TRetireIncomeNeed::BudgetedNeed() const
 
 Currency TRetireIncomeNeed::TotalNeed() const
 {
+    // The withdrawal loop and the savings needed ask every month's need,
+    // and most months have neither budget lines nor custom expenses: the
+    // persons' needs are the total then (money adds exactly).
+    if (FBudgetItems->IsEmpty() && FCustomExpenses->IsEmpty())
+        return FCSNeed[csClient] + FCSNeed[csSpouse];
     return BudgetedNeed() + FCSNeed[csClient] + FCSNeed[csSpouse] + FCustomExpenses->TotalExpense();
 }
 
@@ -278,10 +277,7 @@ void TRetireIncomeNeedList::BeforeAppend(TRetireIncomeNeed& aItem)
 void TRetireIncomeNeedList::BeforeLaidOutAppend(TRetireIncomeNeed& aItem)
 {
     if (Count() == 0)
-    {
-        FClientRetiredDate = -1;
-        FSpouseRetiredDate = -1;
-    }
+        ForgetRetiredDates();
     aItem.SetConfig(FConfig.get());
 }
 
@@ -292,17 +288,26 @@ TRetireIncomeNeed* TRetireIncomeNeedList::AddLaidOut(const TRetireIncomeNeedFact
     return row;
 }
 
-void TRetireIncomeNeedList::AfterAppend(const TRetireIncomeNeed& aItem)
-{
-    if (FClientRetiredDate == -1 && aItem.RetireStatus().Contains(csClient))
-        FClientRetiredDate = aItem.Date();
-    if (FSpouseRetiredDate == -1 && aItem.RetireStatus().Contains(csSpouse))
-        FSpouseRetiredDate = aItem.Date();
-}
-
 void TRetireIncomeNeedList::ClearAnnualIndexes()
 {
     FAnnualIndexes->Clear();
+}
+
+std::vector<TRetireYearSpan> TRetireIncomeNeedList::AnnualYears() const
+{
+    std::vector<TRetireYearSpan> years;
+    years.reserve(static_cast<std::size_t>(FAnnualIndexes->Count()));
+    for (const TRetireYearIndex* index : *FAnnualIndexes)
+        years.push_back({index->Year(), index->StartIdx(), index->EndIdx()});
+    return years;
+}
+
+void TRetireIncomeNeedList::SetAnnualYears(const std::vector<TRetireYearSpan>& aYears)
+{
+    FAnnualIndexes->Clear();
+    FAnnualIndexes->Reserve(static_cast<int>(aYears.size()));
+    for (const TRetireYearSpan& year : aYears)
+        FAnnualIndexes->Add(year.Year, year.StartIdx, year.EndIdx);
 }
 
 void TRetireIncomeNeedList::UpdateAnnualIndexes()
@@ -679,20 +684,18 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
     std::vector<std::uint64_t> key = LaidOutKey(start, end, first);
     if (!key.empty() && key == FLaidOutKey)
     {
-        aMonths.Clear();
-        aMonths.SetCapacity(static_cast<int>(FLaidOutRows.size()));
-        TRetireIncomeNeed* row = nullptr;
-        for (const TRetireIncomeNeedFacts& facts : FLaidOutRows)
-            row = aMonths.AddLaidOut(facts);
-        if (row && FDesireLifeExpectBalance > 0)
-            row->CustomExpenses().Add(-1, cettNotTaxed, Currency(FDesireLifeExpectBalance));
-        aMonths.UpdateAnnualIndexes();
+        // The year index follows from the rows' years alone, which are
+        // those of the generation kept.
+        aMonths.PutBackLaidOut(FLaidOutRows, FLaidOutYears);
+        if (!FLaidOutRows.empty() && FDesireLifeExpectBalance > 0)
+            aMonths.Last()->CustomExpenses().Add(-1, cettNotTaxed, Currency(FDesireLifeExpectBalance));
         return;
     }
     // A generation that fails half way leaves no key to be taken for its
     // rows'.
     FLaidOutKey.clear();
     FLaidOutRows.clear();
+    FLaidOutYears.clear();
     ++FLayoutsWorkedOut;
     std::vector<TRetireIncomeNeedFacts> laidOut;
     laidOut.reserve(static_cast<std::size_t>(dates.Count() - first));
@@ -766,6 +769,7 @@ void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
     if (!key.empty())
     {
         FLaidOutRows = std::move(laidOut);
+        FLaidOutYears = aMonths.AnnualYears();
         FLaidOutKey = std::move(key);
     }
 }

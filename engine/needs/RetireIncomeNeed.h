@@ -87,6 +87,14 @@ private:
     Word FYear;
 };
 
+// A year index entry as values.
+struct TRetireYearSpan
+{
+    Word Year = 0;
+    int StartIdx = 0;
+    int EndIdx = 0;
+};
+
 class TRetireYearIndexes : public TObjectList<TRetireYearIndex>
 {
 public:
@@ -153,7 +161,11 @@ public:
     // Back to the state of a new row: every field as the constructor sets
     // it, no configuration, both item lists empty (their room kept). A
     // list hands its cleared rows out again through this.
-    virtual void Reset();
+    void Reset() { ResetTo(TRetireIncomeNeedFacts()); }
+    // Reset, with aFacts in place of a new row's (the facts a new row has
+    // are those of TRetireIncomeNeedFacts()): a row laid out again from the
+    // facts of an earlier generation gets each field written once.
+    virtual void ResetTo(const TRetireIncomeNeedFacts& aFacts);
     // Adds the needs and the month count and merges both item lists.
     virtual void AddValues(const TRetireIncomeNeed& aValues);
     // Nothing for aCount < 1; otherwise needs, budget items and custom
@@ -279,6 +291,14 @@ public:
     // aFacts (those of the row that stood in the same place), appended with
     // the list's bookkeeping. Returns the row.
     virtual TRetireIncomeNeed* AddLaidOut(const TRetireIncomeNeedFacts& aFacts);
+    // A generation laid out before put back whole: as Clear, AddLaidOut of
+    // each of aRows in turn and UpdateAnnualIndexes, with aYears the year
+    // index those rows had (AnnualYears of the list they were laid out in).
+    virtual void PutBackLaidOut(const std::vector<TRetireIncomeNeedFacts>& aRows,
+                                const std::vector<TRetireYearSpan>& aYears) = 0;
+    // Each row's need of the client and of the spouse, from aNeeds by row;
+    // aNeeds has one entry a row.
+    virtual void SetNeeds(const std::vector<std::array<Currency, 2>>& aNeeds) = 0;
     // Empties the rows and the year index.
     virtual void Clear() = 0;
     // Cuts the list to at most aCount rows.
@@ -291,6 +311,8 @@ public:
     // last row.
     void UpdateAnnualIndexes();
     const TRetireYearIndexes& AnnualIndexes() const { return *FAnnualIndexes; }
+    // The year index as values, to be put back by PutBackLaidOut.
+    std::vector<TRetireYearSpan> AnnualYears() const;
     // The row whose date equals aDate exactly (the rows must be in ascending
     // date order): its index, -1 when none.
     int IndexOfDate(TDateTime aDate) const;
@@ -308,11 +330,25 @@ protected:
     // retired dates reset for an empty list, Days from the last row's date,
     // the list's configuration.
     void BeforeAppend(TRetireIncomeNeed& aItem);
-    // After: the first retired dates.
-    void AfterAppend(const TRetireIncomeNeed& aItem);
+    // After: the first retired dates. Inline: a table laid out again
+    // appends every row through here.
+    void AfterAppend(const TRetireIncomeNeed& aItem)
+    {
+        if (FClientRetiredDate == -1 && aItem.RetireStatus().Contains(csClient))
+            FClientRetiredDate = aItem.Date();
+        if (FSpouseRetiredDate == -1 && aItem.RetireStatus().Contains(csSpouse))
+            FSpouseRetiredDate = aItem.Date();
+    }
+    // What BeforeLaidOutAppend does for the first row of an empty list.
+    void ForgetRetiredDates()
+    {
+        FClientRetiredDate = -1;
+        FSpouseRetiredDate = -1;
+    }
     // BeforeAppend for a row whose Days its facts hold already.
     void BeforeLaidOutAppend(TRetireIncomeNeed& aItem);
     void ClearAnnualIndexes();
+    void SetAnnualYears(const std::vector<TRetireYearSpan>& aYears);
 
 private:
     std::unique_ptr<TRetireIncomeNeedConfig> FConfig;
@@ -364,13 +400,43 @@ public:
     }
     T* AddLaidOut(const TRetireIncomeNeedFacts& aFacts) override
     {
-        std::unique_ptr<T> item = NewRow();
-        item->SetLaidOutFacts(aFacts);
+        std::unique_ptr<T> item = NewLaidOutRow(aFacts);
         BeforeLaidOutAppend(*item);
         T* row = item.get();
         FItems.Add(std::move(item));
         AfterAppend(*row);
         return row;
+    }
+    void PutBackLaidOut(const std::vector<TRetireIncomeNeedFacts>& aRows,
+                        const std::vector<TRetireYearSpan>& aYears) override
+    {
+        Clear();
+        FItems.Reserve(static_cast<int>(aRows.size()));
+        // BeforeLaidOutAppend of each row: the list is empty at the first.
+        if (!aRows.empty())
+            ForgetRetiredDates();
+        TRetireIncomeNeedConfig* config = Config();
+        for (const TRetireIncomeNeedFacts& facts : aRows)
+        {
+            std::unique_ptr<T> item = NewLaidOutRow(facts);
+            item->SetConfig(config);
+            T* row = item.get();
+            FItems.Add(std::move(item));
+            AfterAppend(*row);
+        }
+        SetAnnualYears(aYears);
+    }
+    void SetNeeds(const std::vector<std::array<Currency, 2>>& aNeeds) override
+    {
+        if (aNeeds.size() != static_cast<std::size_t>(FItems.Count()))
+            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(static_cast<int>(aNeeds.size())));
+        auto need = aNeeds.begin();
+        for (T* row : FItems)
+        {
+            row->SetNeed(csClient, (*need)[csClient]);
+            row->SetNeed(csSpouse, (*need)[csSpouse]);
+            ++need;
+        }
     }
 
     int Count() const override { return FItems.Count(); }
@@ -412,6 +478,20 @@ private:
         std::unique_ptr<T> item = std::move(FSpare.back());
         FSpare.pop_back();
         item->Reset();
+        return item;
+    }
+    // A spare row reset to aFacts, else a new one given them.
+    std::unique_ptr<T> NewLaidOutRow(const TRetireIncomeNeedFacts& aFacts)
+    {
+        if (FSpare.empty())
+        {
+            std::unique_ptr<T> item(CreateItem());
+            item->SetLaidOutFacts(aFacts);
+            return item;
+        }
+        std::unique_ptr<T> item = std::move(FSpare.back());
+        FSpare.pop_back();
+        item->ResetTo(aFacts);
         return item;
     }
 
@@ -565,6 +645,7 @@ private:
     // search step changes nothing they follow from.
     std::vector<std::uint64_t> FLaidOutKey;
     std::vector<TRetireIncomeNeedFacts> FLaidOutRows;
+    std::vector<TRetireYearSpan> FLaidOutYears;
     std::uint64_t FLayoutsWorkedOut = 0;
 };
 

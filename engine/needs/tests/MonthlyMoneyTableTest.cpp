@@ -1174,6 +1174,61 @@ TEST_F(MoneyTable, IncomeAndBalanceByTypeAndOwner)
 
 // ------------------------------------------------- annual and average rows
 
+// A year summed as the summaries sum it (the last month copied, the others
+// added) holds every month's budget lines, custom expenses and ignored
+// incomes, whichever months have them: the year's own lists may be empty
+// while a month's are not, and the other way round.
+TEST_F(MoneyTable, SummedMonthsKeepTheBudgetLinesExpensesAndIgnoredIncomesOfEveryMonth)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<int> Months;   // the months (0 .. 11) that have the three
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"the last month only", {11}},
+        {"one month added", {4}},
+        {"the first and the last", {0, 11}},
+        {"all but the last", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"every month", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Months->Clear();
+        AddMonthEnds(2031, 1, 2031, 12);
+        for (int m : c.Months)
+        {
+            TRetireValuesTimePeriod* row = Months->Items(m);
+            row->BudgetItems().Add(rbpEssential, rbcHousing, rbdMortage, u"Rent"_s, Money(900 + m));
+            row->CustomExpenses().Add(7, cettTaxed, Money(10 + m));
+            row->AddIgnoredIncome(Pension.get(), Money(1 + m));
+        }
+        int budget = 0;
+        int expense = 0;
+        int ignored = 0;
+        for (int m : c.Months)
+        {
+            budget += 900 + m;
+            expense += 10 + m;
+            ignored += 1 + m;
+        }
+        TRetireValuesTimePeriods annual(rmtAnnualTotal, &Home.Mgr, SideFund.get());
+        annual.SetCount(1);
+        TRetireValuesTimePeriod* year = annual.Items(0);
+        year->Assign(*Months->Items(11));
+        for (int i = 0; i < 11; ++i)
+            year->AddValues(*Months->Items(i));
+        EXPECT_EQ(year->BudgetedNeed(), Money(budget));
+        EXPECT_EQ(year->CustomExpenses().TotalExpense(), Money(expense));
+        EXPECT_EQ(year->CustomExpenses().Count(), c.Months.empty() ? 0 : 1);
+        EXPECT_EQ(year->IgnoredIncome(), Money(ignored));
+        EXPECT_EQ(year->IgnoredIncomes().Count(), c.Months.empty() ? 0 : 1);
+        EXPECT_EQ(year->NumberOfMonths(), 12);
+    }
+}
+
 TEST_F(MoneyTable, AnnualAndAverageRowsFromTwelveMonths)
 {
     AddMonthEnds(2031, 1, 2031, 12);
@@ -1363,10 +1418,43 @@ TEST_F(MoneyTable, ARowAppendedAgainAfterClearOrCutIsANewRow)
         int Kept;   // rows left by TakeRowsOff
         std::function<void(TRetireValuesTimePeriods&)> TakeRowsOff;
         std::function<void(TRetireValuesTimePeriods&)> AppendRows;
+        bool PutsBackYears = false;   // AppendRows gives the year index too
+    };
+    // The facts of three rows of an earlier generation, as the need model
+    // puts them back.
+    auto laidOutFacts = [] {
+        std::vector<TRetireIncomeNeedFacts> rows(3);
+        for (int i = 0; i < 3; ++i)
+        {
+            TRetireIncomeNeedFacts& f = rows[static_cast<std::size_t>(i)];
+            f.Date = MonthEnd(2031, 5 + i);
+            f.Year = 2031;
+            f.Month = static_cast<Word>(5 + i);
+            f.CalendarMonth = static_cast<TMonth>(4 + i);
+            f.Days = i == 0 ? 0 : 30 + i;
+            f.Age = {66.25 + i / 12.0, 64.5 + i / 12.0};
+            f.EOYAge = {66.9, 65.1};
+            f.EOYDate = EncodeDate(2031, 12, 31);
+            f.RMDRequired = {i == 2, false};
+            f.Alive = {true, i < 2};
+            f.LivingStatus = {i < 2 ? rlsBothAlive : rlsClientAlone, i < 2 ? rlsBothAlive : rlsSpouseAlone};
+            f.RetireStatus = i == 0 ? TRetirementStatusSet{csClient} : TRetirementStatusSet{csClient, csSpouse};
+            f.YearsRetired = {0.5 + i / 12.0, i / 12.0};
+            f.IncomeStatus = i == 2 ? itpSurvivor : itpBothRetired;
+        }
+        return rows;
     };
     const std::vector<Case> cases = {
         {"cleared, then month ends as the need model adds them", 0,
          [](TRetireValuesTimePeriods& aTable) { aTable.Clear(); }, threeMonthEnds},
+        {"cleared, then the rows of an earlier generation one by one", 0,
+         [](TRetireValuesTimePeriods& aTable) { aTable.Clear(); },
+         [&](TRetireValuesTimePeriods& aTable) {
+             for (const TRetireIncomeNeedFacts& f : laidOutFacts())
+                 aTable.AddLaidOut(f);
+         }},
+        {"an earlier generation put back whole", 0, [](TRetireValuesTimePeriods&) {},
+         [&](TRetireValuesTimePeriods& aTable) { aTable.PutBackLaidOut(laidOutFacts(), {{2031, 0, 2}}); }, true},
         {"cleared, then rows without date as the summaries add them", 0,
          [](TRetireValuesTimePeriods& aTable) { aTable.Clear(); },
          [](TRetireValuesTimePeriods& aTable) { aTable.SetCount(aTable.Count() + 3); }},
@@ -1386,7 +1474,8 @@ TEST_F(MoneyTable, ARowAppendedAgainAfterClearOrCutIsANewRow)
         }
 
         c.TakeRowsOff(*Months);
-        ASSERT_EQ(Months->Count(), c.Kept);
+        if (!c.PutsBackYears)
+            ASSERT_EQ(Months->Count(), c.Kept);
         c.AppendRows(*Months);
         // The same rows in a table that never had others.
         TRetireValuesMonthlyMonies fresh(&Home.Mgr, SideFund.get());
@@ -1406,6 +1495,15 @@ TEST_F(MoneyTable, ARowAppendedAgainAfterClearOrCutIsANewRow)
         }
         // The rows appended are the ones taken off, not new ones.
         EXPECT_EQ(reused, std::min<int>(Months->Count() - c.Kept, static_cast<int>(used.size()) - c.Kept));
+        EXPECT_EQ(Months->ClientRetiredDate(), fresh.ClientRetiredDate());
+        EXPECT_EQ(Months->SpouseRetiredDate(), fresh.SpouseRetiredDate());
+        if (c.PutsBackYears)
+        {
+            ASSERT_EQ(Months->AnnualIndexes().Count(), 1);
+            EXPECT_EQ(Months->AnnualIndexes().Items(0)->Year(), 2031);
+            EXPECT_EQ(Months->AnnualIndexes().Items(0)->StartIdx(), 0);
+            EXPECT_EQ(Months->AnnualIndexes().Items(0)->EndIdx(), 2);
+        }
     }
 }
 

@@ -248,6 +248,63 @@ TEST(IncomeNeedRow, EveryRowDecodesItsOwnDateWhateverDatesCameBefore)
         }
 }
 
+// The total of a row with any mix of the persons' needs, budget lines and
+// custom expenses, each of them alone among the others absent.
+TEST(IncomeNeedRow, TotalNeedOfEveryMixOfNeedsBudgetLinesAndExpenses)
+{
+    struct Case
+    {
+        const char* Name;
+        double Client;
+        double Spouse;
+        double Budget;    // 0: no budget line
+        double Expense;   // 0: no custom expense
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0, 0, 0},
+        {"the persons only", 1200.10, 800.05, 0, 0},
+        {"the client only", 1200.10, 0, 0, 0},
+        {"a budget line only", 0, 0, 900, 0},
+        {"a custom expense only", 0, 0, 0, 25000},
+        {"the persons and a budget line", 1200.10, 800.05, 900, 0},
+        {"the persons and a custom expense", 1200.10, 800.05, 0, 49.35},
+        {"everything", 1200.10, 800.05, 900, 49.35},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TRetireIncomeNeed row(nullptr);
+        row.SetNeed(csClient, Money(c.Client));
+        row.SetNeed(csSpouse, Money(c.Spouse));
+        if (c.Budget != 0)
+            row.BudgetItems().Add(rbpEssential, rbcHousing, rbdMortage, u"Rent"_s, Money(c.Budget));
+        if (c.Expense != 0)
+            row.CustomExpenses().Add(4, cettTaxed, Money(c.Expense));
+        EXPECT_EQ(row.TotalNeed(), Money(c.Client) + Money(c.Spouse) + Money(c.Budget) + Money(c.Expense));
+    }
+}
+
+// The needs a model kept go back into the rows one entry a row; a list of
+// another length is refused before any row changes.
+TEST(IncomeNeedRows, SetNeedsTakesOneEntryARow)
+{
+    TRetireIncomeNeeds rows(rmtMonthly, nullptr, nullptr);
+    for (int m = 1; m <= 3; ++m)
+        rows.Add(EncodeDate(2031, m, 28), {csClient}, itpFirstRetired);
+    rows.SetNeeds({{Money(100), Money(10)}, {Money(200), Money(20)}, {Money(300), Currency()}});
+    const Currency client[] = {Money(100), Money(200), Money(300)};
+    const Currency spouse[] = {Money(10), Money(20), Currency()};
+    for (int r = 0; r < 3; ++r)
+    {
+        EXPECT_EQ(rows.Items(r)->Need(csClient), client[r]) << r;
+        EXPECT_EQ(rows.Items(r)->Need(csSpouse), spouse[r]) << r;
+    }
+    EXPECT_THROW(rows.SetNeeds({{Money(1), Money(1)}, {Money(2), Money(2)}}), EListError);
+    EXPECT_THROW(rows.SetNeeds({}), EListError);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(rows.Items(r)->Need(csClient), client[r]) << r;
+}
+
 TEST(IncomeNeedRow, TotalNeedAddsBudgetPersonsAndCustomExpenses)
 {
     TRetireIncomeNeed row(nullptr);
