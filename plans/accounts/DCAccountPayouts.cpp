@@ -80,9 +80,10 @@ int COLAAnniversaries(TDateTime aStart, TDateTime aDate)
 
 double TDCAccount::PeriodGrowth(const TRetirePersonMonth& aPersonMonth, TDateTime aPrevDate) const
 {
-    const TDateTime retireDate = Person() ? Person()->RetireDate() : TDateTime(0);
+    // Only a rate function is given the retirement date; the request asked
+    // for it (and so brought the owner's dates up to date) before this.
     if (FPayoutRateFunc)
-        return FPayoutRateFunc(aPrevDate, aPersonMonth.Date, retireDate);
+        return FPayoutRateFunc(aPrevDate, aPersonMonth.Date, Person() ? Person()->RetireDate() : TDateTime(0));
     const int days = aPersonMonth.Days > 0 ? aPersonMonth.Days
                                            : static_cast<int>(std::trunc(aPersonMonth.Date) - std::trunc(aPrevDate));
     return FPayoutGrowth.Factor(days, aPersonMonth.LeapYear);
