@@ -359,7 +359,7 @@ void TCashValueAccount::BuildDailyGrowth()
     FRatesBuilt = true;
 }
 
-double TCashValueAccount::MonthGrowthFactor(int aDays, bool aLeapYear)
+double TCashValueAccount::MonthGrowthFactorRebuilt(int aDays, bool aLeapYear)
 {
     // The case's default rate can change without a notice to the account:
     // a table built for another rate is rebuilt.
