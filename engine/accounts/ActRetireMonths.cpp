@@ -200,14 +200,8 @@ TActRetireMonths::TActRetireMonths(TRetireAccount* aAccount, const TNotifyEvent&
 TActRetireMonth* TActRetireMonths::AddMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge,
                                             TDateTime aDate)
 {
-    FTotalsUpdated = false;
-    const int previous = Count() - 1;
-    TActRetireMonth* item = Emplace(this, aDate, aAge, aBalance, aInterest, aMonthlyRate);
-    item->SetDays(previous >= 0 ? item->DateInt() - Items(previous)->DateInt() : 0);
-    item->SetIndex(Count() - 1);
-    // The account's next month comes after a month of every other account.
-    PrefetchNext();
-    return item;
+    // No distribution yet, and the taxable share not set (-1).
+    return AppendMonth(aMonthlyRate, aInterest, aBalance, aAge, aDate, Currency(), -1);
 }
 
 int TActRetireMonths::Add(const TActRetireMonth& aItem)

@@ -36,6 +36,18 @@ class TActRetireMonth
 public:
     TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance, Currency aInterest,
                     double aMonthlyRate);
+    // A month's record as the list appends it: its Days and Index, and the
+    // distribution a monthly request granted (rartRequired) with its
+    // taxable share, written with the rest instead of after it.
+    TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance, Currency aInterest,
+                    double aMonthlyRate, int aDays, int aIndex, Currency aRequired, double aPercentTaxable)
+        : FOwner(aOwner), FDate(aDate), FBalance(aBalance), FTotalDist(aRequired), FDist{aRequired}, FDays(aDays),
+          FIndex(aIndex), FAge(aAge), FMonthlyRate(aMonthlyRate), FPercentTaxable(aPercentTaxable),
+          FInterest(aInterest)
+    {
+        // FDist{aRequired} is the required distribution, which TotalDist counts.
+        static_assert(rartRequired == 0 && rartRequired < rartGuaranteedAdj);
+    }
     // A copy of aItem belonging to aOwner.
     TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem);
     static const TFields<TActRetireMonth>& Fields();
@@ -149,6 +161,15 @@ public:
     // Appends a record; sets its Days (since the previous record, 0 for the
     // first) and Index.
     TActRetireMonth* AddMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge, TDateTime aDate);
+    // AddMonth for an account's monthly request: the record also holds what
+    // the request granted (its rartRequired distribution, as
+    // SetDistNoBalanceAdj would set it) and its PercentTaxable. The accounts
+    // write one a month each, so the record is written once, in place.
+    TActRetireMonth* AddRequestedMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge,
+                                       TDateTime aDate, Currency aGranted, double aPercentTaxable)
+    {
+        return AppendMonth(aMonthlyRate, aInterest, aBalance, aAge, aDate, aGranted, aPercentTaxable);
+    }
     // Appends a copy of aItem (its values, not its owner) as AddMonth does;
     // the position of the new record.
     int Add(const TActRetireMonth& aItem);
@@ -224,6 +245,22 @@ private:
 
     // The index of the record at aDate; raises EListError when none is.
     int CheckedIndexOfDate(TDateTime aDate) const;
+    // What AddMonth and AddRequestedMonth append. A new record is the last
+    // one and later than every record gathered, so it needs no Changing.
+    TActRetireMonth* AppendMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge,
+                                 TDateTime aDate, Currency aRequired, double aPercentTaxable)
+    {
+        FTotalsUpdated = false;
+        const int index = Count();
+        // The whole days as DateInt gives them, the previous record's read
+        // without the position check (it is there when index > 0).
+        const int days = index > 0 ? static_cast<int>(aDate) - FItems.back()->DateInt() : 0;
+        TActRetireMonth* item =
+            Emplace(this, aDate, aAge, aBalance, aInterest, aMonthlyRate, days, index, aRequired, aPercentTaxable);
+        // The account's next month comes after a month of every other account.
+        PrefetchNext();
+        return item;
+    }
     // Gathers the records from FGathered up to (not including) aEnd.
     void GatherTo(int aEnd);
     // A change to the record at aIndex (or from it on): the gathered totals

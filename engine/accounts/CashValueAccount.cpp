@@ -359,7 +359,7 @@ void TCashValueAccount::BuildDailyGrowth()
     FRatesBuilt = true;
 }
 
-double TCashValueAccount::MonthGrowthFactor(int aDays, bool aLeapYear)
+double TCashValueAccount::MonthGrowthFactorRebuilt(int aDays, bool aLeapYear)
 {
     // The case's default rate can change without a notice to the account:
     // a table built for another rate is rebuilt.
@@ -529,7 +529,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
             return Currency();
         FMonthsStarted = true;
         const Currency balance = CashValueRound2(GetRetireBalanceAfterTx() + FPendingBalance) + FPendingTransfers;
-        record = months.AddMonth(1.0, Currency(), balance, m.Age, m.Date);
+        record = months.AddRequestedMonth(1.0, Currency(), balance, m.Age, m.Date, Currency(), 0);
         FStartBalance = balance;
     }
     else
@@ -690,8 +690,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
                 break;
             }
         }
-        record = months.AddMonth(factor, interest, balance, m.Age, m.Date);
-        record->SetDistNoBalanceAdj(rartRequired, result);
+        record = months.AddRequestedMonth(factor, interest, balance, m.Age, m.Date, result, 0);
     }
 
     if (result > Currency() && FEOYRMDMoney > Currency())
@@ -700,8 +699,8 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
     FPendingBalance = Currency();
     if (m.Month == 12 && FFeeFunc)
         record->AssessFee(FFeeFunc(m.Date));
+    // The record took its taxable share (none) when it was added.
     aPercentTaxable = 0;
-    record->SetPercentTaxable(0);
     return result;
 }
 

@@ -204,8 +204,14 @@ public:
 
     // The growth factor of a month of aDays days (in a leap year or not)
     // at the payout-phase rate; the table is rebuilt first when that rate
-    // is no longer the one it was built with.
-    double MonthGrowthFactor(int aDays, bool aLeapYear);
+    // is no longer the one it was built with. Inline for the month step,
+    // which finds the table built for its rate.
+    double MonthGrowthFactor(int aDays, bool aLeapYear)
+    {
+        if (FRatesReady && GetCalcROR() == FRatesROR && aDays >= 2 && aDays <= 366)
+            return FDailyGrowth[static_cast<std::size_t>(aDays)][aLeapYear ? 1 : 0];
+        return MonthGrowthFactorRebuilt(aDays, aLeapYear);
+    }
     // The balance at the end of aYear: from the month records once they
     // cover it, before that from the pre-retirement values; 0 otherwise.
     Currency EOYBalanceForYear(int aYear);
@@ -219,6 +225,10 @@ protected:
     void BuildDailyGrowth();
 
 private:
+    // MonthGrowthFactor with the table (re)built first when it is not the
+    // rate's, and days outside the table.
+    double MonthGrowthFactorRebuilt(int aDays, bool aLeapYear);
+
     double FMonthlyPayoutRate = 0;
     bool FMonthsStarted = false;
     Currency FStartBalance;

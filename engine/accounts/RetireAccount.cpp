@@ -496,8 +496,12 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
         long double Value;
     };
     thread_local std::vector<TPower> powers;
+    // The daily rates as the accounts are asked with them, converted once
+    // for the whole schedule rather than at every step.
+    const double askedRate365 = static_cast<double>(dailyRate365);
+    const double askedRate366 = static_cast<double>(dailyRate366);
     auto rateFor = [&](TDateTime aDate, bool aLeap) {
-        return GetRateForDate(0, static_cast<double>(aLeap ? dailyRate366 : dailyRate365), aDate);
+        return GetRateForDate(0, aLeap ? askedRate366 : askedRate365, aDate);
     };
     auto growthOf = [&](double aRate, int aDays) {
         for (const TPower& p : powers)

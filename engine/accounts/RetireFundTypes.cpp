@@ -480,42 +480,6 @@ void TAnnualContribInfo::UpdateLimitsForYear(int aYear, int aBirthYear, bool aRe
         ClearYTDContrib();
 }
 
-Currency TAnnualContribInfo::GetEEActualContrib(Currency aRequestedContrib, Currency aActBalance)
-{
-    if (aRequestedContrib <= 0 || !FFundClass)
-        return aRequestedContrib;
-    Currency r = aRequestedContrib;
-    if (FEEAnnualLimit > -1 && r + FYTDEEContrib > FEEAnnualLimit)
-        r = std::max(Currency(0), FEEAnnualLimit - FYTDEEContrib);
-    // A limit already passed (lowered mid-year) allows nothing more; it
-    // never turns a contribution into a withdrawal.
-    if (FTotalAnnualLimit > 0 && r + FYTDTotalContrib > FTotalAnnualLimit)
-        r = std::max(Currency(0), FTotalAnnualLimit - FYTDTotalContrib);
-    if (FMaxActValue > 0 && aActBalance + r > FMaxActValue)
-        r = std::max(Currency(0), FMaxActValue - aActBalance);
-    FYTDEEContrib += r;
-    FYTDTotalContrib += r;
-    return r;
-}
-
-Currency TAnnualContribInfo::GetERActualContrib(Currency aRequestedContrib, Currency aYTDSalary, Currency aActBalance)
-{
-    Currency r = aRequestedContrib;
-    if (FERAnnualLimit > 0 && r + FYTDERContrib > FERAnnualLimit)
-        r = std::max(Currency(0), FERAnnualLimit - FYTDERContrib);
-    if (aYTDSalary > 0 && r + FYTDERContrib > aYTDSalary)
-        r = std::max(Currency(0), aYTDSalary - FYTDERContrib);
-    // The year's total limit first: the base year's (a lookup through the
-    // fund type) is wanted only once a contribution would pass it.
-    if (r + FYTDTotalContrib > FTotalAnnualLimit && EffectiveTotalLimit(EffectiveBaseYear()) > 0)
-        r = std::max(Currency(0), FTotalAnnualLimit - FYTDTotalContrib);
-    if (FMaxActValue > 0 && aActBalance + r > FMaxActValue)
-        r = std::max(Currency(0), FMaxActValue - aActBalance);
-    FYTDERContrib += r;
-    FYTDTotalContrib += r;
-    return r;
-}
-
 void TAnnualContribInfo::SetYTDValues(Currency aYTDEEContrib, Currency aYTDERContrib)
 {
     // A limit that is "none" (-1 for the employee, 0 or less for the
@@ -539,20 +503,6 @@ void TAnnualContribInfo::SetLimitsToPercent(double aPercent)
 Currency TAnnualContribInfo::RemainingEEContrib() const
 {
     return std::max(Currency(0), FEEAnnualLimit - FYTDEEContrib);
-}
-
-bool TAnnualContribInfo::AllowEEContrib() const
-{
-    if (FCustomLimits)
-        return FCustomAllowEEContrib;
-    return FFundClass ? FFundClass->AllowEEContrib() : true;
-}
-
-bool TAnnualContribInfo::AllowERContrib() const
-{
-    if (FCustomLimits)
-        return FCustomAllowERContrib;
-    return FFundClass ? FFundClass->AllowERContrib() : true;
 }
 
 bool TAnnualContribInfo::RequiredEOYAge() const

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <algorithm>
 #include <initializer_list>
 
 // ------------------------------------------------------------ yearly tables
@@ -351,6 +352,59 @@ private:
     bool FCustomizeEEContribLimit = false;
     Currency FCustomERLimitStepValue;
 };
+
+// Asked at every pay date of the accumulation (each account, each
+// paycheck): inline, so that the calls cost no more than the comparisons.
+inline Currency TAnnualContribInfo::GetEEActualContrib(Currency aRequestedContrib, Currency aActBalance)
+{
+    if (aRequestedContrib <= 0 || !FFundClass)
+        return aRequestedContrib;
+    Currency r = aRequestedContrib;
+    if (FEEAnnualLimit > -1 && r + FYTDEEContrib > FEEAnnualLimit)
+        r = std::max(Currency(0), FEEAnnualLimit - FYTDEEContrib);
+    // A limit already passed (lowered mid-year) allows nothing more; it
+    // never turns a contribution into a withdrawal.
+    if (FTotalAnnualLimit > 0 && r + FYTDTotalContrib > FTotalAnnualLimit)
+        r = std::max(Currency(0), FTotalAnnualLimit - FYTDTotalContrib);
+    if (FMaxActValue > 0 && aActBalance + r > FMaxActValue)
+        r = std::max(Currency(0), FMaxActValue - aActBalance);
+    FYTDEEContrib += r;
+    FYTDTotalContrib += r;
+    return r;
+}
+
+inline Currency TAnnualContribInfo::GetERActualContrib(Currency aRequestedContrib, Currency aYTDSalary,
+                                                      Currency aActBalance)
+{
+    Currency r = aRequestedContrib;
+    if (FERAnnualLimit > 0 && r + FYTDERContrib > FERAnnualLimit)
+        r = std::max(Currency(0), FERAnnualLimit - FYTDERContrib);
+    if (aYTDSalary > 0 && r + FYTDERContrib > aYTDSalary)
+        r = std::max(Currency(0), aYTDSalary - FYTDERContrib);
+    // The year's total limit first: the base year's (a lookup through the
+    // fund type) is wanted only once a contribution would pass it.
+    if (r + FYTDTotalContrib > FTotalAnnualLimit && EffectiveTotalLimit(EffectiveBaseYear()) > 0)
+        r = std::max(Currency(0), FTotalAnnualLimit - FYTDTotalContrib);
+    if (FMaxActValue > 0 && aActBalance + r > FMaxActValue)
+        r = std::max(Currency(0), FMaxActValue - aActBalance);
+    FYTDERContrib += r;
+    FYTDTotalContrib += r;
+    return r;
+}
+
+inline bool TAnnualContribInfo::AllowEEContrib() const
+{
+    if (FCustomLimits)
+        return FCustomAllowEEContrib;
+    return FFundClass ? FFundClass->AllowEEContrib() : true;
+}
+
+inline bool TAnnualContribInfo::AllowERContrib() const
+{
+    if (FCustomLimits)
+        return FCustomAllowERContrib;
+    return FFundClass ? FFundClass->AllowERContrib() : true;
+}
 
 // ------------------------------------------------- compensation and HCE
 

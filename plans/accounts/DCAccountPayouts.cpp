@@ -80,9 +80,10 @@ int COLAAnniversaries(TDateTime aStart, TDateTime aDate)
 
 double TDCAccount::PeriodGrowth(const TRetirePersonMonth& aPersonMonth, TDateTime aPrevDate) const
 {
-    const TDateTime retireDate = Person() ? Person()->RetireDate() : TDateTime(0);
+    // Only a rate function is given the retirement date; the request asked
+    // for it (and so brought the owner's dates up to date) before this.
     if (FPayoutRateFunc)
-        return FPayoutRateFunc(aPrevDate, aPersonMonth.Date, retireDate);
+        return FPayoutRateFunc(aPrevDate, aPersonMonth.Date, Person() ? Person()->RetireDate() : TDateTime(0));
     const int days = aPersonMonth.Days > 0 ? aPersonMonth.Days
                                            : static_cast<int>(std::trunc(aPersonMonth.Date) - std::trunc(aPrevDate));
     return FPayoutGrowth.Factor(days, aPersonMonth.LeapYear);
@@ -151,7 +152,7 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
             break;
         default: throw Exception(u"undefined"_s);
         }
-        row = months.AddMonth(1.0, Currency(), opening, aPersonMonth.Age, date);
+        row = months.AddRequestedMonth(1.0, Currency(), opening, aPersonMonth.Age, date, Currency(), aPercentTaxable);
         // A pending transfer is now part of the opening balance (and of the
         // principal): the next request must not deposit it again.
         if (pending > Currency())
@@ -256,8 +257,7 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         // An annuity's row keeps no balance.
         if (method != rpmAnnuitize)
             balance -= granted;
-        row = months.AddMonth(growth, interest, balance, aPersonMonth.Age, date);
-        row->SetDistNoBalanceAdj(rartRequired, granted);
+        row = months.AddRequestedMonth(growth, interest, balance, aPersonMonth.Age, date, granted, aPercentTaxable);
         if (pending > Currency())
         {
             row->DepositFunds(radtTaxTransfer, pending);
@@ -267,7 +267,6 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
             FRMDRemaining = std::max(Currency(), RoundCurrencyToCents(FRMDRemaining - granted));
     }
 
-    row->SetPercentTaxable(aPercentTaxable);
     // Without a fee function and without a plan fee above 0 December takes
     // no fee either: the row's month (a date to decode every month) is then
     // not needed.

@@ -5,6 +5,7 @@
 
 #include "core/DateRoutines.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,95 @@ TEST(ActRetireMonthsTest, AddSetsDaysAndIndex)
     EXPECT_EQ(months.Items(2)->Days(), 31);
     for (int i = 0; i < months.Count(); ++i)
         EXPECT_EQ(months.Items(i)->Index(), i);
+}
+
+TEST(ActRetireMonthsTest, ARequestedMonthIsTheRecordAddMonthAndItsSettersMake)
+{
+    // The accounts' monthly requests write the granted distribution and the
+    // taxable share with the record; every value the record shows, prints
+    // or stores, and every total of the list, must be those of the record
+    // written in steps.
+    struct TCase
+    {
+        const char* Name;
+        int Before;   // records already in the list
+        bool GatheredAhead;
+        Currency Granted;
+        double PercentTaxable;
+    };
+    const TCase cases[] = {
+        {"first record, nothing granted", 0, false, Currency(), 0},
+        {"first record, granted", 0, false, Cents(123456), 1},
+        {"into February of a leap year", 2, false, Cents(250075), 0.4},
+        {"after a year's totals were gathered", 13, true, Cents(99), 1},
+        {"after a year's totals were gathered, nothing granted", 13, true, Currency(), 0},
+    };
+    for (const TCase& c : cases)
+    {
+        TActRetireMonths stepped(nullptr, {});
+        TActRetireMonths inPlace(nullptr, {});
+        const TDateTime first = EncodeDate(2031, 12, 31);
+        for (TActRetireMonths* m : {&stepped, &inPlace})
+        {
+            for (int i = 0; i < c.Before; ++i)
+            {
+                m->AddMonth(1.004, Cents(400 + i), Cents(10000000 - 50000 * i), 66 + i / 12.0,
+                            LastDayOfMonthAfter(i, first));
+                m->Last()->SetDistNoBalanceAdj(rartRequired, Cents(50000));
+                m->Last()->SetPercentTaxable(1);
+            }
+            if (c.GatheredAhead)
+                m->GatherTotalsThrough(m->Last()->Date());
+        }
+        const TDateTime date = LastDayOfMonthAfter(c.Before, first);
+        TActRetireMonth* a = stepped.AddMonth(1.0041, Cents(41022), Cents(9000000), 67.25, date);
+        a->SetDistNoBalanceAdj(rartRequired, c.Granted);
+        a->SetPercentTaxable(c.PercentTaxable);
+        TActRetireMonth* b =
+            inPlace.AddRequestedMonth(1.0041, Cents(41022), Cents(9000000), 67.25, date, c.Granted, c.PercentTaxable);
+
+        ASSERT_EQ(b, inPlace.Last()) << c.Name;
+        EXPECT_TRUE(TActRetireMonth::Fields().Equal(*a, *b)) << c.Name;
+        EXPECT_EQ(b->Owner(), &inPlace) << c.Name;
+        EXPECT_EQ(b->Index(), a->Index()) << c.Name;
+        const int days = c.Before > 0 ? static_cast<int>(date - LastDayOfMonthAfter(c.Before - 1, first)) : 0;
+        EXPECT_EQ(b->Days(), days) << c.Name;
+        EXPECT_EQ(a->Days(), days) << c.Name;
+        EXPECT_EQ(b->PercentTaxable(), c.PercentTaxable) << c.Name;
+        EXPECT_EQ(b->TotalDist(), c.Granted) << c.Name;
+        for (int t = 0; t < RetireAccountRequestTypeCount; ++t)
+            EXPECT_EQ(b->Dist(static_cast<TRetireAccountRequestType>(t)),
+                      a->Dist(static_cast<TRetireAccountRequestType>(t)))
+                << c.Name << ", type " << t;
+        for (int t = 0; t < ReitreActDepositTypeCount; ++t)
+            EXPECT_EQ(b->Deposit(static_cast<TReitreActDepositType>(t)), Currency()) << c.Name;
+        EXPECT_EQ(b->Fee(), Currency()) << c.Name;
+
+        // Later steps of the month (a transfer in, December's fee) and the
+        // list's totals see the same record.
+        for (TActRetireMonth* r : {a, b})
+        {
+            r->DepositFunds(radtTaxTransfer, Cents(7000));
+            r->AssessFee(0.5);
+        }
+        EXPECT_TRUE(TActRetireMonth::Fields().Equal(*a, *b)) << c.Name << ", after the month's later steps";
+        stepped.UpdateTotals();
+        inPlace.UpdateTotals();
+        EXPECT_EQ(inPlace.TotalDist(), stepped.TotalDist()) << c.Name;
+        EXPECT_EQ(inPlace.FirstDistDate(), stepped.FirstDistDate()) << c.Name;
+        EXPECT_EQ(inPlace.DistEndDate(), stepped.DistEndDate()) << c.Name;
+        EXPECT_EQ(inPlace.BalanceEndDate(), stepped.BalanceEndDate()) << c.Name;
+        EXPECT_EQ(inPlace.HasDists(), stepped.HasDists()) << c.Name;
+        EXPECT_EQ(inPlace.SumOfDists(), stepped.SumOfDists()) << c.Name;
+        TActRetireMonths steppedYears(nullptr, {});
+        TActRetireMonths inPlaceYears(nullptr, {});
+        stepped.AnnualizeValues(steppedYears);
+        inPlace.AnnualizeValues(inPlaceYears);
+        ASSERT_EQ(inPlaceYears.Count(), steppedYears.Count()) << c.Name;
+        for (int y = 0; y < steppedYears.Count(); ++y)
+            EXPECT_TRUE(TActRetireMonth::Fields().Equal(*steppedYears.Items(y), *inPlaceYears.Items(y)))
+                << c.Name << ", year " << y;
+    }
 }
 
 TEST(ActRetireMonthsTest, EachRecordKeepsTheYearAndMonthOfItsOwnDate)

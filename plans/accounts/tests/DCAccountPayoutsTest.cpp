@@ -8,6 +8,7 @@
 #include "core/types/Exception.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireFundTypes.h"
+#include "engine/rules/CentRounding.h"
 #include "engine/rules/RMDCalc.h"
 #include "plans/FundTypes.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
@@ -470,4 +471,61 @@ TEST_F(TDCAccountPayoutsTest, PercentOfTheAccountAndMarketResponsivePayouts)
         EXPECT_EQ(granted, Currency());
     EXPECT_EQ(Act->Payment(), Currency());
     EXPECT_EQ(Act->MarketResponsiveStartYear(), 2028);
+}
+
+TEST_F(TDCAccountPayoutsTest, APayoutRateFunctionGrowsEachMonthAndIsGivenTheOwnersRetirementDate)
+{
+    // The request asks the owner's retirement date once for the month; the
+    // rate function must still get it, as it is when the month is asked
+    // (a later retirement moves it), with the month's own period.
+    struct TAsked
+    {
+        TDateTime Start, End, RetireDate;
+    };
+    std::vector<TAsked> asked;
+    Act->SetPayoutMethod(rpmAsNeeded);
+    Act->SetPayoutRateFunc([&asked](TDateTime aStart, TDateTime aEnd, TDateTime aRetireDate) {
+        asked.push_back({aStart, aEnd, aRetireDate});
+        return aEnd > EncodeDate(2029, 12, 31) ? 1.002 : 1.004;
+    });
+    struct TCase
+    {
+        int RetireAge;
+        int FirstYear;
+    };
+    for (const TCase c : {TCase{62, 2028}, TCase{63, 2029}})
+    {
+        Home.Client->SetRetireAgeInt(c.RetireAge);
+        Act->Invalidate();
+        Act->ResetRequests();
+        asked.clear();
+        const TDateTime retireDate = MonthEnd(c.FirstYear, 5);
+        ASSERT_EQ(Home.Client->RetireDate(), retireDate) << c.RetireAge;
+        std::vector<TDateTime> dates;
+        for (TDateTime d = retireDate; d <= MonthEnd(2030, 3); d = IncMonth(d + 1, 1) - 1)
+        {
+            TRetirePersonMonth month;
+            Home.Client->InitPersonMonth(month, d, IncMonth(d + 1, -1) - 1);
+            double taxable = 0;
+            Act->RequestFunds(month, taxable);
+            dates.push_back(d);
+        }
+        // The first month opens the records without growth; every later one
+        // asks the function once for its period.
+        ASSERT_EQ(asked.size(), dates.size() - 1) << c.RetireAge;
+        const TActRetireMonths& rows = Act->MonthlyValues();
+        ASSERT_EQ(rows.Count(), static_cast<int>(dates.size())) << c.RetireAge;
+        for (std::size_t i = 0; i < asked.size(); ++i)
+        {
+            EXPECT_EQ(asked[i].Start, dates[i]) << c.RetireAge << " " << i;
+            EXPECT_EQ(asked[i].End, dates[i + 1]) << c.RetireAge << " " << i;
+            EXPECT_EQ(asked[i].RetireDate, retireDate) << c.RetireAge << " " << i;
+            const TActRetireMonth* row = rows[static_cast<int>(i) + 1];
+            const double rate = dates[i + 1] > EncodeDate(2029, 12, 31) ? 1.002 : 1.004;
+            EXPECT_EQ(row->MonthlyRate(), rate) << c.RetireAge << " " << i;
+            EXPECT_EQ(row->Interest(), CentRounding::RoundToCents(static_cast<long double>(rate - 1) *
+                                                                  rows[static_cast<int>(i)]->Balance().ToExtended()))
+                << c.RetireAge << " " << i;
+        }
+    }
 }
