@@ -165,6 +165,9 @@ public:
     static constexpr int InlineCount = 2;
     // Whether the entries have moved to the heap block.
     bool Spilled() const { return FSpilled; }
+    // Exactly one entry, held in the set itself (begin() is then its first
+    // slot): what most month records of a projection are.
+    bool HoldsOneInPlace() const { return FCount == 1 && !FSpilled; }
 
     // A byte the holder of the set keeps flags of its own in, beside the
     // count: a month's account record then needs nothing past its first

@@ -614,7 +614,27 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncomes& aAccounts)
         // when it is the account's and no account has two records; a
         // record without an account is looked up (several may have none).
         if (act && !FRepeatsAccounts && i < Count() && FItems[static_cast<std::size_t>(i)]->Account() == act)
-            FItems[static_cast<std::size_t>(i)]->AddRecordIn(this, source);
+        {
+            TRetireAccountIncome& target = *FItems[static_cast<std::size_t>(i)];
+            // Mostly a month's record of one entry held in place, into its
+            // year's of the same type: the sums AddRecordIn makes for that
+            // case, here, without a call for each record of each month.
+            const TRetireActTaxInfoSet& from = source.FCashFlowTypes;
+            TRetireActTaxInfoSet& to = target.FCashFlowTypes;
+            if (from.HoldsOneInPlace() && to.HoldsOneInPlace() && &source != &target && !source.HasTiers())
+            {
+                const TRetireActTaxInfo& entry = *from.begin();
+                TRetireActTaxInfo& sum = *to.begin();
+                if (entry.RequestType() == sum.RequestType())
+                {
+                    sum.AddIncomes(entry.PreTaxIncome(), entry.TaxableIncome(), entry.TaxableAfterTaxIncome(),
+                                   entry.NonTaxableIncome());
+                    CountIncome(entry.RequestType(), entry.PreTaxIncome(), entry.TotalAfterTaxIncome());
+                    continue;
+                }
+            }
+            target.AddRecordIn(this, source);
+        }
         else
             AddActValues(source);
     }
