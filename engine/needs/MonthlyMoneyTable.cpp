@@ -131,14 +131,6 @@ Currency TActIgnoredIncomes::IncomeFromAct(const TRetireAccount* aAct) const
 
 // ---------------------------------------------------------- account income
 
-TRetireAccountIncome::TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance)
-    : FAccount(aAccount), FBalance(aBalance)
-{
-    // What a record of one request type reads and writes fits its first line.
-    static_assert(sizeof(TRetireAccountIncome) == 128);
-    static_assert(offsetof(TRetireAccountIncome, FCashFlowTypes) + TRetireActTaxInfoSet::FirstEntryEnd() <= 64);
-}
-
 TRetireAccountIncome::~TRetireAccountIncome()
 {
     if (HoldsTiers())
@@ -363,24 +355,16 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
     return AddNew(aAct);
 }
 
-[[gnu::always_inline]] inline TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
+void TRetireAccountIncomes::IndexLastByKey(const TRetireAccount* aAct)
 {
-    TRetireAccountIncome* record = Emplace(aAct, Currency());
-    record->FCashFlowTypes.SetHolderFlags(TRetireAccountIncome::InList);
-    // A month's records come one at a time between lookups: one that has
-    // room in an index by keys is entered at once.
-    if (aAct && !FByHash && FIndexed > 0 && FIndexed == Count() - 1)
+    const int key = aAct->RecordKey();
+    const auto at = static_cast<std::size_t>(static_cast<unsigned>(key - FKeyBase));
+    if (at < FActSlots.size() && FActSlots[at] == NoSlot)
     {
-        const int key = aAct->RecordKey();
-        const auto at = static_cast<std::size_t>(static_cast<unsigned>(key - FKeyBase));
-        if (at < FActSlots.size() && FActSlots[at] == NoSlot)
-        {
-            FActSlots[at] = FIndexed++;
-            FKeyLow = std::min(FKeyLow, key);
-            FKeyHigh = std::max(FKeyHigh, key);
-        }
+        FActSlots[at] = FIndexed++;
+        FKeyLow = std::min(FKeyLow, key);
+        FKeyHigh = std::max(FKeyHigh, key);
     }
-    return record;
 }
 
 inline int TRetireAccountIncomes::ByKeySlot(const TRetireAccount* aAct) const
