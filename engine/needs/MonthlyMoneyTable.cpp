@@ -661,14 +661,10 @@ void TRetireAccountIncomes::Clear()
     FTaxRates.Clear();
 }
 
-bool TRetireAccountIncomes::UpdateBalance(TRetireAccount* aAccount, Currency aBalance)
+bool TRetireAccountIncomes::AddWithBalance(TRetireAccount* aAccount, Currency aBalance)
 {
-    TRetireAccountIncome* record = ByAct(aAccount);
-    const bool added = !record;
-    if (added)
-        record = AddNew(aAccount);
-    record->SetBalance(aBalance);
-    return added;
+    AddNew(aAccount)->SetBalance(aBalance);
+    return true;
 }
 
 Currency TRetireAccountIncomes::BalanceByAccount(const TRetireAccount* aAccount) const

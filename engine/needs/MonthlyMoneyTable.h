@@ -284,7 +284,16 @@ public:
     }
     // The record's Balance := aBalance; a missing record is added (the
     // answer says whether one was).
-    bool UpdateBalance(TRetireAccount* aAccount, Currency aBalance);
+    // Inline for an account with a record: the loop posts balances into
+    // every month.
+    bool UpdateBalance(TRetireAccount* aAccount, Currency aBalance)
+    {
+        const int at = IndexOfAct(aAccount);
+        if (at < 0)
+            return AddWithBalance(aAccount, aBalance);
+        FItems[static_cast<std::size_t>(at)]->SetBalance(aBalance);
+        return false;
+    }
 
     Currency BalanceByAccount(const TRetireAccount* aAccount) const;
     Currency BalanceByAccountType(TRetireAccountType aType) const;
@@ -425,6 +434,8 @@ private:
 
     // Add of an account known to have no record in the list yet.
     TRetireAccountIncome* AddNew(TRetireAccount* aAct);
+    // UpdateBalance of an account without a record: a new one; true.
+    bool AddWithBalance(TRetireAccount* aAccount, Currency aBalance);
     // The last record, aAct's, entered in the index by keys when its key
     // has a free slot there (the records before it are all indexed).
     void IndexLastByKey(const TRetireAccount* aAct);
