@@ -702,8 +702,10 @@ void TRetireSavingValues::CalcTaxNeutralIncome()
 void TRetireSavingValues::FillPersonMonth(TClientSpouse aCS, TRetireValuesTimePeriod& aPeriod,
                                           TRetirePersonBase* aPerson, TRetirePersonMonth& aRec)
 {
+    // Every field is written below (the loop fills the month of each person
+    // every month): a field added to the month must be filled here too.
+    static_assert(sizeof(TRetirePersonMonth) == 104, "fill the new field of the person's month");
     const TClientSpouse other = aCS == csClient ? csSpouse : csClient;
-    aRec = TRetirePersonMonth();
     aRec.Person = aPerson;
     aRec.Date = aPeriod.Date();
     aRec.Year = static_cast<Word>(aPeriod.Year());
