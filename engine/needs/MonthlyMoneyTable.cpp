@@ -1027,14 +1027,6 @@ Currency TRetireValuesTimePeriod::TotalBalance() const
     return FAccounts1.TotalBalance();
 }
 
-Currency TRetireValuesTimePeriod::ShortfallOfNeed(Currency aTotalNeed) const
-{
-    const Currency shortfall = aTotalNeed - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
-    if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
-        return Currency();
-    return shortfall;
-}
-
 double TRetireValuesTimePeriod::ShortfallPercent() const
 {
     const Currency need = TotalNeed();

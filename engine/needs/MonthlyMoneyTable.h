@@ -553,7 +553,16 @@ public:
     // left out); within +-0.10 it is 0, below 0 it is income above the need.
     Currency Shortfall() const { return ShortfallOfNeed(TotalNeed()); }
     // Shortfall for aTotalNeed, the row's TotalNeed() worked out already.
-    Currency ShortfallOfNeed(Currency aTotalNeed) const;
+    // Inline: the loop asks it of every month, and the savings needed of
+    // every month again.
+    Currency ShortfallOfNeed(Currency aTotalNeed) const
+    {
+        const Currency shortfall =
+            aTotalNeed - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
+        if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
+            return Currency();
+        return shortfall;
+    }
     double ShortfallPercent() const;
     double PercentFunded() const;
     double PercentShortfall() const;
