@@ -237,7 +237,7 @@ public:
     {
         TRetireAccountIncome* record = AddNew(aAccount);
         record->FBalance = aBalance;
-        record->FCashFlowTypes.AddFirst(aRequestType, aPreTaxIncome, Currency(), aAfterTaxIncome, Currency());
+        record->FCashFlowTypes.SetFirstOfNew(aRequestType, aPreTaxIncome, Currency(), aAfterTaxIncome, Currency());
         CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome);
         return record;
     }
