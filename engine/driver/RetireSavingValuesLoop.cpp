@@ -115,9 +115,12 @@ private:
     void YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currency& aNeed);
     void AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
                           TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed, Currency& aIncome);
+    // aNewRecord: the month's list is known to hold no record of aAccount.
+    // Answers the account's record (null when only funded counts).
     template <bool AFundedOnly>
-    void AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount, TRetireValuesTimePeriod& aPeriod,
-                   Currency aPreTaxIncome, Currency& aNeed, Currency& aIncome);
+    TRetireAccountIncome* AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
+                                    TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
+                                    Currency& aIncome, bool aNewRecord = false);
     // When only whether the case is funded counts: the month's income but
     // that of aExcluded, from FIncomes, as the table's
     // GetTotalIncome({}, aExcluded, rittAfterTax, {}) gives it, and the
@@ -362,11 +365,12 @@ void TRetireTaxNeutralRun::FillPersonMonths(TRetireValuesTimePeriod& aPeriod)
 }
 
 template <bool AFundedOnly>
-[[gnu::always_inline]] inline void
+[[gnu::always_inline]] inline TRetireAccountIncome*
 TRetireTaxNeutralRun::AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
                                 TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
-                                Currency& aIncome)
+                                Currency& aIncome, bool aNewRecord)
 {
+    TRetireAccountIncome* record = nullptr;
     const Currency before = aNeed;
     const Currency used = std::min(std::max(aNeed, Currency()), aPreTaxIncome);
     aNeed -= aPreTaxIncome;
@@ -382,12 +386,17 @@ TRetireTaxNeutralRun::AddIncome(TRetireAccountRequestType aRequestType, TRetireA
     else
     {
         const Currency balance = BalanceForDate(*aAccount, aPeriod.Date());
-        aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance, nullptr);
+        if (aNewRecord)
+            record = aPeriod.Accounts().AddOfNewAccount(aAccount, aRequestType, aPreTaxIncome, used, balance);
+        else
+            record = aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance,
+                                        nullptr);
     }
     aIncome = used;
     const Currency excess = std::max(-aNeed, Currency()) - std::max(-before, Currency());
     if (excess > Currency() && !ignore)
         FSideFund.RecordDeposit(aAccount, aRequestType, excess, aPeriod.Date());
+    return record;
 }
 
 void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
@@ -409,6 +418,12 @@ void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
             ProcessTransfers(aPeriod, FTxs);
     }
 
+    // The month's records are made here, one per account (FDistActs holds
+    // each account once): while the list holds only those, the next
+    // account has none, and the side fund's is the one its excess goes to.
+    const TRetireAccountIncomes& records = aPeriod.Accounts();
+    int made = records.Count() == 0 ? 0 : -1;
+    TRetireAccountIncome* sideFundRecord = nullptr;
     for (const TDistAct& entry : FDistEntries)
     {
         TRetireAccount* act = entry.Act;
@@ -422,7 +437,20 @@ void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
         if (FFundedOnly)
             AddIncome<true>(rartRequired, act, aPeriod, amount, need, income);
         else
-            AddIncome<false>(rartRequired, act, aPeriod, amount, need, income);
+        {
+            const bool fresh = made == records.Count();
+            TRetireAccountIncome* record = AddIncome<false>(rartRequired, act, aPeriod, amount, need, income, fresh);
+            made = fresh ? made + 1 : -1;
+            if (act == &FSideFund)
+                sideFundRecord = fresh ? record : nullptr;
+        }
+    }
+    if (sideFundRecord && made == aPeriod.Accounts().Count())
+    {
+        // ParkExcess on the record made above, the side fund's only one.
+        if (need < Currency() && FSettings.HandleExcessIncome() != rheiIgnore)
+            sideFundRecord->AddBalance(-need);
+        return;
     }
     ParkExcess(aPeriod, need);
 }
@@ -674,8 +702,10 @@ void TRetireSavingValues::CalcTaxNeutralIncome()
 void TRetireSavingValues::FillPersonMonth(TClientSpouse aCS, TRetireValuesTimePeriod& aPeriod,
                                           TRetirePersonBase* aPerson, TRetirePersonMonth& aRec)
 {
+    // Every field is written below (the loop fills the month of each person
+    // every month): a field added to the month must be filled here too.
+    static_assert(sizeof(TRetirePersonMonth) == 104, "fill the new field of the person's month");
     const TClientSpouse other = aCS == csClient ? csSpouse : csClient;
-    aRec = TRetirePersonMonth();
     aRec.Person = aPerson;
     aRec.Date = aPeriod.Date();
     aRec.Year = static_cast<Word>(aPeriod.Year());

@@ -148,6 +148,16 @@ public:
         return *::new (static_cast<void*>(&FInline[0].Info))
             TRetireActTaxInfo(aRequestType, aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
     }
+    // The first entry of a set made just now (empty, its entries in place):
+    // written without AddFirst's look at the set.
+    TRetireActTaxInfo& SetFirstOfNew(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
+                                     Currency aTaxableIncome, Currency aTaxableAfterTaxIncome,
+                                     Currency aNonTaxableIncome)
+    {
+        FCount = 1;
+        return *::new (static_cast<void*>(&FInline[0].Info))
+            TRetireActTaxInfo(aRequestType, aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
+    }
     // Adds every entry of aItems by request type (aItems may be this set).
     void AddIncomes(const TRetireActTaxInfoSet& aItems);
     // Empties the set; a heap block stays for the next entries.
@@ -165,6 +175,9 @@ public:
     static constexpr int InlineCount = 2;
     // Whether the entries have moved to the heap block.
     bool Spilled() const { return FSpilled; }
+    // Exactly one entry, held in the set itself (begin() is then its first
+    // slot): what most month records of a projection are.
+    bool HoldsOneInPlace() const { return FCount == 1 && !FSpilled; }
 
     // A byte the holder of the set keeps flags of its own in, beside the
     // count: a month's account record then needs nothing past its first

@@ -131,14 +131,6 @@ Currency TActIgnoredIncomes::IncomeFromAct(const TRetireAccount* aAct) const
 
 // ---------------------------------------------------------- account income
 
-TRetireAccountIncome::TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance)
-    : FAccount(aAccount), FBalance(aBalance)
-{
-    // What a record of one request type reads and writes fits its first line.
-    static_assert(sizeof(TRetireAccountIncome) == 128);
-    static_assert(offsetof(TRetireAccountIncome, FCashFlowTypes) + TRetireActTaxInfoSet::FirstEntryEnd() <= 64);
-}
-
 TRetireAccountIncome::~TRetireAccountIncome()
 {
     if (HoldsTiers())
@@ -363,24 +355,16 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
     return AddNew(aAct);
 }
 
-[[gnu::always_inline]] inline TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
+void TRetireAccountIncomes::IndexLastByKey(const TRetireAccount* aAct)
 {
-    TRetireAccountIncome* record = Emplace(aAct, Currency());
-    record->FCashFlowTypes.SetHolderFlags(TRetireAccountIncome::InList);
-    // A month's records come one at a time between lookups: one that has
-    // room in an index by keys is entered at once.
-    if (aAct && !FByHash && FIndexed > 0 && FIndexed == Count() - 1)
+    const int key = aAct->RecordKey();
+    const auto at = static_cast<std::size_t>(static_cast<unsigned>(key - FKeyBase));
+    if (at < FActSlots.size() && FActSlots[at] == NoSlot)
     {
-        const int key = aAct->RecordKey();
-        const auto at = static_cast<std::size_t>(static_cast<unsigned>(key - FKeyBase));
-        if (at < FActSlots.size() && FActSlots[at] == NoSlot)
-        {
-            FActSlots[at] = FIndexed++;
-            FKeyLow = std::min(FKeyLow, key);
-            FKeyHigh = std::max(FKeyHigh, key);
-        }
+        FActSlots[at] = FIndexed++;
+        FKeyLow = std::min(FKeyLow, key);
+        FKeyHigh = std::max(FKeyHigh, key);
     }
-    return record;
 }
 
 inline int TRetireAccountIncomes::ByKeySlot(const TRetireAccount* aAct) const
@@ -614,7 +598,27 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncomes& aAccounts)
         // when it is the account's and no account has two records; a
         // record without an account is looked up (several may have none).
         if (act && !FRepeatsAccounts && i < Count() && FItems[static_cast<std::size_t>(i)]->Account() == act)
-            FItems[static_cast<std::size_t>(i)]->AddRecordIn(this, source);
+        {
+            TRetireAccountIncome& target = *FItems[static_cast<std::size_t>(i)];
+            // Mostly a month's record of one entry held in place, into its
+            // year's of the same type: the sums AddRecordIn makes for that
+            // case, here, without a call for each record of each month.
+            const TRetireActTaxInfoSet& from = source.FCashFlowTypes;
+            TRetireActTaxInfoSet& to = target.FCashFlowTypes;
+            if (from.HoldsOneInPlace() && to.HoldsOneInPlace() && &source != &target && !source.HasTiers())
+            {
+                const TRetireActTaxInfo& entry = *from.begin();
+                TRetireActTaxInfo& sum = *to.begin();
+                if (entry.RequestType() == sum.RequestType())
+                {
+                    sum.AddIncomes(entry.PreTaxIncome(), entry.TaxableIncome(), entry.TaxableAfterTaxIncome(),
+                                   entry.NonTaxableIncome());
+                    CountIncome(entry.RequestType(), entry.PreTaxIncome(), entry.TotalAfterTaxIncome());
+                    continue;
+                }
+            }
+            target.AddRecordIn(this, source);
+        }
         else
             AddActValues(source);
     }
@@ -657,14 +661,10 @@ void TRetireAccountIncomes::Clear()
     FTaxRates.Clear();
 }
 
-bool TRetireAccountIncomes::UpdateBalance(TRetireAccount* aAccount, Currency aBalance)
+bool TRetireAccountIncomes::AddWithBalance(TRetireAccount* aAccount, Currency aBalance)
 {
-    TRetireAccountIncome* record = ByAct(aAccount);
-    const bool added = !record;
-    if (added)
-        record = AddNew(aAccount);
-    record->SetBalance(aBalance);
-    return added;
+    AddNew(aAccount)->SetBalance(aBalance);
+    return true;
 }
 
 Currency TRetireAccountIncomes::BalanceByAccount(const TRetireAccount* aAccount) const
@@ -1032,14 +1032,6 @@ Currency TRetireValuesTimePeriod::GrossIncome() const
 Currency TRetireValuesTimePeriod::TotalBalance() const
 {
     return FAccounts1.TotalBalance();
-}
-
-Currency TRetireValuesTimePeriod::ShortfallOfNeed(Currency aTotalNeed) const
-{
-    const Currency shortfall = aTotalNeed - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
-    if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
-        return Currency();
-    return shortfall;
 }
 
 double TRetireValuesTimePeriod::ShortfallPercent() const

@@ -42,6 +42,7 @@
 #include <QString>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -92,7 +93,13 @@ public:
 class alignas(64) TRetireAccountIncome
 {
 public:
-    TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance);
+    // Inline: a projection makes one per account and month.
+    TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance) : FAccount(aAccount), FBalance(aBalance)
+    {
+        // What a record of one request type reads and writes fits its first line.
+        static_assert(sizeof(TRetireAccountIncome) == 128);
+        static_assert(offsetof(TRetireAccountIncome, FCashFlowTypes) + TRetireActTaxInfoSet::FirstEntryEnd() <= 64);
+    }
     ~TRetireAccountIncome();
     TRetireAccountIncome(const TRetireAccountIncome&) = delete;
     TRetireAccountIncome& operator=(const TRetireAccountIncome&) = delete;
@@ -218,6 +225,22 @@ public:
     TRetireAccountIncome* Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
                               Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome,
                               Currency aBalance, const TTaxBracketTiers* aTaxTiers);
+    // Add of the withdrawal loop's month step, for an account the caller
+    // knows has no record in the list yet: the new record's one entry is
+    // aPreTaxIncome gross and aAfterTaxIncome after tax, all of it the
+    // after-tax value of a taxable part (Add with those, no tiers, and no
+    // look for the account's record).
+    [[gnu::always_inline]] TRetireAccountIncome* AddOfNewAccount(TRetireAccount* aAccount,
+                                                                 TRetireAccountRequestType aRequestType,
+                                                                 Currency aPreTaxIncome, Currency aAfterTaxIncome,
+                                                                 Currency aBalance)
+    {
+        TRetireAccountIncome* record = AddNew(aAccount);
+        record->FBalance = aBalance;
+        record->FCashFlowTypes.SetFirstOfNew(aRequestType, aPreTaxIncome, Currency(), aAfterTaxIncome, Currency());
+        CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome);
+        return record;
+    }
     // The first record of aAct, or -1. Long lists answer from an index of
     // the records by the accounts' record keys, so that filling a month of
     // many accounts costs linearly, not quadratically, in the accounts.
@@ -261,7 +284,16 @@ public:
     }
     // The record's Balance := aBalance; a missing record is added (the
     // answer says whether one was).
-    bool UpdateBalance(TRetireAccount* aAccount, Currency aBalance);
+    // Inline for an account with a record: the loop posts balances into
+    // every month.
+    bool UpdateBalance(TRetireAccount* aAccount, Currency aBalance)
+    {
+        const int at = IndexOfAct(aAccount);
+        if (at < 0)
+            return AddWithBalance(aAccount, aBalance);
+        FItems[static_cast<std::size_t>(at)]->SetBalance(aBalance);
+        return false;
+    }
 
     Currency BalanceByAccount(const TRetireAccount* aAccount) const;
     Currency BalanceByAccountType(TRetireAccountType aType) const;
@@ -402,7 +434,25 @@ private:
 
     // Add of an account known to have no record in the list yet.
     TRetireAccountIncome* AddNew(TRetireAccount* aAct);
+    // UpdateBalance of an account without a record: a new one; true.
+    bool AddWithBalance(TRetireAccount* aAccount, Currency aBalance);
+    // The last record, aAct's, entered in the index by keys when its key
+    // has a free slot there (the records before it are all indexed).
+    void IndexLastByKey(const TRetireAccount* aAct);
 };
+
+// Inline: the withdrawal loop makes every account's month record through
+// here.
+[[gnu::always_inline]] inline TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
+{
+    TRetireAccountIncome* record = Emplace(aAct, Currency());
+    record->FCashFlowTypes.SetHolderFlags(TRetireAccountIncome::InList);
+    // A month's records come one at a time between lookups: one that has
+    // room in an index by keys is entered at once.
+    if (aAct && !FByHash && FIndexed > 0 && FIndexed == Count() - 1)
+        IndexLastByKey(aAct);
+    return record;
+}
 
 // One period of a money table.
 class TRetireValuesTimePeriod : public TRetireIncomeNeed
@@ -506,7 +556,16 @@ public:
     // left out); within +-0.10 it is 0, below 0 it is income above the need.
     Currency Shortfall() const { return ShortfallOfNeed(TotalNeed()); }
     // Shortfall for aTotalNeed, the row's TotalNeed() worked out already.
-    Currency ShortfallOfNeed(Currency aTotalNeed) const;
+    // Inline: the loop asks it of every month, and the savings needed of
+    // every month again.
+    Currency ShortfallOfNeed(Currency aTotalNeed) const
+    {
+        const Currency shortfall =
+            aTotalNeed - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
+        if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
+            return Currency();
+        return shortfall;
+    }
     double ShortfallPercent() const;
     double PercentFunded() const;
     double PercentShortfall() const;

@@ -357,6 +357,46 @@ TEST_F(MoneyTable, AddBalanceToActNeverGoesBelowZeroAndSkipsAccountsWithoutRecor
     EXPECT_EQ(row->BalanceByAccount(Pension.get()), Currency());
 }
 
+TEST_F(MoneyTable, UpdateBalanceSetsTheFirstRecordsBalanceOrAddsARecordAndSaysWhich)
+{
+    // The loop posts balances into every month and drops the summed year
+    // rows when a post made a record: the answer must say so, in a short
+    // list and in one long enough to be looked up by its index.
+    std::vector<std::unique_ptr<TTestAccount>> owned;
+    for (int i = 0; i < 20; ++i)
+        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    for (int records : {1, 3, 17})
+    {
+        SCOPED_TRACE(records);
+        TRetireAccountIncomes accounts;
+        for (int i = 0; i < records; ++i)
+            accounts.Add(owned[static_cast<std::size_t>(i)].get(), rartRequired, Money(10), Currency(), Money(10),
+                         Currency(), Money(100 + i), nullptr);
+        // A second record of the first account: the post goes to its first.
+        accounts.Add(owned[0].get())->SetBalance(Money(7));
+        TRetireAccount* last = owned[static_cast<std::size_t>(records - 1)].get();
+        EXPECT_FALSE(accounts.UpdateBalance(owned[0].get(), Money(444)));
+        EXPECT_FALSE(accounts.UpdateBalance(last, Money(555)));
+        ASSERT_EQ(accounts.Count(), records + 1);
+        EXPECT_EQ(accounts.Items(records - 1)->Balance(), Money(555));
+        EXPECT_EQ(accounts.Items(0)->Balance(), records == 1 ? Money(555) : Money(444));
+        EXPECT_EQ(accounts.Items(records)->Balance(), Money(7));
+        // The income stays with the record.
+        EXPECT_EQ(accounts.Items(records - 1)->TotalIncomeByType(rittAfterTax), Money(10));
+
+        TRetireAccount* fresh = owned[19].get();
+        EXPECT_TRUE(accounts.UpdateBalance(fresh, Money(321)));
+        ASSERT_EQ(accounts.Count(), records + 2);
+        EXPECT_EQ(accounts.Items(records + 1)->Account(), fresh);
+        EXPECT_EQ(accounts.BalanceByAccount(fresh), Money(321));
+        EXPECT_EQ(accounts.Items(records + 1)->CashFlowTypes().Count(), 0);
+        // Posted again, it is found.
+        EXPECT_FALSE(accounts.UpdateBalance(fresh, Money(322)));
+        EXPECT_EQ(accounts.Count(), records + 2);
+        EXPECT_EQ(accounts.BalanceByAccount(fresh), Money(322));
+    }
+}
+
 TEST_F(MoneyTable, MergingAccountListsAddsRecordsTransfersAndTaxRatesButNotWithdrawalRates)
 {
     TTaxBracketTiers tiersA;
