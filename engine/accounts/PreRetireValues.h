@@ -82,16 +82,9 @@ public:
     // Inline: a year's row folds in every pay period of the year.
     void AddValues(const TPreRetireBalance& aItem, bool aAddBalances)
     {
-        FROR = (FROR + 1) * (aItem.FROR + 1) - 1;
-        FLoanPayment += aItem.FLoanPayment;
-        FEEInterest += aItem.FEEInterest;
-        FEEContrib += aItem.FEEContrib;
-        FERInterest += aItem.FERInterest;
-        FERContrib += aItem.FERContrib;
-        FTotalContrib += aItem.FTotalContrib;
-        FInterest += aItem.FInterest;
-        FFee += aItem.FFee;
-        FRMD += aItem.FRMD;
+        TFlowSums sums = Flows();
+        sums.Add(aItem);
+        SetFlows(sums);
         if (aAddBalances)
         {
             FEEBalance += aItem.FEEBalance;
@@ -101,10 +94,10 @@ public:
         if (aItem.HasTxs())
             Txs().AddCopies(*aItem.FTxs);
     }
-    // The flows AddValues folds in without the balances, summed apart from
-    // any row: a year's row takes every pay period of the year, and sums
-    // kept in registers are not written back to the row after each period.
-    // The same additions in the same order as AddValues makes them.
+    // The flows AddValues folds in without the balances, also summed apart
+    // from any row: a year's row takes every pay period of the year, and
+    // sums kept in registers are not written back to the row after each
+    // period.
     struct TFlowSums
     {
         double ROR = 0;
@@ -132,6 +125,12 @@ public:
             RMD += aItem.FRMD;
         }
     };
+    // The row's flows as sums to fold more periods into.
+    TFlowSums Flows() const
+    {
+        return {FROR,       FLoanPayment,  FEEInterest, FEEContrib, FERInterest,
+                FERContrib, FTotalContrib, FInterest,   FFee,       FRMD};
+    }
     // The flows of a row made empty (AddDateOf) that folded in the periods
     // aSums summed: what AddValues would have left in it.
     void SetFlows(const TFlowSums& aSums)

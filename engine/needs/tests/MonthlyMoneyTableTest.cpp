@@ -86,6 +86,19 @@ protected:
         }
     }
 
+    // An annual table of one row summing the twelve month rows as the
+    // summaries do: December's row first, then the others added to it.
+    std::unique_ptr<TRetireValuesTimePeriods> YearOfTheTwelveMonths()
+    {
+        auto annual = std::make_unique<TRetireValuesTimePeriods>(rmtAnnualTotal, &Home.Mgr, SideFund.get());
+        annual->SetCount(1);
+        TRetireValuesTimePeriod* year = annual->Items(0);
+        year->Assign(*Months->Items(11));
+        for (int i = 0; i < 11; ++i)
+            year->AddValues(*Months->Items(i));
+        return annual;
+    }
+
     TTestHousehold Home;
     std::unique_ptr<TTestAccount> Savings;
     std::unique_ptr<TTestAccount> SS;
@@ -1254,12 +1267,8 @@ TEST_F(MoneyTable, SummedMonthsKeepTheBudgetLinesExpensesAndIgnoredIncomesOfEver
             expense += 10 + m;
             ignored += 1 + m;
         }
-        TRetireValuesTimePeriods annual(rmtAnnualTotal, &Home.Mgr, SideFund.get());
-        annual.SetCount(1);
-        TRetireValuesTimePeriod* year = annual.Items(0);
-        year->Assign(*Months->Items(11));
-        for (int i = 0; i < 11; ++i)
-            year->AddValues(*Months->Items(i));
+        const std::unique_ptr<TRetireValuesTimePeriods> annual = YearOfTheTwelveMonths();
+        const TRetireValuesTimePeriod* year = annual->Items(0);
         EXPECT_EQ(year->BudgetedNeed(), Money(budget));
         EXPECT_EQ(year->CustomExpenses().TotalExpense(), Money(expense));
         EXPECT_EQ(year->CustomExpenses().Count(), c.Months.empty() ? 0 : 1);
@@ -1283,12 +1292,8 @@ TEST_F(MoneyTable, AnnualAndAverageRowsFromTwelveMonths)
         row->AddIgnoredIncome(Pension.get(), Money(1));
         row->SetNewSavingsBalance(Money(50));
     }
-    TRetireValuesTimePeriods annual(rmtAnnualTotal, &Home.Mgr, SideFund.get());
-    annual.SetCount(1);
-    TRetireValuesTimePeriod* year = annual.Items(0);
-    year->Assign(*Months->Items(11));
-    for (int i = 0; i < 11; ++i)
-        year->AddValues(*Months->Items(i));
+    const std::unique_ptr<TRetireValuesTimePeriods> annual = YearOfTheTwelveMonths();
+    TRetireValuesTimePeriod* year = annual->Items(0);
 
     EXPECT_EQ(year->NumberOfMonths(), 12);
     EXPECT_EQ(year->Date(), MonthEnd(2031, 12));
