@@ -126,7 +126,12 @@ private:
     // GetTotalIncome({}, aExcluded, rittAfterTax, {}) gives it, and the
     // month's shortfall as the table's Shortfall gives it.
     Currency TrialIncome(int aPeriodIdx, const TRetireAccountRequestTypeSet& aExcluded) const;
-    Currency TrialShortfall(const TRetireValuesTimePeriod& aPeriod, int aPeriodIdx) const;
+    Currency TrialShortfall(const TRetireValuesTimePeriod& aPeriod, int aPeriodIdx) const
+    {
+        return TrialShortfallOfNeed(aPeriod.TotalNeed(), aPeriodIdx);
+    }
+    // TrialShortfall for aTotalNeed, the month's TotalNeed() worked out already.
+    Currency TrialShortfallOfNeed(Currency aTotalNeed, int aPeriodIdx) const;
     void ProcessTransfers(TRetireValuesTimePeriod& aPeriod, TRetireActTxs& aTxs);
     void ParkExcess(TRetireValuesTimePeriod& aPeriod, Currency aNeed);
     void PostPeriodBalances();
@@ -161,6 +166,13 @@ private:
     // The month being projected: FMonths' index of the period the passes
     // work on.
     int FAt = 0;
+    // Each month's TotalNeed as its first pass found it, by FMonths' index.
+    // Its second pass takes it from here: between the two passes of a year
+    // only the months' income records, balances, transfers and ignored
+    // incomes are written (the need, budget lines and custom expenses are
+    // laid out before the loop, and a month's custom expenses are put in
+    // by its own first pass before its need is taken).
+    std::vector<Currency> FNeeds;
     TRetireUpdatedBalances FUpdatedBalances;
     TRetireActTxs FTxs;
     TSideFundActAdjBalances FAdjBalances;
@@ -237,6 +249,7 @@ void TRetireTaxNeutralRun::Run()
 
     if (FMonths.AnnualIndexes().Count() == 0 && FMonths.Count() > 0)
         FMonths.UpdateAnnualIndexes();
+    FNeeds.assign(static_cast<std::size_t>(FMonths.Count()), Currency());
     const TRetireYearIndexes& years = FMonths.AnnualIndexes();
     // A month's shortfall is settled once its second pass is done (later
     // months change only its balances): when only funded or not counts, the
@@ -405,6 +418,7 @@ void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
     if (FHasExpenses)
         FExpenses->ExpensesForDates(aPeriod, aPeriod.CustomExpenses());
     Currency need = aPeriod.TotalNeed();
+    FNeeds[static_cast<std::size_t>(FAt)] = need;
 
     if (FTransferActs.Count() > 0)
     {
@@ -471,17 +485,17 @@ bool TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPer
 
     TRetireAccountRequestTypeSet transfers;
     transfers.Include(rartTransfer);
+    // The month's need as its first pass took it (FNeeds).
+    const Currency totalNeed = FNeeds[static_cast<std::size_t>(aPeriodIdx)];
     Currency need;
     bool wasShort = false;
     if (FFundedOnly)
     {
-        need = aPeriod.TotalNeed() - TrialIncome(aPeriodIdx, transfers);
-        wasShort = TrialShortfall(aPeriod, aPeriodIdx) > Currency();
+        need = totalNeed - TrialIncome(aPeriodIdx, transfers);
+        wasShort = TrialShortfallOfNeed(totalNeed, aPeriodIdx) > Currency();
     }
     else
     {
-        // The need is summed once for both.
-        const Currency totalNeed = aPeriod.TotalNeed();
         need = totalNeed - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
         wasShort = aPeriod.ShortfallOfNeed(totalNeed) > Currency();
     }
@@ -643,9 +657,9 @@ Currency TRetireTaxNeutralRun::TrialIncome(int aPeriodIdx, const TRetireAccountR
     return total;
 }
 
-Currency TRetireTaxNeutralRun::TrialShortfall(const TRetireValuesTimePeriod& aPeriod, int aPeriodIdx) const
+Currency TRetireTaxNeutralRun::TrialShortfallOfNeed(Currency aTotalNeed, int aPeriodIdx) const
 {
-    const Currency shortfall = aPeriod.TotalNeed() - TrialIncome(aPeriodIdx, {rartTransfer, rartGuaranteedAdj});
+    const Currency shortfall = aTotalNeed - TrialIncome(aPeriodIdx, {rartTransfer, rartGuaranteedAdj});
     if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
         return Currency();
     return shortfall;

@@ -230,13 +230,8 @@ Currency TRetireIncomeNeed::BudgetedNeed() const
     return FBudgetItems->TotalNeed();
 }
 
-Currency TRetireIncomeNeed::TotalNeed() const
+Currency TRetireIncomeNeed::ItemizedNeed() const
 {
-    // The withdrawal loop and the savings needed ask every month's need,
-    // and most months have neither budget lines nor custom expenses: the
-    // persons' needs are the total then (money adds exactly).
-    if (FBudgetItems->IsEmpty() && FCustomExpenses->IsEmpty())
-        return FCSNeed[csClient] + FCSNeed[csSpouse];
     return BudgetedNeed() + FCSNeed[csClient] + FCSNeed[csSpouse] + FCustomExpenses->TotalExpense();
 }
 

@@ -29,6 +29,7 @@
 #include "core/types/DateTime.h"
 #include "core/types/ObjectList.h"
 #include "engine/accounts/RetireTypes.h"
+#include "engine/needs/CustomExpenses.h"
 #include "engine/needs/RetireIncomeTypes.h"
 
 #include <QString>
@@ -226,8 +227,16 @@ public:
     // The budget items' total.
     Currency BudgetedNeed() const;
     // Budgeted need + both persons' need + the custom expenses of the row:
-    // what the withdrawal loop must cover.
-    Currency TotalNeed() const;
+    // what the withdrawal loop must cover. Inline: both passes of the loop
+    // and the savings needed ask every month's, and most months have
+    // neither budget lines nor custom expenses, when the persons' needs are
+    // the total (money adds exactly).
+    Currency TotalNeed() const
+    {
+        if (FBudgetItems->IsEmpty() && FCustomExpenses->IsEmpty())
+            return FCSNeed[csClient] + FCSNeed[csSpouse];
+        return ItemizedNeed();
+    }
     Currency GetTotalNeed() const { return TotalNeed(); }
 
     // The configuration of the list the row belongs to (nullptr before).
@@ -236,6 +245,9 @@ public:
     TRetireActMgr* ActMgr() const { return FActMgr; }
 
 private:
+    // TotalNeed of a row with budget lines or custom expenses.
+    Currency ItemizedNeed() const;
+
     TDateTime FDate = 0;
     bool FLeapYear = false;
     Word FMonth = 0;

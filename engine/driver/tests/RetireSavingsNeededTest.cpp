@@ -625,3 +625,40 @@ TEST_F(SmallCaseTwoYears, AnIncomeAddedAfterARunIsProjectedByTheNextRead)
 }
 
 }   // namespace
+
+namespace {
+
+// A month's custom expense is put in by its first pass; the second pass
+// draws what is still short from the accounts that may be asked again, so
+// it must see the need with the expense in it, and only in that month.
+TEST_F(SmallCaseTwoYears, ACustomExpenseIsDrawnFromSavingsInItsOwnMonthByTheSecondPass)
+{
+    Need->SetClientIncome(Currency(0));
+    AddExpense(EncodeDate(2032, 6, 15), 1000);
+    Values.SetRetireROR(0);
+    TSavingsActValues v;
+    v.ActID = 1;
+    v.Name = QStringLiteral("Savings");
+    v.Balance = Currency(50000);
+    v.PayoutMethod = rpmAsNeeded;
+    v.DepType = radmDollar;
+    v.DepPerYear = 12;
+    v.DepValue = 0;
+    TSavingsAct* savings = Calcs.SavingsActs().AddAccount(v);
+    ASSERT_NE(savings, nullptr);
+
+    EXPECT_EQ(Values.RetireSavingsNeeded(), Currency());
+    const TRetireValuesMonthlyMonies& months = Months();
+    ASSERT_EQ(months.Items(12)->Date(), EncodeDate(2032, 6, 30));
+    EXPECT_EQ(months.Items(12)->TotalNeed(), Currency(1000));
+    EXPECT_EQ(months.Items(12)->Shortfall(), Currency());
+    EXPECT_GE(months.Items(12)->IncomeByAccount(savings, {}, {}, rittAfterTax, false), Currency(1000));
+    // The months around it need nothing and draw nothing.
+    for (int i : {11, 13})
+    {
+        EXPECT_EQ(months.Items(i)->TotalNeed(), Currency()) << i;
+        EXPECT_EQ(months.Items(i)->IncomeByAccount(savings, {}, {}, rittAfterTax, false), Currency()) << i;
+    }
+}
+
+}   // namespace
