@@ -327,11 +327,6 @@ int TCustomPensionCalcMgr::Count() const
     return n;
 }
 
-bool TCustomPensionCalcMgr::Active(int aCalcType) const
-{
-    return ByType(aCalcType, true) != nullptr;
-}
-
 bool TCustomPensionCalcMgr::HasRetirementScripting() const
 {
     if (!HasCustomCalcs())

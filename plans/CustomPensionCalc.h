@@ -199,7 +199,15 @@ public:
     // Active scripts only.
     int Count() const;
     bool HasCustomCalcs() const { return Count() > 0; }
-    bool Active(int aCalcType) const;
+    // Whether aCalcType's script is there and active. Inline: the month and
+    // pay-date steps ask it for every account, and most plans have none.
+    bool Active(int aCalcType) const
+    {
+        for (const auto& calc : FCalcs)
+            if (calc->CalcType() == aCalcType)
+                return calc->Active();
+        return false;
+    }
     bool HasRetirementScripting() const;
     bool RunningScript(TCustomPensionCalcTypes aCalcType) const { return FRunning.Contains(aCalcType); }
     bool Calculating() const { return FCalculating; }

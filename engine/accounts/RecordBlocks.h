@@ -122,9 +122,9 @@ public:
     // Room for aCount records without growing while they are added.
     void Reserve(int aCount)
     {
-        FItems.reserve(static_cast<std::size_t>(aCount > 0 ? aCount : 0));
         while (static_cast<int>(BlockCount()) * BlockRecords < aCount)
             AddBlock();
+        FItems.reserve(BlockCount() * BlockRecords);
     }
 
     // Reordering moves the pointers; the records stay where they are.
@@ -150,7 +150,7 @@ public:
             PELX_RECORD_POISON(item, sizeof(T));
         }
         FItems.clear();
-        FRoomLeft = 0;
+        ReadyFirstBlock();
     }
 
     // Iteration yields T*.
@@ -169,7 +169,7 @@ protected:
             PELX_RECORD_POISON(item, sizeof(T));
 #endif
         FItems.clear();
-        FRoomLeft = 0;
+        ReadyFirstBlock();
     }
 
     // GCC drops a __builtin_prefetch under a condition; the instruction
@@ -221,6 +221,23 @@ private:
         FNextRoom = BlockAt(block)->Room;
         FRoomLeft = BlockRecords;
     }
+    // After a clear the next record is the first of the first block: its
+    // room is set up here, so that the first Emplace after a clear does not
+    // go through StartBlock (the lists of a month's records are cleared and
+    // filled again every month, a few records each). The pointers' room
+    // for that block is there already (StartBlock and Reserve keep it for
+    // every block), so this cannot fail. A list that has no block yet
+    // leaves that to StartBlock.
+    void ReadyFirstBlock()
+    {
+        if (FFirst)
+        {
+            FNextRoom = FFirst->Room;
+            FRoomLeft = BlockRecords;
+        }
+        else
+            FRoomLeft = 0;
+    }
     void AddBlock()
     {
         std::unique_ptr<TBlock>& block = FFirst ? FMore.emplace_back() : FFirst;
@@ -235,8 +252,8 @@ private:
     std::unique_ptr<TBlock> FFirst;
     std::vector<std::unique_ptr<TBlock>> FMore;
     // Where Emplace puts the next record, and how many more fit in its
-    // block from there; 0 when the next one starts a block (after a
-    // Clear, or when the block is full).
+    // block from there; 0 when the next one starts a block (the block is
+    // full, or the list has none yet).
     unsigned char* FNextRoom = nullptr;
     int FRoomLeft = 0;
 };

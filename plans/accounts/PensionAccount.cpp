@@ -242,11 +242,6 @@ bool TPensionAccount::GetRunningScript() const
     return FPlan && FPlan->CustomPensionCalcs().Calculating();
 }
 
-TCustomPensionCalcMgr* TPensionAccount::PlanScripts() const
-{
-    return FPlan ? &FPlan->CustomPensionCalcs() : nullptr;
-}
-
 void TPensionAccount::AddScriptObjects()
 {
     if (!FPlan)

@@ -184,8 +184,9 @@ public:
     // Runs the plan's active script of aHook with this account's handler;
     // false when the plan has none active.
     bool RunPlanScript(TCustomPensionCalcTypes aHook);
-    // The plan's scripts, or nullptr without a plan.
-    TCustomPensionCalcMgr* PlanScripts() const;
+    // The plan's scripts, or nullptr without a plan; inline, as the month
+    // and pay-date steps ask for them for every account.
+    TCustomPensionCalcMgr* PlanScripts() const { return FPlan ? &FPlan->CustomPensionCalcs() : nullptr; }
 
     // The trace category of the calculation timers, and a timer's line.
     static const QString& CalcTimerCategory();

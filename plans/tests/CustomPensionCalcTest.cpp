@@ -412,13 +412,18 @@ TEST_F(CustomPensionCalcTest, OnlyActiveFirstScriptsAreFoundAndRun)
     EXPECT_FALSE(mgr.HasRetirementScripting());
     mgr.RunScript(cpcAfterCrediting, Handler());
     EXPECT_EQ(mgr.GlobalStore().GetByName(u"gv_A"_s), nullptr) << "a disabled script does not run";
+    EXPECT_TRUE(mgr.Active(cpcAfterFAS));
+    EXPECT_FALSE(mgr.Active(cpcAfterRequestFunds)) << "a hook without a script";
     mgr.EnableAll();
+    EXPECT_TRUE(mgr.Active(cpcAfterCrediting));
     mgr.RunScript(cpcAfterCrediting, Handler());
     EXPECT_EQ(mgr.GlobalStore().GetByName(u"gv_A"_s)->Value.ToInt(), 1);
     EXPECT_EQ(mgr.Count(), 3);
     Add(cpcOverrideInflation, QString(), false);
+    EXPECT_FALSE(mgr.Active(cpcOverrideInflation));
     EXPECT_FALSE(mgr.HasRetirementScripting());
     mgr.Items(cpcOverrideInflation)->SetActive(true);
+    EXPECT_TRUE(mgr.Active(cpcOverrideInflation)) << "a script switched on later";
     EXPECT_TRUE(mgr.HasRetirementScripting());
     // The scripts share one copy of their libraries.
     EXPECT_NE(mgr.ByIndex(0)->Scripter().FindLibrary(u"Math"_s), nullptr);

@@ -201,6 +201,63 @@ TEST(RecordBlocks, AfterEitherClearTheRecordsFillTheBlocksFromTheFirstRoom)
         }
 }
 
+// A clear readies the first block for the next record: whether the list
+// had no block yet, only blocks Reserve made, or records, each record after
+// the clear is built afresh (none of the old values shows through) in a
+// room of its own, the first in the first block's first room.
+TEST(RecordBlocks, RecordsAfterAClearAreBuiltAfreshFromTheFirstBlock)
+{
+    struct TCase
+    {
+        int Reserved;   // Reserve before any record
+        int Filled;     // records made before the clear
+    };
+    const TCase cases[] = {{0, 0}, {3, 0}, {9, 0}, {0, 2}, {0, 5}, {3, 4}, {9, 9}};
+    for (bool destroying : {true, false})
+        for (const TCase& c : cases)
+        {
+            const auto where = [&] {
+                return ::testing::Message() << "reserved " << c.Reserved << ", filled " << c.Filled
+                                            << (destroying ? ", cleared" : ", forgotten");
+            };
+            TPlainRecords list;
+            if (c.Reserved > 0)
+                list.Reserve(c.Reserved);
+            TSmallRecord* firstBefore = nullptr;
+            for (int i = 0; i < c.Filled; ++i)
+            {
+                TSmallRecord* made = list.Emplace();
+                made->Value = 100 + i;
+                if (i == 0)
+                    firstBefore = made;
+            }
+            if (destroying)
+                list.Clear();
+            else
+                list.ClearWithoutDestroying();
+            ASSERT_EQ(list.Count(), 0) << where();
+            EXPECT_THROW(list.First(), EListError) << where();
+
+            std::vector<TSmallRecord*> rooms;
+            for (int i = 0; i < 10; ++i)
+            {
+                TSmallRecord* made = list.Emplace();
+                ASSERT_EQ(made->Value, 0) << i << ", " << where();
+                made->Value = i;
+                rooms.push_back(made);
+            }
+            if (firstBefore)
+                EXPECT_EQ(rooms[0], firstBefore) << where();
+            for (std::size_t i = 0; i < rooms.size(); ++i)
+            {
+                EXPECT_EQ(rooms[i], rooms[i - i % 4] + i % 4) << i << ", " << where();
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_NE(rooms[i], rooms[j]) << i << " and " << j << ", " << where();
+                EXPECT_EQ(list.Items(static_cast<int>(i))->Value, static_cast<int>(i)) << where();
+            }
+        }
+}
+
 #if PELX_ADDRESS_SANITIZER
 TEST(RecordBlocks, ARecordClearedIsPoisonedForAddressSanitizer)
 {
