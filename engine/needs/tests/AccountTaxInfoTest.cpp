@@ -188,6 +188,17 @@ void ExpectSameEntries(const TRetireActTaxInfoSet& aSet, const TRetireActTaxInfo
         << aWhere;
 }
 
+// The n-th entry (from 0) of a case added to both the set and the plain
+// list: amounts that differ from entry to entry, so that an entry added to
+// the wrong one shows.
+void AddNthToBoth(TRetireActTaxInfoSet& aSet, TRetireActTaxInfos& aList, TRetireAccountRequestType aType,
+                  std::size_t aN)
+{
+    const double k = static_cast<double>(aN + 1);
+    aSet.Add(aType, Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
+    aList.Add(aType, Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
+}
+
 }   // namespace
 
 // The set keeps its first entries in itself and moves them all to the heap
@@ -216,9 +227,7 @@ TEST(AccountTaxInfo, TheInlineSetHoldsWhatThePlainListHoldsBeforeAndAfterItGrows
         TRetireActTaxInfos list;
         for (std::size_t n = 0; n < c.Types.size(); ++n)
         {
-            const double k = static_cast<double>(n + 1);
-            set.Add(c.Types[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
-            list.Add(c.Types[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
+            AddNthToBoth(set, list, c.Types[n], n);
             ExpectSameEntries(set, list, std::string(c.Name) + ", after add " + std::to_string(n));
         }
         EXPECT_EQ(set.Spilled(), list.Count() > TRetireActTaxInfoSet::InlineCount) << c.Name;
@@ -290,9 +299,7 @@ TEST(AccountTaxInfo, AddFirstGivesWhatAddGivesWhateverTheSetHeld)
         TRetireActTaxInfos list;
         for (std::size_t n = 0; n < c.Before.size(); ++n)
         {
-            const double k = static_cast<double>(n + 1);
-            set.Add(c.Before[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
-            list.Add(c.Before[n], Money(100 * k), Money(80 * k), Money(60 * k), Money(k));
+            AddNthToBoth(set, list, c.Before[n], n);
         }
         if (c.ClearBefore)
         {
