@@ -34,15 +34,37 @@ using ActRetireMonths::WholeDate;
 
 TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance,
                                  Currency aInterest, double aMonthlyRate)
-    : FOwner(aOwner), FBalance(aBalance), FAge(aAge), FInterest(aInterest)
+    : FOwner(aOwner), FBalance(aBalance), FRare(OwnsRare), FAge(aAge), FInterest(aInterest)
 {
     SetDate(aDate);
     SetMonthlyRate(aMonthlyRate);
 }
 
-TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem) : FOwner(aOwner)
+TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem)
+    : FOwner(aOwner), FRare(OwnsRare)
 {
     Assign(aItem);
+}
+
+TActRetireMonth::TActRetireMonth(TListed, TActRetireMonths* aOwner, const TActRetireMonth& aItem) : FOwner(aOwner)
+{
+    Assign(aItem);
+}
+
+TActRetireMonthRare& TActRetireMonth::NewRare()
+{
+    TActRetireMonthRare* rare = nullptr;
+    if (FRare & OwnsRare)
+    {
+        rare = new TActRetireMonthRare();
+        FRare = reinterpret_cast<std::uintptr_t>(rare) | OwnsRare;
+    }
+    else
+    {
+        rare = FOwner->FRares.Emplace();
+        FRare = reinterpret_cast<std::uintptr_t>(rare);
+    }
+    return *rare;
 }
 
 void TActRetireMonth::SetDate(TDateTime aDate)
@@ -107,13 +129,19 @@ void TActRetireMonth::Assign(const TActRetireMonth& aItem)
     FDays = aItem.FDays;
     FAge = aItem.FAge;
     FMonthlyRate = aItem.FMonthlyRate;
-    FDist = aItem.FDist;
-    FTotalDist = aItem.FTotalDist;
+    FRequired = aItem.FRequired;
     FBalance = aItem.FBalance;
     FPercentTaxable = aItem.FPercentTaxable;
-    FFee = aItem.FFee;
     FInterest = aItem.FInterest;
-    FDeposit = aItem.FDeposit;
+    // The rare values are copied into this record's own; a record that has
+    // some keeps them, set to aItem's (0 when aItem has none).
+    if (const TActRetireMonthRare* rare = aItem.Rare())
+    {
+        const TActRetireMonthRare copy = *rare;   // aItem may be this record
+        RareForWrite() = copy;
+    }
+    else if (Rare())
+        RareForWrite() = TActRetireMonthRare();
 }
 
 void TActRetireMonth::IncDist(TRetireAccountRequestType aRequestType, Currency aValue, bool aAdjustBalance,
@@ -133,13 +161,13 @@ void TActRetireMonth::IncDist(TRetireAccountRequestType aRequestType, Currency a
 void TActRetireMonth::SetDistNoBalanceAdj(TRetireAccountRequestType aRequestType, Currency aValue)
 {
     Changing();
-    AddToDist(aRequestType, aValue - FDist[aRequestType]);
+    AddToDist(aRequestType, aValue - Dist(aRequestType));
 }
 
 void TActRetireMonth::DepositFunds(TReitreActDepositType aDepositType, Currency aValue)
 {
     Changing();
-    FDeposit[aDepositType] += aValue;
+    AddDeposit(aDepositType, aValue);
     FBalance += aValue;
 }
 
@@ -153,16 +181,17 @@ void TActRetireMonth::AddDists(const std::array<Currency, RetireAccountRequestTy
 void TActRetireMonth::AddDeposits(const std::array<Currency, ReitreActDepositTypeCount>& aValues)
 {
     for (int i = 0; i < ReitreActDepositTypeCount; ++i)
-        FDeposit[i] += aValues[i];
+        AddDeposit(i, aValues[i]);
 }
 
 void TActRetireMonth::SetDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues)
 {
     Changing();
-    FDist = aValues;
-    FTotalDist = Currency();
-    for (int i = 0; i < rartGuaranteedAdj; ++i)
-        FTotalDist += FDist[static_cast<std::size_t>(i)];
+    FRequired = aValues[rartRequired];
+    const bool anyRare =
+        std::any_of(aValues.begin() + 1, aValues.end(), [](Currency aValue) { return aValue != Currency(); });
+    if (anyRare || Rare())
+        std::copy(aValues.begin() + 1, aValues.end(), RareForWrite().Dist.begin());
 }
 
 void TActRetireMonth::ChangeBalance(Currency aChange)
@@ -178,16 +207,23 @@ void TActRetireMonth::AssessFee(double aPercent)
     if (aPercent <= 0)
         return;
     Changing();
-    FFee = MonthRound2(static_cast<long double>(aPercent) * FBalance.ToExtended() / 100.0L);
-    FBalance -= FFee;
+    const Currency fee = MonthRound2(static_cast<long double>(aPercent) * FBalance.ToExtended() / 100.0L);
+    // A fee of 0 on a record without rare values leaves its Fee at 0.
+    if (fee != Currency() || Rare())
+        RareForWrite().Fee = fee;
+    FBalance -= fee;
 }
 
 Currency TActRetireMonth::DistsExcept(const TRetireAccountRequestTypeSet& aTypes) const
 {
+    // Currency sums are exact: the order of the additions does not matter.
     Currency total;
-    for (int i = 0; i < RetireAccountRequestTypeCount; ++i)
-        if (!aTypes.Contains(static_cast<TRetireAccountRequestType>(i)))
-            total += FDist[i];
+    if (!aTypes.Contains(rartRequired))
+        total += FRequired;
+    if (const TActRetireMonthRare* rare = Rare())
+        for (int i = rartRequired + 1; i < RetireAccountRequestTypeCount; ++i)
+            if (!aTypes.Contains(static_cast<TRetireAccountRequestType>(i)))
+                total += rare->Dist[static_cast<std::size_t>(i) - 1];
     return total;
 }
 
@@ -208,7 +244,7 @@ int TActRetireMonths::Add(const TActRetireMonth& aItem)
 {
     FTotalsUpdated = false;
     const int previous = Count() - 1;
-    TActRetireMonth* item = Emplace(this, aItem);
+    TActRetireMonth* item = Emplace(TActRetireMonth::TListed{}, this, aItem);
     item->SetDays(previous >= 0 ? item->DateInt() - Items(previous)->DateInt() : 0);
     item->SetIndex(Count() - 1);
     return Count() - 1;
@@ -216,7 +252,9 @@ int TActRetireMonths::Add(const TActRetireMonth& aItem)
 
 void TActRetireMonths::Clear()
 {
-    TRecordBlocks<TActRetireMonth>::Clear();
+    // The list made every record (TListed): none owns rare values of its own.
+    ClearWithoutDestroying();
+    FRares.Clear();
     FTotalsUpdated = false;
     FGathered = 0;
     FOnCleared(this);
@@ -230,7 +268,7 @@ void TActRetireMonths::Assign(const TActRetireMonths& aValues)
     Reserve(aValues.Count());
     for (const TActRetireMonth* item : aValues)
     {
-        Emplace(this, *item)->SetIndex(Count() - 1);
+        Emplace(TActRetireMonth::TListed{}, this, *item)->SetIndex(Count() - 1);
     }
     FAccount = aValues.FAccount;
     FFirstDistDate = aValues.FFirstDistDate;
@@ -340,7 +378,7 @@ void TActRetireMonths::GatherTotalsThrough(TDateTime aDate)
     // The records ascend by date: in the loop the last one is of the year
     // just ended; a list written ahead of the loop is cut at the date.
     int end = Count();
-    if (end > FGathered && FItems[static_cast<std::size_t>(end - 1)]->Date() > aDate)
+    if (end > FGathered && LastEmplaced()->Date() > aDate)
         end = static_cast<int>(
             std::upper_bound(FItems.cbegin() + FGathered, FItems.cend(), aDate,
                              [](TDateTime aAt, const TActRetireMonth* aItem) { return aAt < aItem->Date(); }) -
@@ -411,8 +449,7 @@ Currency TActRetireMonths::BalanceForDate(TDateTime aDate) const
     // record, when no other one shares its day.
     const int last = Count() - 1;
     const int key = WholeDate(aDate);
-    if (FItems[static_cast<std::size_t>(last)]->DateInt() == key &&
-        (last == 0 || FItems[static_cast<std::size_t>(last - 1)]->DateInt() < key))
+    if (LastEmplaced()->DateInt() == key && (last == 0 || FItems[static_cast<std::size_t>(last - 1)]->DateInt() < key))
         return Last()->Balance();
     const int exact = IndexOfDate(aDate);
     if (exact >= 0)
@@ -619,7 +656,7 @@ void TActRetireMonths::AnnualizeValues(TActRetireMonths& aAnnualValues) const
             ++end;
         // The year's last month gives the closing values; the earlier months
         // of the year are folded in.
-        TActRetireMonth* year = aAnnualValues.Emplace(&aAnnualValues, *Items(end));
+        TActRetireMonth* year = aAnnualValues.Emplace(TActRetireMonth::TListed{}, &aAnnualValues, *Items(end));
         for (int i = start; i < end; ++i)
         {
             const TActRetireMonth* month = Items(i);
@@ -627,9 +664,14 @@ void TActRetireMonths::AnnualizeValues(TActRetireMonths& aAnnualValues) const
             year->FPercentTaxable = (year->FPercentTaxable + 1) * (month->PercentTaxable() + 1) - 1;
             year->SetMonthlyRate(year->FMonthlyRate * month->MonthlyRate());
             year->FInterest += month->Interest();
-            year->AddDists(month->FDist);
-            year->FFee += month->Fee();
-            year->AddDeposits(month->FDeposit);
+            std::array<Currency, RetireAccountRequestTypeCount> dists;
+            for (int t = 0; t < RetireAccountRequestTypeCount; ++t)
+                dists[static_cast<std::size_t>(t)] = month->Dist(static_cast<TRetireAccountRequestType>(t));
+            year->AddDists(dists);
+            if (month->Fee() != Currency())
+                year->RareForWrite().Fee += month->Fee();
+            for (int t = 0; t < ReitreActDepositTypeCount; ++t)
+                year->AddDeposit(t, month->Deposit(static_cast<TReitreActDepositType>(t)));
         }
         year->SetIndex(aAnnualValues.Count() - 1);
         aAnnualValues.FTotalsUpdated = false;
@@ -767,4 +809,4 @@ const TFields<TRetireUpdatedBalance>& TRetireUpdatedBalance::Fields()
 
 // A record per account and month: a field that opens a hole costs every
 // projection of many accounts (the layout note at the fields).
-static_assert(sizeof(void*) != 8 || sizeof(TActRetireMonth) <= 160);
+static_assert(sizeof(void*) != 8 || sizeof(TActRetireMonth) <= 80);

@@ -25,11 +25,24 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 class TActRetireMonths;
 class TRetireAccount;
 template <class T>
 class TFields;
+
+// The values of a month record that most months leave at 0: the
+// distributions other than the required one, the fee and the deposits. A
+// record holds them only once one of them is set.
+struct TActRetireMonthRare
+{
+    // By request type from rartRMDRequirements on (rartRequired is the record's own).
+    std::array<Currency, RetireAccountRequestTypeCount - 1> Dist{};
+    Currency Fee;
+    std::array<Currency, ReitreActDepositTypeCount> Deposit{};
+};
 
 class TActRetireMonth
 {
@@ -41,15 +54,22 @@ public:
     // taxable share, written with the rest instead of after it.
     TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance, Currency aInterest,
                     double aMonthlyRate, int aDays, int aIndex, Currency aRequired, double aPercentTaxable)
-        : FOwner(aOwner), FDate(aDate), FBalance(aBalance), FTotalDist(aRequired), FDist{aRequired}, FDays(aDays),
-          FIndex(aIndex), FAge(aAge), FMonthlyRate(aMonthlyRate), FPercentTaxable(aPercentTaxable),
-          FInterest(aInterest)
+        : TActRetireMonth(TListed{}, aOwner, aDate, aAge, aBalance, aInterest, aMonthlyRate, aDays, aIndex, aRequired,
+                          aPercentTaxable)
     {
-        // FDist{aRequired} is the required distribution, which TotalDist counts.
-        static_assert(rartRequired == 0 && rartRequired < rartGuaranteedAdj);
+        FRare = OwnsRare;
     }
     // A copy of aItem belonging to aOwner.
     TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem);
+    ~TActRetireMonth()
+    {
+        if (FRare & OwnsRare)
+            delete Rare();
+    }
+    // A plain copy would share the rarely set values; Assign and the
+    // constructor above copy them into the record's own.
+    TActRetireMonth(const TActRetireMonth&) = delete;
+    TActRetireMonth& operator=(const TActRetireMonth&) = delete;
     static const TFields<TActRetireMonth>& Fields();
 
     // Copies every value but the owner and the position.
@@ -72,11 +92,19 @@ public:
     void AssessFee(double aPercent);
 
     // Dist[0] + ... + Dist[6]; the guaranteed adjustment is not counted.
-    // Kept up to date by every change of a distribution: the withdrawal
-    // loops take it for every later month, and the list's totals for every
-    // month.
-    Currency TotalDist() const { return FTotalDist; }
-    Currency TotalDeposits() const { return FDeposit[0] + FDeposit[1]; }
+    // The withdrawal loops take it for every later month and the list's
+    // totals for every month: on most records it is the required
+    // distribution alone, read with the record's first fields.
+    Currency TotalDist() const
+    {
+        const TActRetireMonthRare* rare = Rare();
+        return rare ? FRequired + RareTotalDist(*rare) : FRequired;
+    }
+    Currency TotalDeposits() const
+    {
+        const TActRetireMonthRare* rare = Rare();
+        return rare ? rare->Deposit[0] + rare->Deposit[1] : Currency();
+    }
     Currency DistsExcept(const TRetireAccountRequestTypeSet& aTypes) const;
 
     TActRetireMonths* Owner() const { return FOwner; }
@@ -96,65 +124,133 @@ public:
     // 1 / MonthlyRate (1 for a rate not above 0), divided when asked.
     double MonthlyRateInverse() const { return FMonthlyRate > 0 ? 1.0 / FMonthlyRate : 1.0; }
     bool HasMonthlyRate() const { return FMonthlyRate != 1.0; }
-    Currency Dist(TRetireAccountRequestType aType) const { return FDist[aType]; }
+    Currency Dist(TRetireAccountRequestType aType) const
+    {
+        if (aType == rartRequired)
+            return FRequired;
+        const TActRetireMonthRare* rare = Rare();
+        return rare ? rare->Dist[static_cast<std::size_t>(aType) - 1] : Currency();
+    }
     Currency Balance() const { return FBalance; }
     double PercentTaxable() const { return FPercentTaxable; }
     void SetPercentTaxable(double aValue) { FPercentTaxable = aValue; }
-    Currency Fee() const { return FFee; }
+    Currency Fee() const
+    {
+        const TActRetireMonthRare* rare = Rare();
+        return rare ? rare->Fee : Currency();
+    }
     Currency Interest() const { return FInterest; }
-    Currency Deposit(TReitreActDepositType aType) const { return FDeposit[aType]; }
+    Currency Deposit(TReitreActDepositType aType) const
+    {
+        const TActRetireMonthRare* rare = Rare();
+        return rare ? rare->Deposit[static_cast<std::size_t>(aType)] : Currency();
+    }
     int Index() const { return FIndex; }
     void SetIndex(int aValue) { FIndex = aValue; }
 
 private:
     // The list folds months into year records (AnnualizeValues).
     friend class TActRetireMonths;
+    // Its blocks build the list's records (TListed) in place.
+    friend class TRecordBlocks<TActRetireMonth>;
+
+    // The list's own records: their rarely set values are kept in the
+    // list (TActRetireMonths::FRares) and go with its Clear.
+    struct TListed
+    {};
+    TActRetireMonth(TListed, TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance,
+                    Currency aInterest, double aMonthlyRate, int aDays, int aIndex, Currency aRequired,
+                    double aPercentTaxable)
+        : FOwner(aOwner), FDate(aDate), FBalance(aBalance), FRequired(aRequired), FDays(aDays), FIndex(aIndex),
+          FAge(aAge), FMonthlyRate(aMonthlyRate), FPercentTaxable(aPercentTaxable), FInterest(aInterest)
+    {}
+    TActRetireMonth(TListed, TActRetireMonths* aOwner, const TActRetireMonth& aItem);
 
     void SetDate(TDateTime aDate);
     void SetMonthlyRate(double aValue);
+
+    // FRare: the address of the rarely set values (0 while none is set),
+    // with OwnsRare when the record made them on the heap itself (a record
+    // made outside a list) rather than in its list.
+    static constexpr std::uintptr_t OwnsRare = 1;
+    const TActRetireMonthRare* Rare() const { return reinterpret_cast<const TActRetireMonthRare*>(FRare & ~OwnsRare); }
+    // The rarely set values for a change, made (all 0) when there are none yet.
+    TActRetireMonthRare& RareForWrite()
+    {
+        if (FRare & ~OwnsRare)
+            return *reinterpret_cast<TActRetireMonthRare*>(FRare & ~OwnsRare);
+        return NewRare();
+    }
+    TActRetireMonthRare& NewRare();
+    // Dist[1] + ... + Dist[6] of aRare: the guaranteed adjustment is not counted.
+    static Currency RareTotalDist(const TActRetireMonthRare& aRare)
+    {
+        static_assert(rartRequired == 0 && rartGuaranteedAdj == RetireAccountRequestTypeCount - 1);
+        Currency total;
+        for (std::size_t i = 0; i + 1 < aRare.Dist.size(); ++i)
+            total += aRare.Dist[i];
+        return total;
+    }
 
     // Tells the list that this record's balance, distributions or date
     // change, so that totals it gathered from the record are not used.
     void Changing();
 
-    // Adds aValue to the distribution of aType and to the total that counts it.
+    // Adds aValue to the distribution of aType (TotalDist sums them when
+    // asked). Adding 0 changes nothing, so it makes no rare values.
     void AddToDist(int aType, Currency aValue)
     {
-        FDist[static_cast<std::size_t>(aType)] += aValue;
-        if (aType < rartGuaranteedAdj)
-            FTotalDist += aValue;
+        if (aType == rartRequired)
+            FRequired += aValue;
+        else if (aValue != Currency())
+            RareForWrite().Dist[static_cast<std::size_t>(aType) - 1] += aValue;
+    }
+    void AddDeposit(int aType, Currency aValue)
+    {
+        if (aValue != Currency())
+            RareForWrite().Deposit[static_cast<std::size_t>(aType)] += aValue;
     }
 
     // An account writes one record per month of its retirement and the
     // totals reread them all: the fields are laid out without holes, those
-    // the totals read (date, balance, total distribution) together first,
-    // and what follows from another field (the whole day, the calendar
-    // parts of the date, the inverse rate) is not kept. Every byte of the
-    // record is written once per account and month, and with many accounts
-    // those writes, not the arithmetic, set the projection's speed.
+    // the totals read (date, balance, required distribution, the rare
+    // values' address) together first, and what follows from another field
+    // (the whole day, the calendar parts of the date, the inverse rate, the
+    // total distribution) is not kept. The values most months leave at 0
+    // are apart (TActRetireMonthRare). Every byte of the record is written
+    // once per account and month, and with many accounts those writes, not
+    // the arithmetic, set the projection's speed.
     TActRetireMonths* FOwner;
     TDateTime FDate = 0;
     Currency FBalance;
-    Currency FTotalDist;
-    std::array<Currency, RetireAccountRequestTypeCount> FDist{};
+    Currency FRequired;
+    std::uintptr_t FRare = 0;
     int FDays = 0;
     int FIndex = -1;
     double FAge = 0;
     double FMonthlyRate = 1;
     double FPercentTaxable = -1;
-    Currency FFee;
     Currency FInterest;
-    std::array<Currency, ReitreActDepositTypeCount> FDeposit{};
 };
 
 // The records live in the list's blocks (TRecordBlocks): a pointer to one
-// is good until the list is cleared.
-class TActRetireMonths : public TRecordBlocks<TActRetireMonth>
+// is good until the list is cleared. The list starts a cache line, so that
+// what an append uses of it (TRecordBlocks' first fields) is one line.
+class alignas(64) TActRetireMonths : public TRecordBlocks<TActRetireMonth>
 {
 public:
     // aOnCleared is called (with this list as sender) after every Clear.
     TActRetireMonths(TRetireAccount* aAccount, const TNotifyEvent& aOnCleared);
     static const TFields<TActRetireMonths>& Fields();
+
+    // The last record; raises EListError when there is none. The list is
+    // never reordered, so it is the one appended last.
+    TActRetireMonth* Last() const
+    {
+        if (IsEmpty())
+            RaiseIndex(-1);
+        return LastEmplaced();
+    }
 
     TRetireAccount* Account() const { return FAccount; }
 
@@ -242,6 +338,9 @@ private:
     // and the gathered totals follow the positions.
     using TRecordBlocks<TActRetireMonth>::Move;
     using TRecordBlocks<TActRetireMonth>::StableSort;
+    // Its records are made by the list only (TActRetireMonth::TListed), so
+    // none of them holds anything of its own to free.
+    using TRecordBlocks<TActRetireMonth>::Emplace;
 
     // The index of the record at aDate; raises EListError when none is.
     int CheckedIndexOfDate(TDateTime aDate) const;
@@ -254,9 +353,9 @@ private:
         const int index = Count();
         // The whole days as DateInt gives them, the previous record's read
         // without the position check (it is there when index > 0).
-        const int days = index > 0 ? static_cast<int>(aDate) - FItems.back()->DateInt() : 0;
-        TActRetireMonth* item =
-            Emplace(this, aDate, aAge, aBalance, aInterest, aMonthlyRate, days, index, aRequired, aPercentTaxable);
+        const int days = index > 0 ? static_cast<int>(aDate) - LastEmplaced()->DateInt() : 0;
+        TActRetireMonth* item = Emplace(TActRetireMonth::TListed{}, this, aDate, aAge, aBalance, aInterest,
+                                        aMonthlyRate, days, index, aRequired, aPercentTaxable);
         // The account's next month comes after a month of every other account.
         PrefetchNext();
         return item;
@@ -297,6 +396,8 @@ private:
     };
     TGatheredTotals FGatheredTotals;
     int FGathered = 0;
+    // The rarely set values of this list's records, cleared with them.
+    TRecordBlocks<TActRetireMonthRare, 16> FRares;
 };
 
 inline void TActRetireMonth::Changing()

@@ -189,10 +189,28 @@ protected:
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(aIndex));
     }
 
+    // The record Emplace made last: the last one in list order for a list
+    // that is never reordered (Move, StableSort), read without the pointer
+    // list. Only while the list is not empty.
+    T* LastEmplaced() const
+    {
+        return std::launder(reinterpret_cast<T*>(FNextRoom - sizeof(T)));
+    }
+
+    // What an append reads and writes of the list (the pointers and where
+    // the next record goes) comes first, together: a projection appends a
+    // record to every account's list in turn, and with many accounts the
+    // lists are cold each time.
     // The records in list order, for the lists' own unchecked reads.
     std::vector<T*> FItems;
 
 private:
+    // Where Emplace puts the next record, and how many more fit in its
+    // block from there; 0 when the next one starts a block (the block is
+    // full, or the list has none yet).
+    unsigned char* FNextRoom = nullptr;
+    int FRoomLeft = 0;
+
     struct TPlainBlock
     {
         alignas(T) unsigned char Room[sizeof(T) * BlockRecords];
@@ -251,9 +269,4 @@ private:
     // one allocation for their records, not two.
     std::unique_ptr<TBlock> FFirst;
     std::vector<std::unique_ptr<TBlock>> FMore;
-    // Where Emplace puts the next record, and how many more fit in its
-    // block from there; 0 when the next one starts a block (the block is
-    // full, or the list has none yet).
-    unsigned char* FNextRoom = nullptr;
-    int FRoomLeft = 0;
 };

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -161,6 +163,225 @@ TEST(ActRetireMonthTest, TheTotalDistributionFollowsEveryKindOfChange)
             dists[static_cast<std::size_t>(t)] = month.Dist(static_cast<TRetireAccountRequestType>(t));
         year.AddDists(dists);
         EXPECT_EQ(year.TotalDist(), plainTotal(year)) << step.Name << ", a year";
+    }
+}
+
+// What a month leaves at 0 most of the time (the distributions but the
+// required one, the fee, the deposits) is set on few records; wherever a
+// record came from, those values are its own: set, replaced, copied and
+// cleared like every other value, never shared with the record copied from
+// nor left over from a record the list had before a clear.
+TEST(ActRetireMonthTest, RarelySetValuesBelongToEachRecordWhereverItWasMade)
+{
+    const TDateTime date = EncodeDate(2031, 1, 31);
+    // Every rare value set: distribution t gets t + 1, the fee 9 (1 % of
+    // 900), deposits 10 and 5.
+    auto setAll = [](TActRetireMonth& m) {
+        for (int t = rartRequired; t <= rartGuaranteedAdj; ++t)
+            m.SetDistNoBalanceAdj(static_cast<TRetireAccountRequestType>(t), Currency(t + 1));
+        m.SetBalance(Currency(900));
+        m.AssessFee(1);
+        m.DepositFunds(radtDeposit, Currency(10));
+        m.DepositFunds(radtTaxTransfer, Currency(5));
+    };
+    // The values in whole money units: the eight distributions, TotalDist,
+    // the distributions but the required one and transfers, the fee, the
+    // two deposits, TotalDeposits and the balance.
+    auto values = [](const TActRetireMonth& m) {
+        std::vector<Currency> v;
+        for (int t = rartRequired; t <= rartGuaranteedAdj; ++t)
+            v.push_back(m.Dist(static_cast<TRetireAccountRequestType>(t)));
+        v.push_back(m.TotalDist());
+        v.push_back(m.DistsExcept({rartRequired, rartTransfer}));
+        v.push_back(m.Fee());
+        v.push_back(m.Deposit(radtDeposit));
+        v.push_back(m.Deposit(radtTaxTransfer));
+        v.push_back(m.TotalDeposits());
+        v.push_back(m.Balance());
+        std::vector<double> units;
+        for (Currency c : v)
+            units.push_back(c.ToDouble());
+        return units;
+    };
+    auto noneBut = [](double aBalance) {
+        std::vector<double> v(15, 0);
+        v.back() = aBalance;
+        return v;
+    };
+    // TotalDist leaves out the guaranteed adjustment (8); the balance is
+    // 900 - 9 + 10 + 5.
+    const std::vector<double> all = {1, 2, 3, 4, 5, 6, 7, 8, 28, 2 + 3 + 4 + 6 + 7 + 8, 9, 10, 5, 15, 906};
+
+    // The record under test, made in one of the ways records are made.
+    struct TMaker
+    {
+        const char* Name;
+        std::function<TActRetireMonth*(TActRetireMonths&, TActRetireMonth&)> Make;
+    };
+    const TMaker makers[] = {
+        {"made outside a list", [](TActRetireMonths&, TActRetireMonth& aOutside) { return &aOutside; }},
+        {"appended by its list",
+         [&](TActRetireMonths& l, TActRetireMonth&) { return l.AddMonth(1, Currency(), Currency(1000), 66, date); }},
+        {"appended after the list's records with rare values were cleared",
+         [&](TActRetireMonths& l, TActRetireMonth&) {
+             for (int i = 0; i < 40; ++i)
+                 setAll(*l.AddMonth(1, Currency(), Currency(1000), 66, LastDayOfMonthAfter(i, date)));
+             l.Clear();
+             return l.AddMonth(1, Currency(), Currency(1000), 66, date);
+         }},
+        {"copied into its list",
+         [](TActRetireMonths& l, TActRetireMonth& aOutside) { return l.Items(l.Add(aOutside)); }},
+    };
+    struct TChange
+    {
+        const char* Name;
+        std::function<void(TActRetireMonth&)> Apply;
+        std::vector<double> Expected;
+    };
+    const TActRetireMonth plain(nullptr, date, 66, Currency(1000), Currency(), 1);
+    const TChange changes[] = {
+        {"nothing set", [](TActRetireMonth&) {}, noneBut(1000)},
+        {"all set", setAll, all},
+        {"all set, then a zero fee",
+         [&](TActRetireMonth& m) {
+             setAll(m);
+             m.AssessFee(0.000001);
+         },
+         [&] {
+             auto v = all;
+             v[10] = 0;
+             return v;
+         }()},
+        {"all set, then the distributions replaced by zeros",
+         [&](TActRetireMonth& m) {
+             setAll(m);
+             m.SetDists({});
+         },
+         [&] {
+             auto v = all;
+             std::fill(v.begin(), v.begin() + 10, 0);
+             return v;
+         }()},
+        {"all set, then a plain record assigned",
+         [&](TActRetireMonth& m) {
+             setAll(m);
+             m.Assign(plain);
+         },
+         noneBut(1000)},
+        {"all set, then assigned to itself",
+         [&](TActRetireMonth& m) {
+             setAll(m);
+             m.Assign(m);
+         },
+         all},
+        {"all set, then a zero added to each",
+         [&](TActRetireMonth& m) {
+             setAll(m);
+             m.AddDists({});
+             m.AddDeposits({});
+             m.DepositFunds(radtDeposit, Currency());
+         },
+         all},
+    };
+    for (const TMaker& maker : makers)
+        for (const TChange& change : changes)
+        {
+            const std::string name = std::string(maker.Name) + ", " + change.Name;
+            TActRetireMonths list(nullptr, {});
+            list.AddMonth(1, Currency(), Currency(1), 65, EncodeDate(2030, 12, 31));
+            TActRetireMonth outside(nullptr, date, 66, Currency(1000), Currency(), 1);
+            TActRetireMonth* m = maker.Make(list, outside);
+            change.Apply(*m);
+            EXPECT_EQ(values(*m), change.Expected) << name;
+
+            // A copy outside any list, one in another list and a year record
+            // show them, and keep them when the record changes or goes.
+            TActRetireMonths other(nullptr, {});
+            auto copy = std::make_unique<TActRetireMonth>(nullptr, *m);
+            const TActRetireMonth* listed = other.Items(other.Add(*m));
+            TActRetireMonths years(nullptr, {});
+            other.AnnualizeValues(years);
+            EXPECT_EQ(values(*copy), change.Expected) << name << ", a copy";
+            EXPECT_EQ(values(*listed), change.Expected) << name << ", a listed copy";
+            EXPECT_EQ(values(*years.Last()), change.Expected) << name << ", its year";
+            setAll(*m);
+            m->SetDistNoBalanceAdj(rartFinalDist, Currency(70));
+            m->DepositFunds(radtTaxTransfer, Currency(1));
+            list.Clear();
+            EXPECT_EQ(values(*listed), change.Expected) << name << ", a listed copy after a change";
+            EXPECT_EQ(values(*copy), change.Expected) << name << ", a copy after a change";
+            copy->Assign(*listed);
+            EXPECT_EQ(values(*copy), change.Expected) << name << ", a copy assigned";
+        }
+}
+
+// Many records of a list with rare values each, in more than one block of
+// the list's records and of their rare values, keep their own.
+TEST(ActRetireMonthsTest, EveryRecordKeepsItsRareValuesAsTheListGrows)
+{
+    TActRetireMonths months(nullptr, {});
+    const TDateTime first = EncodeDate(2030, 1, 31);
+    for (int round = 0; round < 2; ++round)
+    {
+        const int count = 150 + 30 * round;
+        for (int i = 0; i < count; ++i)
+        {
+            TActRetireMonth* m = months.AddMonth(1, Currency(), Currency(100000), 66, LastDayOfMonthAfter(i, first));
+            if (i % 3 != 2)
+                m->IncDist(static_cast<TRetireAccountRequestType>(1 + i % 7), Currency(i + 1), false, false);
+            if (i % 5 == 0)
+                m->DepositFunds(static_cast<TReitreActDepositType>(i % 2), Cents(i + 100 * round));
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const TActRetireMonth* m = months.Items(i);
+            for (int t = rartRMDRequirements; t <= rartGuaranteedAdj; ++t)
+                EXPECT_EQ(m->Dist(static_cast<TRetireAccountRequestType>(t)),
+                          i % 3 != 2 && t == 1 + i % 7 ? Currency(i + 1) : Currency())
+                    << "round " << round << " record " << i << " type " << t;
+            for (int d = 0; d < ReitreActDepositTypeCount; ++d)
+                EXPECT_EQ(m->Deposit(static_cast<TReitreActDepositType>(d)),
+                          i % 5 == 0 && d == i % 2 ? Cents(i + 100 * round) : Currency())
+                    << "round " << round << " record " << i;
+            EXPECT_EQ(m->Fee(), Currency());
+        }
+        months.Clear();
+    }
+}
+
+// Last is the record appended last, however the list got its records and
+// however many blocks they fill.
+TEST(ActRetireMonthsTest, LastIsTheRecordAppendedLast)
+{
+    TActRetireMonths months(nullptr, {});
+    EXPECT_THROW(months.Last(), EListError);
+    const TDateTime first = EncodeDate(2030, 1, 31);
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 0; i < 140; ++i)
+        {
+            TActRetireMonth* added =
+                i % 2 == 0 ? months.AddMonth(1, Currency(), Currency(i), 66, LastDayOfMonthAfter(i, first))
+                           : months.AddRequestedMonth(1, Currency(), Currency(i), 66, LastDayOfMonthAfter(i, first),
+                                                      Currency(1), 0);
+            ASSERT_EQ(months.Last(), added) << round << " " << i;
+            ASSERT_EQ(months.Last(), months.Items(months.Count() - 1)) << round << " " << i;
+        }
+        TActRetireMonth other(nullptr, LastDayOfMonthAfter(140, first), 66, Currency(7), Currency(), 1);
+        const int at = months.Add(other);
+        EXPECT_EQ(months.Last(), months.Items(at));
+        EXPECT_EQ(months.Last()->Balance(), Currency(7));
+
+        TActRetireMonths copy(nullptr, {});
+        copy.Assign(months);
+        EXPECT_EQ(copy.Last(), copy.Items(copy.Count() - 1));
+        EXPECT_EQ(copy.Last()->Balance(), Currency(7));
+        TActRetireMonths years(nullptr, {});
+        months.AnnualizeValues(years);
+        EXPECT_EQ(years.Last(), years.Items(years.Count() - 1));
+        EXPECT_EQ(years.Last()->Date(), months.Last()->Date());
+        months.Clear();
+        EXPECT_THROW(months.Last(), EListError);
     }
 }
 
