@@ -305,6 +305,22 @@ void TRetireAccountIncome::AssignIn(TRetireAccountIncomes* aOwner, const TRetire
         FTaxTiers->Clear();
 }
 
+void TRetireAccountIncome::AssignAveragedIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct,
+                                            double aReciprocal)
+{
+    // AssignIn counts the copied income in and AverageValues counts it out
+    // and the averaged income in again: money sums, so counting the
+    // averaged income alone gives the same totals.
+    FBalance = aAct.FBalance;
+    FCashFlowTypes = aAct.FCashFlowTypes;
+    for (TRetireActTaxInfo& info : FCashFlowTypes)
+        info.AverageValues(aReciprocal);
+    CountInOwner(aOwner, +1);
+    NoteSpill(aOwner);
+    if (aAct.HasTiers())
+        TiersIn(aOwner).Assign(*aAct.FTaxTiers);
+}
+
 void TRetireAccountIncome::AddBalance(Currency aValue)
 {
     FBalance = std::max(Currency(), FBalance + aValue);
@@ -703,6 +719,22 @@ void TRetireAccountIncomes::Assign(const TRetireAccountIncomes& aAccounts)
     FTransfers.Assign(aAccounts.FTransfers);
 }
 
+void TRetireAccountIncomes::AssignAveraged(const TRetireAccountIncomes& aAccounts, double aReciprocal)
+{
+    if (&aAccounts == this)
+    {
+        Assign(aAccounts);
+        for (TRetireAccountIncome* record : *this)
+            record->AverageValues(aReciprocal);
+        return;
+    }
+    Clear();
+    for (const TRetireAccountIncome* record : aAccounts)
+        AddNew(record->Account())->AssignAveragedIn(this, *record, aReciprocal);
+    FRepeatsAccounts = aAccounts.FRepeatsAccounts;
+    FTransfers.Assign(aAccounts.FTransfers);
+}
+
 void TRetireAccountIncomes::Clear()
 {
     // The slots by key are kept for the next fill (FSlotsFor); a table by
@@ -946,6 +978,26 @@ void TRetireValuesTimePeriod::AverageValues(int aCount)
     FReciprocal = 1.0 / aCount;
     for (TRetireAccountIncome* record : FAccounts1)
         record->AverageValues(FReciprocal);
+}
+
+void TRetireValuesTimePeriod::AssignAveraged(const TRetireValuesTimePeriod& aPeriod, int aCount)
+{
+    if (&aPeriod == this || aCount < 1)
+    {
+        TRetireValuesTimePeriod::Assign(aPeriod);
+        TRetireValuesTimePeriod::AverageValues(aCount);
+        return;
+    }
+    // Assign's steps with the records averaged as they are copied, then
+    // the rest of AverageValues: the need part and the reciprocal.
+    TRetireIncomeNeed::Assign(aPeriod);
+    FReciprocal = 1.0 / aCount;
+    FAccounts1.AssignAveraged(aPeriod.FAccounts1, FReciprocal);
+    FMonthlyRate = aPeriod.FMonthlyRate;
+    FNewSavingsBalance = aPeriod.FNewSavingsBalance;
+    FNewSavingsIncome = aPeriod.FNewSavingsIncome;
+    FIgnoredIncomes.Assign(aPeriod.FIgnoredIncomes);
+    TRetireIncomeNeed::AverageValues(aCount);
 }
 
 void TRetireValuesTimePeriod::AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome)

@@ -179,6 +179,9 @@ private:
                     Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome, Currency aBalance);
     void AddRecordIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct);
     void AssignIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct);
+    // AssignIn, then AverageValues(aReciprocal), for a record of aOwner
+    // made just now (no income records, no tiers).
+    void AssignAveragedIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct, double aReciprocal);
 
     // The record's flags, kept in the entries' header.
     static constexpr std::uint8_t InList = 1;      // made by a list, in its block
@@ -273,6 +276,9 @@ public:
     void ClearTaxRates() { FTaxRates.Clear(); }
     // Clear, copies of the records, transfers replaced by copies.
     void Assign(const TRetireAccountIncomes& aAccounts);
+    // Assign, then every record's AverageValues(aReciprocal), in one pass
+    // over the records.
+    void AssignAveraged(const TRetireAccountIncomes& aAccounts, double aReciprocal);
     // Empties the records and both rate lists; Transfers is kept.
     void Clear();
     // Reorders the records (the account index follows).
@@ -522,6 +528,11 @@ public:
     // here, without asking the row's class.
     void AddPeriod(const TRetireValuesTimePeriod& aPeriod);
     void AverageValues(int aCount) override;
+    // Assign(aPeriod), then AverageValues(aCount), as this class does them
+    // (for a row whose class keeps both): the summaries make each average
+    // row so, and one pass over the records copies and averages each while
+    // it is in the cache.
+    void AssignAveraged(const TRetireValuesTimePeriod& aPeriod, int aCount);
 
     // Inline: the withdrawal loop adds every account's month through here.
     TRetireAccountIncome* AddAccount(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,

@@ -19,6 +19,8 @@
 #include "tests/support/QtPrinters.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1412,6 +1414,103 @@ TEST_F(MoneyTable, AnnualAndAverageRowsFromTwelveMonths)
     copy.Assign(*average);
     EXPECT_DOUBLE_EQ(copy.Reciprocal(), 1.0);
     EXPECT_EQ(copy.GetTotalIncome({}, {}, rittAfterTax, {}), Money(1000.01));
+}
+
+// The summaries make each average row in one pass (AssignAveraged): it must
+// hold what a copy of the row then averaged holds, figure for figure, with
+// records of one, two and more request types, tiers, a second record of an
+// account, transfers, ignored income and the need's parts, into a row that
+// held records before, for every count of periods (none or fewer too); and
+// its kept totals those of its records.
+TEST_F(MoneyTable, AnAverageRowMadeInOnePassHoldsWhatACopyAveragedHolds)
+{
+    AddMonthEnds(2031, 12, 2031, 12);
+    TRetireValuesTimePeriod& from = *Months->Items(0);
+    from.SetNeed(csClient, Money(12345.67));
+    from.SetNeed(csSpouse, Money(6000.01));
+    from.BudgetItems().Add(rbpEssential, rbcHousing, rbdMortage, u"Rent"_s, Money(10800.05));
+    from.CustomExpenses().Add(7, cettTaxed, Money(1234.57));
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500.03), Money(68.11));
+    from.AddAccount(Savings.get(), rartRequired, Money(1000.07), Money(800.03), Money(700.01), Money(200.05),
+                    Money(1000), nullptr);
+    from.AddAccount(SS.get(), rartRequired, Money(333.33), Currency(), Money(333.33), Currency(), Money(5), nullptr);
+    from.AddAccount(SS.get(), rartRestrictedNeed, Money(10.01), Money(5), Money(4.99), Money(5.01), Money(5), nullptr);
+    const TRetireAccountRequestType three[] = {rartRequired, rartUnrestrictedNeed, rartRMDRequirements};
+    for (const TRetireAccountRequestType type : three)
+        from.AddAccount(Pension.get(), type, Money(99.99), Money(50.5), Money(40.4), Money(49.49), Money(7), nullptr);
+    from.AddAccount(SpouseSavings.get(), rartTransfer, Money(77.77), Money(77.77), Money(60.06), Currency(),
+                    Money(2), &tiers);
+    from.Accounts().Add(Savings.get())->AddActValues(rartRequired, Money(0.05), Currency(), Money(0.05), Currency(),
+                                                    Money(3));
+    from.Accounts().Transfers().AddWithdrawal(Savings.get(), Pension.get(), Currency(), Money(10), from.Date());
+    from.AddIgnoredIncome(Pension.get(), Money(1.11));
+    from.SetNewSavingsBalance(Money(50));
+    from.SetNewSavingsIncome(Money(4.44));
+    from.SetMonthlyRate(1.0042);
+
+    // Every figure of a row: need, records with their entries and tiers,
+    // the kept totals, and the rest.
+    auto figures = [](const TRetireValuesTimePeriod& aRow) {
+        std::vector<long long> out;
+        auto money = [&out](Currency aValue) { out.push_back(aValue.Raw()); };
+        money(aRow.Need(csClient));
+        money(aRow.Need(csSpouse));
+        money(aRow.TotalNeed());
+        money(aRow.CustomExpenses().TotalExpense());
+        out.push_back(aRow.NumberOfMonths());
+        for (const TRetireAccountIncome* record : aRow.Accounts())
+        {
+            out.push_back(reinterpret_cast<std::intptr_t>(record->Account()));
+            money(record->Balance());
+            for (const TRetireActTaxInfo& info : record->CashFlowTypes())
+            {
+                out.push_back(info.RequestType());
+                money(info.PreTaxIncome());
+                money(info.TaxableIncome());
+                money(info.TaxableAfterTaxIncome());
+                money(info.NonTaxableIncome());
+            }
+            out.push_back(record->TaxTiers().Count());
+            money(record->TaxesPaidByBrackets(22, 12));
+        }
+        for (const TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+        {
+            money(aRow.GetTotalIncome({}, {}, taxType, {}));
+            money(aRow.GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, taxType, {}));
+            money(aRow.GetTotalIncome({rartRestrictedNeed, rartRMDRequirements}, {}, taxType, {}));
+        }
+        out.push_back(aRow.Accounts().Transfers().Count());
+        money(aRow.IgnoredIncome());
+        money(aRow.NewSavingsBalance());
+        money(aRow.NewSavingsIncome());
+        out.push_back(std::bit_cast<long long>(aRow.MonthlyRate()));
+        out.push_back(std::bit_cast<long long>(aRow.Reciprocal()));
+        return out;
+    };
+    for (const int count : {12, 7, 3, 1, 0, -2})
+    {
+        SCOPED_TRACE(count);
+        // Rows that held other records before, as a summary's rows do from
+        // the projection before.
+        TRetireValuesTimePeriod copied(&Home.Mgr);
+        TRetireValuesTimePeriod made(&Home.Mgr);
+        for (TRetireValuesTimePeriod* row : {&copied, &made})
+        {
+            row->AddAccount(SpouseSavings.get(), rartRequired, Money(5), Currency(), Money(5), Currency(), Money(1),
+                            &tiers);
+            row->AddAccount(Savings.get(), rartRestrictedNeed, Money(6), Currency(), Money(6), Currency(), Money(1),
+                            nullptr);
+        }
+        copied.Assign(from);
+        copied.AverageValues(count);
+        made.AssignAveraged(from, count);
+        EXPECT_EQ(figures(made), figures(copied));
+        for (const TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+            EXPECT_EQ(made.GetTotalIncome({}, {}, taxType, {}), IncomeOfRecords(made.Accounts(), {}, {}, taxType));
+        if (count > 1)   // the averaging did something
+            EXPECT_NE(made.GetTotalIncome({}, {}, rittPreTax, {}), from.GetTotalIncome({}, {}, rittPreTax, {}));
+    }
 }
 
 TEST_F(MoneyTable, AverageByNoPeriodsChangesNothing)
