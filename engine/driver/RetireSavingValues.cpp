@@ -603,9 +603,7 @@ void TRetireSavingValues::SummarizePeriods(int aMode, TRetireValuesTimePeriods* 
         SummarizePeriod(*summary, i, start, end);
         if (aAvgPeriods)
         {
-            TRetireValuesTimePeriod* avg = aAvgPeriods->Items(i);
-            avg->Assign(*summary);
-            avg->AverageValues(end - prevEnd);
+            aAvgPeriods->Items(i)->AssignAveraged(*summary, end - prevEnd);
         }
         prevEnd = end;
         summarized = i + 1;
@@ -644,8 +642,7 @@ void TRetireSavingValues::SummarizeTotals(const TRetireValuesTimePeriods& aPerio
                     aTotals->AddPeriod(*months.Items(m));
                 aTotals->Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
             }
-            aAverages->Assign(*aTotals);
-            aAverages->AverageValues(count - 1);
+            aAverages->AssignAveraged(*aTotals, count - 1);
         }
     }
 }
@@ -688,9 +685,7 @@ void TRetireSavingValues::SummarizeYearsThrough(int aLastMonth)
         FYearRows.FirstMonths.push_back(start);
         TRetireValuesTimePeriod* summary = FAnnualValues->Items(FYearRows.Summarized);
         SummarizePeriod(*summary, FYearRows.Summarized, start, end);
-        TRetireValuesTimePeriod* avg = FMonthlyAvgs->Items(FYearRows.Summarized);
-        avg->Assign(*summary);
-        avg->AverageValues(end - FYearRows.PrevEnd);
+        FMonthlyAvgs->Items(FYearRows.Summarized)->AssignAveraged(*summary, end - FYearRows.PrevEnd);
         FYearRows.PrevEnd = end;
         ++FYearRows.Summarized;
     }
@@ -763,8 +758,7 @@ void TRetireSavingValues::SummarizeWholeRetirement(TRetireValuesTimePeriod& aTot
     for (int m = count - 2; m >= 1; --m)
         aTotals.AddPeriod(*months.Items(m));
     aTotals.Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
-    aAverages.Assign(aTotals);
-    aAverages.AverageValues(count - 1);
+    aAverages.AssignAveraged(aTotals, count - 1);
 }
 
 void TRetireSavingValues::TotalFromSummaries(const TRetireValuesTimePeriods& aPeriods, int aCount,

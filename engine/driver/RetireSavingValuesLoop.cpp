@@ -100,6 +100,9 @@ private:
         TDateTime Start = 0;
         TDateTime End = 0;
         int PersonMonth = csClient;
+        // The account's RecordKey, by which the month's list indexes its
+        // record (fixed for the account's life).
+        int RecordKey = 0;
     };
 
     void FillPersonMonths(TRetireValuesTimePeriod& aPeriod);
@@ -115,12 +118,13 @@ private:
     void YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currency& aNeed);
     void AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
                           TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed, Currency& aIncome);
-    // aNewRecord: the month's list is known to hold no record of aAccount.
-    // Answers the account's record (null when only funded counts).
+    // aNewRecord: the month's list is known to hold no record of aAccount,
+    // whose RecordKey is aRecordKey. Answers the account's record (null
+    // when only funded counts).
     template <bool AFundedOnly>
     TRetireAccountIncome* AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
                                     TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
-                                    Currency& aIncome, bool aNewRecord = false);
+                                    Currency& aIncome, bool aNewRecord = false, int aRecordKey = 0);
     // When only whether the case is funded counts: the month's income but
     // that of aExcluded, from FIncomes, as the table's
     // GetTotalIncome({}, aExcluded, rittAfterTax, {}) gives it, and the
@@ -337,6 +341,7 @@ TRetireTaxNeutralRun::TDistAct TRetireTaxNeutralRun::MakeDistAct(TRetireAccount*
         entry.End = aAct->GetDistRequestEndDate();
     }
     entry.PersonMonth = PersonMonthIndex(aAct);
+    entry.RecordKey = aAct->RecordKey();
     return entry;
 }
 
@@ -381,7 +386,7 @@ template <bool AFundedOnly>
 [[gnu::always_inline]] inline TRetireAccountIncome*
 TRetireTaxNeutralRun::AddIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
                                 TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
-                                Currency& aIncome, bool aNewRecord)
+                                Currency& aIncome, bool aNewRecord, int aRecordKey)
 {
     TRetireAccountIncome* record = nullptr;
     const Currency before = aNeed;
@@ -400,7 +405,8 @@ TRetireTaxNeutralRun::AddIncome(TRetireAccountRequestType aRequestType, TRetireA
     {
         const Currency balance = BalanceForDate(*aAccount, aPeriod.Date());
         if (aNewRecord)
-            record = aPeriod.Accounts().AddOfNewAccount(aAccount, aRequestType, aPreTaxIncome, used, balance);
+            record = aPeriod.Accounts().AddOfNewAccount(aAccount, aRecordKey, aRequestType, aPreTaxIncome, used,
+                                                        balance);
         else
             record = aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance,
                                         nullptr);
@@ -453,7 +459,8 @@ void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
         else
         {
             const bool fresh = made == records.Count();
-            TRetireAccountIncome* record = AddIncome<false>(rartRequired, act, aPeriod, amount, need, income, fresh);
+            TRetireAccountIncome* record =
+                AddIncome<false>(rartRequired, act, aPeriod, amount, need, income, fresh, entry.RecordKey);
             made = fresh ? made + 1 : -1;
             if (act == &FSideFund)
                 sideFundRecord = fresh ? record : nullptr;

@@ -75,6 +75,12 @@ QString Flag(bool aValue)
 
 }   // namespace
 
+// Inline: the merges of a summary make their records through here.
+[[gnu::always_inline]] inline TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
+{
+    return AddNew(aAct, aAct ? aAct->RecordKey() : 0);
+}
+
 // ------------------------------------------------------------ ignored income
 
 TActIgnoredIncome* TActIgnoredIncomes::Add(TRetireAccount* aAct, Currency aIgnoredIncome)
@@ -100,8 +106,34 @@ void TActIgnoredIncomes::AddActs(const TActIgnoredIncomes& aActs)
             item->AddIgnoredIncome(item->IgnoredIncome());
         return;
     }
+    // A summary merges the months' lists of mostly the same accounts in
+    // the same order: the entry after the one the last account went into
+    // is tried first, so that a year of many accounts is not searched
+    // through for each (an account has one entry at most, which is the one
+    // Add finds).
+    int next = 0;
     for (const TActIgnoredIncome* item : aActs)
-        Add(item->Act(), item->IgnoredIncome());
+    {
+        if (next < Count())
+            if (TActIgnoredIncome* entry = FItems[static_cast<std::size_t>(next)]; entry->Act() == item->Act())
+            {
+                entry->AddIgnoredIncome(item->IgnoredIncome());
+                ++next;
+                continue;
+            }
+        // Add, with the place of the entry it finds or makes.
+        next = Count() - 1;
+        while (next >= 0 && FItems[static_cast<std::size_t>(next)]->Act() != item->Act())
+            --next;
+        if (next >= 0)
+            FItems[static_cast<std::size_t>(next)]->AddIgnoredIncome(item->IgnoredIncome());
+        else
+        {
+            Emplace(item->Act(), item->IgnoredIncome());
+            next = Count() - 1;
+        }
+        ++next;
+    }
 }
 
 void TActIgnoredIncomes::Assign(const TActIgnoredIncomes& aActs)
@@ -109,7 +141,10 @@ void TActIgnoredIncomes::Assign(const TActIgnoredIncomes& aActs)
     if (&aActs == this)
         return;
     Clear();
-    AddActs(aActs);
+    // aActs has one entry per account at most: into an empty list, each
+    // is a new entry (what AddActs would make, without a search for each).
+    for (const TActIgnoredIncome* item : aActs)
+        Emplace(item->Act(), item->IgnoredIncome());
 }
 
 Currency TActIgnoredIncomes::Total() const
@@ -270,6 +305,22 @@ void TRetireAccountIncome::AssignIn(TRetireAccountIncomes* aOwner, const TRetire
         FTaxTiers->Clear();
 }
 
+void TRetireAccountIncome::AssignAveragedIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct,
+                                            double aReciprocal)
+{
+    // AssignIn counts the copied income in and AverageValues counts it out
+    // and the averaged income in again: money sums, so counting the
+    // averaged income alone gives the same totals.
+    FBalance = aAct.FBalance;
+    FCashFlowTypes = aAct.FCashFlowTypes;
+    for (TRetireActTaxInfo& info : FCashFlowTypes)
+        info.AverageValues(aReciprocal);
+    CountInOwner(aOwner, +1);
+    NoteSpill(aOwner);
+    if (aAct.HasTiers())
+        TiersIn(aOwner).Assign(*aAct.FTaxTiers);
+}
+
 void TRetireAccountIncome::AddBalance(Currency aValue)
 {
     FBalance = std::max(Currency(), FBalance + aValue);
@@ -355,13 +406,14 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
     return AddNew(aAct);
 }
 
-void TRetireAccountIncomes::IndexLastByKey(const TRetireAccount* aAct)
+void TRetireAccountIncomes::IndexLastByKey(int aKey)
 {
-    const int key = aAct->RecordKey();
+    const int key = aKey;
     const auto at = static_cast<std::size_t>(static_cast<unsigned>(key - FKeyBase));
     if (at < FActSlots.size() && FActSlots[at] == NoSlot)
     {
         FActSlots[at] = FIndexed++;
+        FSlotsFor = FIndexed;
         FKeyLow = std::min(FKeyLow, key);
         FKeyHigh = std::max(FKeyHigh, key);
     }
@@ -373,7 +425,10 @@ inline int TRetireAccountIncomes::ByKeySlot(const TRetireAccount* aAct) const
     if (at >= FActSlots.size())
         return -1;
     const int position = FActSlots[at];
-    if (position == NoSlot || FItems[static_cast<std::size_t>(position)]->Account() == aAct)
+    // No slot, or one of a record the last fill had beyond this one's end.
+    if (static_cast<unsigned>(position) >= static_cast<unsigned>(FIndexed))
+        return -1;
+    if (FItems[static_cast<std::size_t>(position)]->Account() == aAct)
         return position;
     return OtherUnderKey;
 }
@@ -454,6 +509,7 @@ int TRetireAccountIncomes::ScanForAct(const TRetireAccount* aAct) const
 void TRetireAccountIncomes::ForgetAccountIndex() const
 {
     FIndexed = 0;
+    FSlotsFor = 0;
     FByHash = false;
 }
 
@@ -496,6 +552,7 @@ bool TRetireAccountIncomes::IndexByKeys() const
             return false;   // two accounts of one key: not while both live, but the table by address copes
         // A later record of the account keeps the first one's position.
     }
+    FSlotsFor = FIndexed;
     FKeyLow = low;
     FKeyHigh = high;
     return true;
@@ -527,10 +584,15 @@ void TRetireAccountIncomes::IndexByHash() const
 
 void TRetireAccountIncomes::IndexNewRecords() const
 {
+    // Slots of the last fill beyond the records indexed would be taken for
+    // the records still to enter: those are indexed afresh.
+    if (FIndexed < FSlotsFor)
+        ForgetAccountIndex();
     if (!FByHash && !IndexByKeys())
     {
         FByHash = true;
         FIndexed = 0;
+        FSlotsFor = 0;
     }
     if (FByHash)
         IndexByHash();
@@ -590,16 +652,22 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncome& aAct)
 void TRetireAccountIncomes::AddActValues(const TRetireAccountIncomes& aAccounts)
 {
     const int count = aAccounts.Count();   // the list may be this one
+    // Where the next record's account is looked for first: after the
+    // record the last one went into. A month that has an account its year
+    // row lacks so far (one that starts to draw within the year) has the
+    // accounts after it one place on from their records in the row, and
+    // those are still found without a lookup.
+    int next = 0;
     for (int i = 0; i < count; ++i)
     {
         const TRetireAccountIncome& source = *aAccounts.FItems[static_cast<std::size_t>(i)];
         const TRetireAccount* act = source.Account();
-        // The record at the same position is the one a lookup would find
-        // when it is the account's and no account has two records; a
-        // record without an account is looked up (several may have none).
-        if (act && !FRepeatsAccounts && i < Count() && FItems[static_cast<std::size_t>(i)]->Account() == act)
+        // The record there is the one a lookup would find when it is the
+        // account's and no account has two records; a record without an
+        // account is looked up (several may have none).
+        if (act && !FRepeatsAccounts && next < Count() && FItems[static_cast<std::size_t>(next)]->Account() == act)
         {
-            TRetireAccountIncome& target = *FItems[static_cast<std::size_t>(i)];
+            TRetireAccountIncome& target = *FItems[static_cast<std::size_t>(next++)];
             // Mostly a month's record of one entry held in place, into its
             // year's of the same type: the sums AddRecordIn makes for that
             // case, here, without a call for each record of each month.
@@ -619,8 +687,14 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncomes& aAccounts)
             }
             target.AddRecordIn(this, source);
         }
+        else if (const int at = IndexOfAct(act); at >= 0)
+        {
+            // AddActValues(source), with the place of the record it finds.
+            FItems[static_cast<std::size_t>(at)]->AddRecordIn(this, source);
+            next = at + 1;
+        }
         else
-            AddActValues(source);
+            AddNew(source.Account())->AssignIn(this, source);
     }
     FTransfers.AddCopies(aAccounts.FTransfers);
     AddTaxRates(aAccounts);
@@ -645,9 +719,29 @@ void TRetireAccountIncomes::Assign(const TRetireAccountIncomes& aAccounts)
     FTransfers.Assign(aAccounts.FTransfers);
 }
 
+void TRetireAccountIncomes::AssignAveraged(const TRetireAccountIncomes& aAccounts, double aReciprocal)
+{
+    if (&aAccounts == this)
+    {
+        Assign(aAccounts);
+        for (TRetireAccountIncome* record : *this)
+            record->AverageValues(aReciprocal);
+        return;
+    }
+    Clear();
+    for (const TRetireAccountIncome* record : aAccounts)
+        AddNew(record->Account())->AssignAveragedIn(this, *record, aReciprocal);
+    FRepeatsAccounts = aAccounts.FRepeatsAccounts;
+    FTransfers.Assign(aAccounts.FTransfers);
+}
+
 void TRetireAccountIncomes::Clear()
 {
-    ForgetAccountIndex();
+    // The slots by key are kept for the next fill (FSlotsFor); a table by
+    // address is not.
+    if (FByHash)
+        ForgetAccountIndex();
+    FIndexed = 0;
     if (FRecordsHoldHeap)
         TRetireAccountIncomeBlocks::Clear();
     else
@@ -884,6 +978,26 @@ void TRetireValuesTimePeriod::AverageValues(int aCount)
     FReciprocal = 1.0 / aCount;
     for (TRetireAccountIncome* record : FAccounts1)
         record->AverageValues(FReciprocal);
+}
+
+void TRetireValuesTimePeriod::AssignAveraged(const TRetireValuesTimePeriod& aPeriod, int aCount)
+{
+    if (&aPeriod == this || aCount < 1)
+    {
+        TRetireValuesTimePeriod::Assign(aPeriod);
+        TRetireValuesTimePeriod::AverageValues(aCount);
+        return;
+    }
+    // Assign's steps with the records averaged as they are copied, then
+    // the rest of AverageValues: the need part and the reciprocal.
+    TRetireIncomeNeed::Assign(aPeriod);
+    FReciprocal = 1.0 / aCount;
+    FAccounts1.AssignAveraged(aPeriod.FAccounts1, FReciprocal);
+    FMonthlyRate = aPeriod.FMonthlyRate;
+    FNewSavingsBalance = aPeriod.FNewSavingsBalance;
+    FNewSavingsIncome = aPeriod.FNewSavingsIncome;
+    FIgnoredIncomes.Assign(aPeriod.FIgnoredIncomes);
+    TRetireIncomeNeed::AverageValues(aCount);
 }
 
 void TRetireValuesTimePeriod::AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome)

@@ -179,6 +179,9 @@ private:
                     Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome, Currency aBalance);
     void AddRecordIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct);
     void AssignIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct);
+    // AssignIn, then AverageValues(aReciprocal), for a record of aOwner
+    // made just now (no income records, no tiers).
+    void AssignAveragedIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct, double aReciprocal);
 
     // The record's flags, kept in the entries' header.
     static constexpr std::uint8_t InList = 1;      // made by a list, in its block
@@ -229,13 +232,14 @@ public:
     // knows has no record in the list yet: the new record's one entry is
     // aPreTaxIncome gross and aAfterTaxIncome after tax, all of it the
     // after-tax value of a taxable part (Add with those, no tiers, and no
-    // look for the account's record).
-    [[gnu::always_inline]] TRetireAccountIncome* AddOfNewAccount(TRetireAccount* aAccount,
+    // look for the account's record). aRecordKey is the account's
+    // RecordKey, which the loop has at hand.
+    [[gnu::always_inline]] TRetireAccountIncome* AddOfNewAccount(TRetireAccount* aAccount, int aRecordKey,
                                                                  TRetireAccountRequestType aRequestType,
                                                                  Currency aPreTaxIncome, Currency aAfterTaxIncome,
                                                                  Currency aBalance)
     {
-        TRetireAccountIncome* record = AddNew(aAccount);
+        TRetireAccountIncome* record = AddNew(aAccount, aRecordKey);
         record->FBalance = aBalance;
         record->FCashFlowTypes.SetFirstOfNew(aRequestType, aPreTaxIncome, Currency(), aAfterTaxIncome, Currency());
         CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome);
@@ -272,6 +276,9 @@ public:
     void ClearTaxRates() { FTaxRates.Clear(); }
     // Clear, copies of the records, transfers replaced by copies.
     void Assign(const TRetireAccountIncomes& aAccounts);
+    // Assign, then every record's AverageValues(aReciprocal), in one pass
+    // over the records.
+    void AssignAveraged(const TRetireAccountIncomes& aAccounts, double aReciprocal);
     // Empties the records and both rate lists; Transfers is kept.
     void Clear();
     // Reorders the records (the account index follows).
@@ -416,6 +423,16 @@ private:
     // that of the record at its position. A slot is a position alone: every month of a projection
     // keeps an index, and its size is what the projection of many accounts
     // pays for.
+    //
+    // A clear keeps the slots by key: a month's list is filled again, one
+    // record per account, in the order of its last fill, and each record
+    // appended whose key's slot already holds its position is indexed as
+    // it comes, without a walk of the records and their accounts. The
+    // slots then describe the keys of the last fill's first FSlotsFor
+    // records, of which the records [0, FIndexed) repeat the keys; a slot
+    // at FIndexed or beyond is one of the last fill that this one has not
+    // reached, so its key has no record. The first record out of that
+    // order forgets the index (the next lookup makes it anew).
     static constexpr int NoSlot = -1;
     mutable std::vector<int> FActSlots;
     mutable int FKeyBase = 0;
@@ -423,6 +440,9 @@ private:
     mutable int FKeyLow = 0;
     mutable int FKeyHigh = 0;
     mutable int FIndexed = 0;
+    // The positions the slots by key describe, FIndexed or more; 0 while
+    // there are none (and while indexed by address).
+    mutable int FSlotsFor = 0;
     mutable bool FByHash = false;
     // Whether an account may have more than one record: only Add of an
     // account alone can give it a second one (every other way in looks
@@ -434,23 +454,40 @@ private:
 
     // Add of an account known to have no record in the list yet.
     TRetireAccountIncome* AddNew(TRetireAccount* aAct);
+    // The same, aKey aAct's RecordKey (any value for no account).
+    TRetireAccountIncome* AddNew(TRetireAccount* aAct, int aKey);
     // UpdateBalance of an account without a record: a new one; true.
     bool AddWithBalance(TRetireAccount* aAccount, Currency aBalance);
-    // The last record, aAct's, entered in the index by keys when its key
-    // has a free slot there (the records before it are all indexed).
-    void IndexLastByKey(const TRetireAccount* aAct);
+    // The last record, of key aKey, entered in the index by keys when the
+    // key has a free slot there (the records before it are all indexed,
+    // and the slots describe no more).
+    void IndexLastByKey(int aKey);
 };
 
 // Inline: the withdrawal loop makes every account's month record through
 // here.
-[[gnu::always_inline]] inline TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct)
+[[gnu::always_inline]] inline TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct, int aKey)
 {
     TRetireAccountIncome* record = Emplace(aAct, Currency());
     record->FCashFlowTypes.SetHolderFlags(TRetireAccountIncome::InList);
     // A month's records come one at a time between lookups: one that has
-    // room in an index by keys is entered at once.
-    if (aAct && !FByHash && FIndexed > 0 && FIndexed == Count() - 1)
-        IndexLastByKey(aAct);
+    // room in an index by keys, or repeats the last fill's key at its
+    // position, is entered at once.
+    if (aAct && FSlotsFor > 0 && FIndexed == Count() - 1)
+    {
+        if (FIndexed < FSlotsFor)
+        {
+            // Filled again: the slot of the last fill's record here holds
+            // its position when this record has that record's key.
+            const auto at = static_cast<std::size_t>(static_cast<unsigned>(aKey - FKeyBase));
+            if (at < FActSlots.size() && FActSlots[at] == FIndexed)
+                ++FIndexed;
+            else
+                ForgetAccountIndex();
+        }
+        else
+            IndexLastByKey(aKey);
+    }
     return record;
 }
 
@@ -491,6 +528,11 @@ public:
     // here, without asking the row's class.
     void AddPeriod(const TRetireValuesTimePeriod& aPeriod);
     void AverageValues(int aCount) override;
+    // Assign(aPeriod), then AverageValues(aCount), as this class does them
+    // (for a row whose class keeps both): the summaries make each average
+    // row so, and one pass over the records copies and averages each while
+    // it is in the cache.
+    void AssignAveraged(const TRetireValuesTimePeriod& aPeriod, int aCount);
 
     // Inline: the withdrawal loop adds every account's month through here.
     TRetireAccountIncome* AddAccount(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,

@@ -19,6 +19,8 @@
 #include "tests/support/QtPrinters.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -477,6 +479,9 @@ TEST_F(MoneyTable, MergingListsAddsEachRecordToItsAccountsFirstRecordInEveryOrde
         {"a second record where the merged one lines up", {1, 0}, {1, 2, 0}, 0, false},
         {"the same in a copy", {1, 0}, {1, 2, 0}, 0, true},
         {"a copy without repeats", {2, 3, 0}, {2, 3, 0, 1}, -1, true},
+        {"an account the list lacks, between others", {0, 2, 3}, {0, 1, 2, 3}, -1, false},
+        {"one found out of place, then those after it", {3, 0, 1, 2}, {0, 1, 2, 3}, -1, false},
+        {"a second record of an account the others follow", {1, 0, 2}, {0, 1, 2}, 0, false},
     };
     for (const TCase& c : cases)
     {
@@ -757,6 +762,93 @@ TEST_F(MoneyTable, ALongListFindsEachAccountsFirstRecordWhereverTheKeysLie)
         for (int i = AccountCount - 1; i >= 10; i -= 3)
             accounts.UpdateBalance(account(i), Money(i));
         expectFound("some appended again");
+    }
+}
+
+// A month's list is cleared and filled again every projection, mostly with
+// the accounts of its last fill in the same order, which its index by key
+// takes over without a walk. Filled again whole, cut short, out of order,
+// with an account left out or another one in its place or after the
+// others, each lookup answers as a walk through the records does, and
+// income added again goes to the account's record; so after the list is
+// filled once more in the first order.
+TEST_F(MoneyTable, ALongListFilledAgainAfterClearFindsEachAccountsRecord)
+{
+    constexpr int AccountCount = 40;
+    constexpr int Other = AccountCount;   // in an order: the account without a record in the first fill
+    std::vector<std::unique_ptr<TTestAccount>> owned;
+    for (int i = 0; i <= AccountCount; ++i)
+        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    auto account = [&](int aIndex) { return owned[static_cast<std::size_t>(aIndex)].get(); };
+    auto range = [](int aFrom, int aTo) {
+        std::vector<int> order;
+        for (int i = aFrom; i < aTo; ++i)
+            order.push_back(i);
+        return order;
+    };
+    auto joined = [](std::vector<int> aFirst, const std::vector<int>& aThen) {
+        aFirst.insert(aFirst.end(), aThen.begin(), aThen.end());
+        return aFirst;
+    };
+    std::vector<int> reversed = range(0, AccountCount);
+    std::reverse(reversed.begin(), reversed.end());
+    struct TCase
+    {
+        const char* Name;
+        std::vector<int> Order;   // the accounts of the records filled again, by position
+    };
+    const TCase cases[] = {
+        {"the same accounts in the same order", range(0, AccountCount)},
+        {"cut short", range(0, 25)},
+        {"cut short, then another account", joined(joined(range(0, 25), {Other}), range(25, 30))},
+        {"one left out", joined(range(0, 10), range(11, AccountCount))},
+        {"another in the place of one", joined(joined(range(0, 17), {Other}), range(18, AccountCount))},
+        {"one more after them", joined(range(0, AccountCount), {Other})},
+        {"reversed", reversed},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TRetireAccountIncomes accounts;
+        auto expectFound = [&](const char* aAfter) {
+            for (int i = 0; i <= AccountCount; ++i)
+            {
+                int walked = -1;
+                for (int r = 0; r < accounts.Count() && walked < 0; ++r)
+                    if (accounts.Items(r)->Account() == account(i))
+                        walked = r;
+                EXPECT_EQ(accounts.IndexOfAct(account(i)), walked) << aAfter << ", account " << i;
+            }
+            EXPECT_EQ(accounts.IndexOfAct(Pension.get()), -1) << aAfter;
+        };
+        // Filled as the withdrawal loop fills a month: one new record per
+        // account, looked up between appends once the list is long.
+        auto fill = [&](const std::vector<int>& aOrder, const char* aAfter) {
+            accounts.Clear();
+            for (std::size_t p = 0; p < aOrder.size(); ++p)
+            {
+                TRetireAccount* act = account(aOrder[p]);
+                if (p == 20)
+                    expectFound(aAfter);
+                accounts.AddOfNewAccount(act, act->RecordKey(), rartRequired, Money(aOrder[p] + 1),
+                                         Money(aOrder[p] + 1), Money(100));
+            }
+            expectFound(aAfter);
+        };
+        fill(range(0, AccountCount), "first fill");
+        fill(c.Order, "filled again");
+        // Every account gets income once more: those with a record in it,
+        // the others a record after the rest.
+        for (int i = 0; i <= AccountCount; ++i)
+            accounts.Add(account(i), rartRestrictedNeed, Money(1000), Currency(), Money(1000), Currency(), Money(5),
+                         nullptr);
+        ASSERT_EQ(accounts.Count(), AccountCount + 1);
+        for (std::size_t p = 0; p < c.Order.size(); ++p)
+            EXPECT_EQ(accounts.Items(static_cast<int>(p))->GetTotalIncome({}, {}, rittPreTax),
+                      Money(c.Order[p] + 1) + Money(1000))
+                << "record " << p;
+        expectFound("income added again");
+        fill(range(0, AccountCount), "filled in the first order once more");
     }
 }
 
@@ -1322,6 +1414,103 @@ TEST_F(MoneyTable, AnnualAndAverageRowsFromTwelveMonths)
     copy.Assign(*average);
     EXPECT_DOUBLE_EQ(copy.Reciprocal(), 1.0);
     EXPECT_EQ(copy.GetTotalIncome({}, {}, rittAfterTax, {}), Money(1000.01));
+}
+
+// The summaries make each average row in one pass (AssignAveraged): it must
+// hold what a copy of the row then averaged holds, figure for figure, with
+// records of one, two and more request types, tiers, a second record of an
+// account, transfers, ignored income and the need's parts, into a row that
+// held records before, for every count of periods (none or fewer too); and
+// its kept totals those of its records.
+TEST_F(MoneyTable, AnAverageRowMadeInOnePassHoldsWhatACopyAveragedHolds)
+{
+    AddMonthEnds(2031, 12, 2031, 12);
+    TRetireValuesTimePeriod& from = *Months->Items(0);
+    from.SetNeed(csClient, Money(12345.67));
+    from.SetNeed(csSpouse, Money(6000.01));
+    from.BudgetItems().Add(rbpEssential, rbcHousing, rbdMortage, u"Rent"_s, Money(10800.05));
+    from.CustomExpenses().Add(7, cettTaxed, Money(1234.57));
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500.03), Money(68.11));
+    from.AddAccount(Savings.get(), rartRequired, Money(1000.07), Money(800.03), Money(700.01), Money(200.05),
+                    Money(1000), nullptr);
+    from.AddAccount(SS.get(), rartRequired, Money(333.33), Currency(), Money(333.33), Currency(), Money(5), nullptr);
+    from.AddAccount(SS.get(), rartRestrictedNeed, Money(10.01), Money(5), Money(4.99), Money(5.01), Money(5), nullptr);
+    const TRetireAccountRequestType three[] = {rartRequired, rartUnrestrictedNeed, rartRMDRequirements};
+    for (const TRetireAccountRequestType type : three)
+        from.AddAccount(Pension.get(), type, Money(99.99), Money(50.5), Money(40.4), Money(49.49), Money(7), nullptr);
+    from.AddAccount(SpouseSavings.get(), rartTransfer, Money(77.77), Money(77.77), Money(60.06), Currency(),
+                    Money(2), &tiers);
+    from.Accounts().Add(Savings.get())->AddActValues(rartRequired, Money(0.05), Currency(), Money(0.05), Currency(),
+                                                    Money(3));
+    from.Accounts().Transfers().AddWithdrawal(Savings.get(), Pension.get(), Currency(), Money(10), from.Date());
+    from.AddIgnoredIncome(Pension.get(), Money(1.11));
+    from.SetNewSavingsBalance(Money(50));
+    from.SetNewSavingsIncome(Money(4.44));
+    from.SetMonthlyRate(1.0042);
+
+    // Every figure of a row: need, records with their entries and tiers,
+    // the kept totals, and the rest.
+    auto figures = [](const TRetireValuesTimePeriod& aRow) {
+        std::vector<long long> out;
+        auto money = [&out](Currency aValue) { out.push_back(aValue.Raw()); };
+        money(aRow.Need(csClient));
+        money(aRow.Need(csSpouse));
+        money(aRow.TotalNeed());
+        money(aRow.CustomExpenses().TotalExpense());
+        out.push_back(aRow.NumberOfMonths());
+        for (const TRetireAccountIncome* record : aRow.Accounts())
+        {
+            out.push_back(reinterpret_cast<std::intptr_t>(record->Account()));
+            money(record->Balance());
+            for (const TRetireActTaxInfo& info : record->CashFlowTypes())
+            {
+                out.push_back(info.RequestType());
+                money(info.PreTaxIncome());
+                money(info.TaxableIncome());
+                money(info.TaxableAfterTaxIncome());
+                money(info.NonTaxableIncome());
+            }
+            out.push_back(record->TaxTiers().Count());
+            money(record->TaxesPaidByBrackets(22, 12));
+        }
+        for (const TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+        {
+            money(aRow.GetTotalIncome({}, {}, taxType, {}));
+            money(aRow.GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, taxType, {}));
+            money(aRow.GetTotalIncome({rartRestrictedNeed, rartRMDRequirements}, {}, taxType, {}));
+        }
+        out.push_back(aRow.Accounts().Transfers().Count());
+        money(aRow.IgnoredIncome());
+        money(aRow.NewSavingsBalance());
+        money(aRow.NewSavingsIncome());
+        out.push_back(std::bit_cast<long long>(aRow.MonthlyRate()));
+        out.push_back(std::bit_cast<long long>(aRow.Reciprocal()));
+        return out;
+    };
+    for (const int count : {12, 7, 3, 1, 0, -2})
+    {
+        SCOPED_TRACE(count);
+        // Rows that held other records before, as a summary's rows do from
+        // the projection before.
+        TRetireValuesTimePeriod copied(&Home.Mgr);
+        TRetireValuesTimePeriod made(&Home.Mgr);
+        for (TRetireValuesTimePeriod* row : {&copied, &made})
+        {
+            row->AddAccount(SpouseSavings.get(), rartRequired, Money(5), Currency(), Money(5), Currency(), Money(1),
+                            &tiers);
+            row->AddAccount(Savings.get(), rartRestrictedNeed, Money(6), Currency(), Money(6), Currency(), Money(1),
+                            nullptr);
+        }
+        copied.Assign(from);
+        copied.AverageValues(count);
+        made.AssignAveraged(from, count);
+        EXPECT_EQ(figures(made), figures(copied));
+        for (const TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+            EXPECT_EQ(made.GetTotalIncome({}, {}, taxType, {}), IncomeOfRecords(made.Accounts(), {}, {}, taxType));
+        if (count > 1)   // the averaging did something
+            EXPECT_NE(made.GetTotalIncome({}, {}, rittPreTax, {}), from.GetTotalIncome({}, {}, rittPreTax, {}));
+    }
 }
 
 TEST_F(MoneyTable, AverageByNoPeriodsChangesNothing)
@@ -1910,6 +2099,72 @@ TEST_F(MoneyTable, IgnoredIncomesKeepOneEntryPerAccount)
     other.Assign(ignored);
     EXPECT_EQ(other.Count(), 2);
     EXPECT_EQ(other.Total(), Money(17.5));
+}
+
+// The summaries merge each month's ignored incomes into their row's, mostly
+// the same accounts in the same order: in every order each account's income
+// goes to its one entry, new accounts get an entry after the others, and a
+// copy holds the same entries in the same order.
+TEST_F(MoneyTable, MergedIgnoredIncomesReachEachAccountsEntryInEveryOrder)
+{
+    TRetireAccount* const acts[] = {Savings.get(), SS.get(), Pension.get(), SpouseSavings.get()};
+    struct TCase
+    {
+        const char* Name;
+        std::vector<int> Into;   // accounts of the entries merged into, by position
+        std::vector<int> From;   // accounts of the entries merged
+    };
+    const TCase cases[] = {
+        {"same order", {0, 1, 2}, {0, 1, 2}},
+        {"reversed", {0, 1, 2, 3}, {3, 2, 1, 0}},
+        {"an account the list lacks, between others", {0, 2, 3}, {0, 1, 2, 3}},
+        {"one found out of place, then those after it", {3, 0, 1, 2}, {0, 1, 2, 3}},
+        {"into an empty list", {}, {2, 0, 3}},
+        {"nothing merged", {1, 3}, {}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TActIgnoredIncomes into;
+        std::vector<TRetireAccount*> accounts;   // of the entries, by position
+        std::vector<Currency> expected;
+        for (std::size_t p = 0; p < c.Into.size(); ++p)
+        {
+            into.Add(acts[c.Into[p]], Money(100 * static_cast<int>(p + 1)));
+            accounts.push_back(acts[c.Into[p]]);
+            expected.push_back(Money(100 * static_cast<int>(p + 1)));
+        }
+        TActIgnoredIncomes from;
+        for (std::size_t p = 0; p < c.From.size(); ++p)
+        {
+            TRetireAccount* act = acts[c.From[p]];
+            const Currency amount = Money(static_cast<int>(p + 1));
+            from.Add(act, amount);
+            const auto at = static_cast<std::size_t>(std::find(accounts.begin(), accounts.end(), act) - accounts.begin());
+            if (at == accounts.size())
+            {
+                accounts.push_back(act);
+                expected.push_back(Currency());
+            }
+            expected[at] += amount;
+        }
+        into.AddActs(from);
+        ASSERT_EQ(into.Count(), static_cast<int>(accounts.size()));
+        for (std::size_t p = 0; p < accounts.size(); ++p)
+        {
+            EXPECT_EQ(into.Items(static_cast<int>(p))->Act(), accounts[p]) << "entry " << p;
+            EXPECT_EQ(into.Items(static_cast<int>(p))->IgnoredIncome(), expected[p]) << "entry " << p;
+        }
+        TActIgnoredIncomes copy;
+        copy.Add(Pension.get(), Money(9));
+        copy.Assign(into);
+        ASSERT_EQ(copy.Count(), into.Count());
+        for (int p = 0; p < into.Count(); ++p)
+        {
+            EXPECT_EQ(copy.Items(p)->Act(), into.Items(p)->Act()) << "copied entry " << p;
+            EXPECT_EQ(copy.Items(p)->IgnoredIncome(), into.Items(p)->IgnoredIncome()) << "copied entry " << p;
+        }
+    }
 }
 
 // ------------------------------------------------ the table as need months
