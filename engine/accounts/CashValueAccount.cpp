@@ -82,8 +82,8 @@ using namespace CashValueAccount;
 TCashValueAccount::TCashValueAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson, double aPayoutROR,
                                      TRetirePayoutMethod aPayoutMethod, TSavingsDistStartMethods aDistStartMethod,
                                      double aDistStartValue)
-    : TRetireAccount(aActMgr, aPerson), FOwnPayoutMethod(aPayoutMethod), FOwnPayoutROR(aPayoutROR),
-      FDistStartValue(aDistStartValue), FDistStartMethod(aDistStartMethod)
+    : TRetireAccount(aActMgr, aPerson), FDistStartValue(aDistStartValue), FDistStartMethod(aDistStartMethod),
+      FOwnPayoutMethod(aPayoutMethod), FOwnPayoutROR(aPayoutROR)
 {
     FCustomContribChanges = std::make_unique<TCustomContribConfig>(
         aPerson, TNotifyEvent(
@@ -234,6 +234,7 @@ void TCashValueAccount::SetAnnuityReduceValue(double aValue)
 void TCashValueAccount::SetMonthRateFunc(const TRateForPeriodFunc& aFunc)
 {
     FMonthRateFunc = aFunc;
+    FHasMonthRateFunc = static_cast<bool>(FMonthRateFunc);
     MonthlyValues().SetUsesFixedDistROR(!aFunc);
 }
 
@@ -269,7 +270,8 @@ void TCashValueAccount::Assign(const TRetireAccount& aSource)
         FDayFactor = src->FDayFactor;
         FMonthlyPayout = src->FMonthlyPayout;
         FRetireDateAtDone = src->FRetireDateAtDone;
-        FDailyGrowth = src->FDailyGrowth;
+        *FDailyGrowth = *src->FDailyGrowth;
+        FMonthGrowth = src->FMonthGrowth;
         FOwnAnnuityReduceMethod = src->FOwnAnnuityReduceMethod;
         FOwnAnnuityReduceValue = src->FOwnAnnuityReduceValue;
     }
@@ -353,7 +355,9 @@ void TCashValueAccount::BuildDailyGrowth()
                 aTables.Growth[static_cast<std::size_t>(days - 2)][leap] = std::pow(aTables.DayFactor[leap], days);
     });
     FDayFactor = tables.DayFactor;
-    std::copy(tables.Growth.begin(), tables.Growth.end(), FDailyGrowth.begin() + 2);
+    std::copy(tables.Growth.begin(), tables.Growth.end(), FDailyGrowth->begin() + 2);
+    const TDailyGrowth& growth = *FDailyGrowth;
+    FMonthGrowth = {growth[28][0], growth[29][1], growth[30][0], growth[30][1], growth[31][0], growth[31][1]};
     FRatesROR = ror;
     FRatesReady = true;
     FRatesBuilt = true;
@@ -367,7 +371,7 @@ double TCashValueAccount::MonthGrowthFactorRebuilt(int aDays, bool aLeapYear)
         BuildDailyGrowth();
     const int leap = aLeapYear ? 1 : 0;
     if (aDays >= 2 && aDays <= 366)
-        return FDailyGrowth[aDays][leap];
+        return (*FDailyGrowth)[aDays][leap];
     return std::pow(FDayFactor[leap], aDays);
 }
 
@@ -535,7 +539,10 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
     else
     {
         const TActRetireMonth* last = months.Last();
-        const bool annuityStyle = AnnuityStyle();
+        // The effective method, asked once for the month: it reads the
+        // case's settings through the manager.
+        const TRetirePayoutMethod method = PayoutMethod();
+        const bool annuityStyle = method == rpmAnnuitize || method == rpmTSPAnnuity;
         const int rmdMethod = GetRMDMethod();
 
         // The year's RMD, fixed in January from the prior year-end balance.
@@ -555,7 +562,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
         double factor = 1;
         if (!annuityStyle && GetMonthGrowthFactor(m, factor))
         {
-            if (FMonthRateFunc)
+            if (FHasMonthRateFunc)
                 factor = FMonthRateFunc(last->Date(), m.Date, Person()->RetireDate());
             else
                 factor = MonthGrowthFactor(m.Days, m.LeapYear);
@@ -578,8 +585,9 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
             balance = last->Balance() + interest + FPendingBalance + FPendingTransfers;
         }
 
-        const int inheritedYear = GetRMDYearInherited();
-        if (!annuityStyle && rmdMethod == 2 && inheritedYear > 2019)
+        // The year inherited counts for an inherited account only.
+        const int inheritedYear = !annuityStyle && rmdMethod == 2 ? GetRMDYearInherited() : 0;
+        if (inheritedYear > 2019)
         {
             // Inherited after 2019: empty by the end of the tenth year.
             if (m.Year == TenYearRuleLastYear(inheritedYear) && m.Month == 12)
@@ -592,7 +600,6 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
         else
         {
             const TDateTime distStart = DistStartDate();
-            const TRetirePayoutMethod method = PayoutMethod();
             switch (method)
             {
             case rpmAnnuitize:

@@ -208,8 +208,26 @@ public:
     // which finds the table built for its rate.
     double MonthGrowthFactor(int aDays, bool aLeapYear)
     {
-        if (FRatesReady && GetCalcROR() == FRatesROR && aDays >= 2 && aDays <= 366)
-            return FDailyGrowth[static_cast<std::size_t>(aDays)][aLeapYear ? 1 : 0];
+        if (FRatesReady && GetCalcROR() == FRatesROR)
+        {
+            const std::size_t leap = aLeapYear ? 1 : 0;
+            switch (aDays)
+            {
+            case 28:
+                if (!aLeapYear)
+                    return FMonthGrowth[0];
+                break;
+            case 29:
+                if (aLeapYear)
+                    return FMonthGrowth[1];
+                break;
+            case 30: return FMonthGrowth[2 + leap];
+            case 31: return FMonthGrowth[4 + leap];
+            default: break;
+            }
+            if (aDays >= 2 && aDays <= 366)
+                return (*FDailyGrowth)[static_cast<std::size_t>(aDays)][leap];
+        }
         return MonthGrowthFactorRebuilt(aDays, aLeapYear);
     }
     // The balance at the end of aYear: from the month records once they
@@ -229,12 +247,8 @@ private:
     // rate's, and days outside the table.
     double MonthGrowthFactorRebuilt(int aDays, bool aLeapYear);
 
-    double FMonthlyPayoutRate = 0;
-    bool FMonthsStarted = false;
-    Currency FStartBalance;
-    TRetirePayoutMethod FOwnPayoutMethod;
-    double FOwnPayoutROR;
-    Currency FPendingBalance;
+    // What the month step and the requests read once in a while or once a
+    // projection.
     double FDistStartValue;
     TSavingsDistStartMethods FDistStartMethod;
     double FPayoutPercent = 0;
@@ -246,28 +260,51 @@ private:
     Word FDistStartYear = 0;
     double FMarketPayoutPercent = 0;
     bool FHasAccumValues = false;
-    double FSurvivorFactor = 1;
-    bool FRatesReady = false;
-    // The rate the daily table was built with.
-    double FRatesROR = 0;
     // The tables below hold the powers of FRatesROR (made once at least).
     bool FRatesBuilt = false;
     int FCalcDoneDepth = 0;
-    Currency FPendingTransfers;
-    Currency FEOYRMDMoney;
     Currency FRetireBalance;
     std::array<double, 2> FDayFactor{1, 1};
-    Currency FMonthlyPayout;
     // The COLA raised to the payment's raises so far (rpmDollarCOLA).
     TLastPower FRaises;
     TCashCOLAStart FCOLAStart;
     TDateTime FRetireDateAtDone = -1;
-    // [days][leap]: DayFactor[leap]^days for 2..366 days.
-    std::array<std::array<double, 2>, 367> FDailyGrowth{};
     int FOwnAnnuityReduceMethod = 0;
     double FOwnAnnuityReduceValue = 0;
     TRateForPeriodFunc FRateForPeriodFunc;
     TRateForPeriodFunc FMonthRateFunc;
     TRateForPeriodFunc FExtraRateFunc;
     TFeeFunc FFeeFunc;
+    double FMonthlyPayoutRate = 0;
+    Currency FStartBalance;
+    // [days][leap]: DayFactor[leap]^days for 2..366 days; beside the object,
+    // which the month step then finds in a few lines.
+    using TDailyGrowth = std::array<std::array<double, 2>, 367>;
+    std::unique_ptr<TDailyGrowth> FDailyGrowth = std::make_unique<TDailyGrowth>();
+
+    // What the month step reads and writes every month: at the end of the
+    // object, from the start of a cache line (the object's first line holds
+    // the account's own), one line of values and one of the month growth
+    // rows, where a descendant's own month values follow. A month then
+    // touches three lines of an account and not a dozen spread over the
+    // object, and a household of a hundred accounts keeps more of them in
+    // the first-level cache from one month to the next.
+    static constexpr std::size_t MonthLineSize = 64;
+    alignas(MonthLineSize) TRetirePayoutMethod FOwnPayoutMethod;
+    bool FRatesReady = false;
+    bool FMonthsStarted = false;
+    // FMonthRateFunc is set.
+    bool FHasMonthRateFunc = false;
+    double FOwnPayoutROR;
+    // The rate the daily table was built with.
+    double FRatesROR = 0;
+    Currency FPendingBalance;
+    Currency FPendingTransfers;
+    Currency FEOYRMDMoney;
+    Currency FMonthlyPayout;
+    double FSurvivorFactor = 1;
+    // The daily table's rows a whole month asks for: 28 days of a common
+    // year, 29 of a leap year, then 30 and 31 days of a common and of a
+    // leap year.
+    std::array<double, 6> FMonthGrowth{};
 };

@@ -266,9 +266,17 @@ protected:
     int FCalcDepth = 0;
 
 private:
+    // What the month step reads of every account every month comes first,
+    // on the line of the object's vtable pointer: a household of a hundred
+    // accounts no longer keeps every account's lines in the first-level
+    // cache from one month to the next.
     bool FDirty = true;
     int FRecordKey;
     std::unique_ptr<TActRetireMonths> FMonthlyValues;
+    TRetireActMgr* FActMgr = nullptr;
+    TRetirePersonBase* FPerson = nullptr;
+    TDateTime FDistStartDate = 0;
+    TDateTime FRetireDateAtCalc = 0;
     std::unique_ptr<TPreRetireValues> FPreRetireValues;
     int FActID = -1;
     int FSortOrder = 0;
@@ -288,13 +296,9 @@ private:
     int FTag = 0;
     int FPaycheckActType = 0;
     QString FFootnote;
-    TDateTime FDistStartDate = 0;
     QString FName;
-    TRetirePersonBase* FPerson = nullptr;
     std::unique_ptr<TAnnualContribInfo> FContribInfo;
     std::unique_ptr<TRetireActMsgs> FErrors;
-    TDateTime FRetireDateAtCalc = 0;
-    TRetireActMgr* FActMgr = nullptr;
     std::unique_ptr<TRMDCalcClass> FRMDCalc;
     // The last CalcAmortizedPayment's inputs and payment: a projection asks
     // again with the same ones after every change elsewhere in the case.

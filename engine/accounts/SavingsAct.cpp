@@ -102,8 +102,8 @@ TRetirePersonBase* OwnerPerson(TRetireActMgr* aMgr, TRetireActOwner aOwner)
 TSavingsAct::TSavingsAct(TRetireActMgr* aActMgr, const TSavingsActValues& aValues)
     : TCashValueAccount(aActMgr, OwnerPerson(aActMgr, aValues.ClientSpouse), aValues.PayoutROR, aValues.PayoutMethod,
                         aValues.DistStartMethod, aValues.DistStartValue),
-      FClientSpouse(aValues.ClientSpouse), FDepType(aValues.DepType), FDepPerYear(aValues.DepPerYear),
-      FBalance(aValues.Balance), FPreRetireInt(aValues.PreRetireInt), FRMDMethod(aValues.RMDMethod)
+      FRMDMethod(aValues.RMDMethod), FClientSpouse(aValues.ClientSpouse), FDepType(aValues.DepType),
+      FDepPerYear(aValues.DepPerYear), FBalance(aValues.Balance), FPreRetireInt(aValues.PreRetireInt)
 {
     SetActID(aValues.ActID);
     SetName(aValues.Name);

@@ -275,6 +275,14 @@ private:
     // The monthly distribution the chosen start and method give.
     Currency ChosenTenYearRuleDist(int aYear, int aMonth, Currency aLastBalance, TDateTime aDate);
 
+    // Read by the month step every month: on the line of the cash-value
+    // account's month growth rows (the default rate only while the case's
+    // default is used).
+    bool FUsedDefaultAccumROR = false;
+    Word FYearInherited = 0;
+    int FRMDMethod = 0;
+    double FUsedDefaultAccumRORValue = 0;
+
     TRetireActOwner FClientSpouse = raoClient;
     bool FActActive = true;
     TRetireActDepMethod FDepType = radmPercentOfPay;
@@ -285,8 +293,6 @@ private:
     Currency FDepDollar;
     double FMaxActBalanceCOLA = 0;
     double FPreRetireInt = 0;
-    int FRMDMethod = 0;
-    Word FYearInherited = 0;
     Word FOrigOwnerBirthYear = 0;
     TRetireActRMDSecureActDistStartMethod FSecureActDistStartMethod = rsasImmediate;
     TRetireActRMDSecureActDistMethod FSecureActDistMethod = rsadDivide;
@@ -297,8 +303,6 @@ private:
     std::unique_ptr<TSavingsActAccumulator> FAccumulator;
     std::unique_ptr<TCashCalcRetireBalance> FBalanceCalc;
 
-    bool FUsedDefaultAccumROR = false;
-    double FUsedDefaultAccumRORValue = 0;
     Currency FAnnualEvenDist;
     Currency FMonthlyEvenDist;
     TDateTime FInheritedDistStartDate = 0;

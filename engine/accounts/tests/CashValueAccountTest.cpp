@@ -851,6 +851,50 @@ TEST_F(CashValueAccountFixture, AMonthRateFunctionReplacesTheDailyTable)
     EXPECT_TRUE(account.MonthlyValues().UsesFixedDistROR());
 }
 
+// Taken away again, the month rate function leaves the months after to the
+// daily table of the payout rate.
+TEST_F(CashValueAccountFixture, WithoutTheMonthRateFunctionTheDailyTableGrowsTheMonthsAgain)
+{
+    TTestCashAccount account(&Mgr, &Client, 6, rpmAsNeeded);
+    account.SetMonthRateFunc([](TDateTime, TDateTime, TDateTime) { return 1.01; });
+    Step(account, 3);
+    account.SetMonthRateFunc({});
+    Step(account, 22, 3);
+    const TActRetireMonths& months = account.MonthlyValues();
+    ASSERT_EQ(months.Count(), 22);
+    EXPECT_EQ(months[2]->MonthlyRate(), 1.01);
+    // September 2027 to March 2029: months of 30 and 31 days in a common
+    // and in a leap year, February 2028 of 29 days and February 2029 of 28.
+    for (int i = 3; i < 22; ++i)
+    {
+        const TActRetireMonth* month = months[i];
+        const int days = static_cast<int>(month->Date() - months[i - 1]->Date());
+        const bool leap = IsLeapYear(YearOf(month->Date()));
+        SCOPED_TRACE(DateToStr(month->Date()).toStdString());
+        EXPECT_EQ(month->MonthlyRate(), Factor(6, days, leap));
+        EXPECT_EQ(month->Interest(), Interest(months[i - 1]->Balance(), 6, months[i - 1]->Date(), month->Date()));
+    }
+}
+
+// An account made a copy of another grows by the copy's rate from its first
+// month on, whatever rate it had built its own table for.
+TEST_F(CashValueAccountFixture, AnAssignedAccountGrowsByTheSourcesRate)
+{
+    TTestCashAccount source(&Mgr, &Client, 4.5, rpmAsNeeded);
+    TTestCashAccount target(&Mgr, &Client, 7, rpmAsNeeded);
+    // Both tables built, each for its own rate.
+    ASSERT_EQ(source.MonthGrowthFactor(30, false), Factor(4.5, 30, false));
+    ASSERT_EQ(target.MonthGrowthFactor(30, false), Factor(7, 30, false));
+    target.Assign(source);
+    for (int days : {2, 27, 28, 29, 30, 31, 32, 366})
+        for (bool leap : {false, true})
+            EXPECT_EQ(target.MonthGrowthFactor(days, leap), Factor(4.5, days, leap)) << days << leap;
+    Step(source, 5);
+    Step(target, 5);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(target.MonthlyValues()[i]->Interest(), source.MonthlyValues()[i]->Interest()) << i;
+}
+
 TEST_F(CashValueAccountFixture, TheGrowthTableFollowsAChangedDefaultRate)
 {
     TRetireCalcSettings& settings = Mgr.Settings();
