@@ -83,18 +83,26 @@ QString Flag(bool aValue)
 
 // ------------------------------------------------------------ ignored income
 
+int TActIgnoredIncomes::AddFrom(int aHint, TRetireAccount* aAct, Currency aIgnoredIncome)
+{
+    // An account has one entry at most: the one at aHint when it is the
+    // account's, else the one the search from the last backwards finds.
+    int at = aHint >= 0 && aHint < Count() && FItems[static_cast<std::size_t>(aHint)]->Act() == aAct ? aHint
+                                                                                                    : Count() - 1;
+    while (at >= 0 && FItems[static_cast<std::size_t>(at)]->Act() != aAct)
+        --at;
+    if (at < 0)
+    {
+        Emplace(aAct, aIgnoredIncome);
+        return Count() - 1;
+    }
+    FItems[static_cast<std::size_t>(at)]->AddIgnoredIncome(aIgnoredIncome);
+    return at;
+}
+
 TActIgnoredIncome* TActIgnoredIncomes::Add(TRetireAccount* aAct, Currency aIgnoredIncome)
 {
-    for (int i = Count() - 1; i >= 0; --i)
-    {
-        TActIgnoredIncome* item = Items(i);
-        if (item->Act() == aAct)
-        {
-            item->AddIgnoredIncome(aIgnoredIncome);
-            return item;
-        }
-    }
-    return Emplace(aAct, aIgnoredIncome);
+    return FItems[static_cast<std::size_t>(AddFrom(-1, aAct, aIgnoredIncome))];
 }
 
 void TActIgnoredIncomes::AddActs(const TActIgnoredIncomes& aActs)
@@ -109,31 +117,10 @@ void TActIgnoredIncomes::AddActs(const TActIgnoredIncomes& aActs)
     // A summary merges the months' lists of mostly the same accounts in
     // the same order: the entry after the one the last account went into
     // is tried first, so that a year of many accounts is not searched
-    // through for each (an account has one entry at most, which is the one
-    // Add finds).
+    // through for each.
     int next = 0;
     for (const TActIgnoredIncome* item : aActs)
-    {
-        if (next < Count())
-            if (TActIgnoredIncome* entry = FItems[static_cast<std::size_t>(next)]; entry->Act() == item->Act())
-            {
-                entry->AddIgnoredIncome(item->IgnoredIncome());
-                ++next;
-                continue;
-            }
-        // Add, with the place of the entry it finds or makes.
-        next = Count() - 1;
-        while (next >= 0 && FItems[static_cast<std::size_t>(next)]->Act() != item->Act())
-            --next;
-        if (next >= 0)
-            FItems[static_cast<std::size_t>(next)]->AddIgnoredIncome(item->IgnoredIncome());
-        else
-        {
-            Emplace(item->Act(), item->IgnoredIncome());
-            next = Count() - 1;
-        }
-        ++next;
-    }
+        next = AddFrom(next, item->Act(), item->IgnoredIncome()) + 1;
 }
 
 void TActIgnoredIncomes::Assign(const TActIgnoredIncomes& aActs)

@@ -84,6 +84,11 @@ public:
     Currency Total() const;
     // The sum of aAct's entries; 0 when none.
     Currency IncomeFromAct(const TRetireAccount* aAct) const;
+
+private:
+    // Add, trying the entry at aHint first; the position of the entry
+    // added to or appended.
+    int AddFrom(int aHint, TRetireAccount* aAct, Currency aIgnoredIncome);
 };
 
 // One account in one period. Aligned to a cache line, so that a record
