@@ -16,7 +16,14 @@
 #include "socialsecurity/SSPIACalc.h"
 #include "socialsecurity/SocialSecurityData.h"
 
+#include <QThreadPool>
+
+#include <barrier>
+#include <ctime>
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -215,6 +222,77 @@ void BM_ClaimingGridCoupleOneThread(benchmark::State& state)
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ClaimingGridCoupleOneThread)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// What this machine gives the grid's threads: as many independent copies
+// of BM_ClaimingGridCoupleOneThread at once, each on a thread of its own
+// with its own couple, as the pool has threads (the cores taskset allows).
+// Nothing is shared between them but the process and the cores, so that
+// cpu_ms_per_grid is what one grid costs when that many cores are busy:
+// BM_ClaimingGridCoupleMonthly's CPU time on the same cores, set against
+// it, shows what the grid's own threads lose beyond that (run both with
+// --benchmark_enable_random_interleaving=true, so that a slow phase of a
+// shared machine falls on both).
+void BM_ClaimingGridCoupleOnePerThread(benchmark::State& state)
+{
+    TFixedClock clock(EncodeDate(2026, 1, 1));
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    struct TGrid
+    {
+        TSocialSecurityData Data;
+        std::unique_ptr<TSocialSecurityCalcs> Calcs;
+    };
+    std::vector<std::unique_ptr<TGrid>> grids;
+    for (int t = 0; t < threads; ++t)
+    {
+        auto grid = std::make_unique<TGrid>();
+        FillCouple(grid->Data);
+        grid->Data.SetScenarioFreq(sfMonthly);
+        grid->Calcs = std::make_unique<TSocialSecurityCalcs>(&grid->Data);
+        grids.push_back(std::move(grid));
+    }
+    // Each iteration: every thread runs its grid once; the threads live for
+    // the whole benchmark, so that each keeps its own memory from grid to
+    // grid as a pool thread does.
+    std::barrier sync(threads + 1);
+    bool stop = false;
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (;;)
+            {
+                sync.arrive_and_wait();
+                if (stop)
+                    return;
+                grids[t]->Calcs->Calculate();
+                benchmark::DoNotOptimize(grids[t]->Calcs->GeneratedScenarios().HighestIncome());
+                sync.arrive_and_wait();
+            }
+        });
+    const auto processCpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+    };
+    const double cpuBefore = processCpuMs();
+    for (auto _ : state)
+    {
+        sync.arrive_and_wait();
+        sync.arrive_and_wait();
+    }
+    const double cpuSpent = processCpuMs() - cpuBefore;
+    stop = true;
+    sync.arrive_and_wait();
+    workers.clear();
+    state.counters["threads"] = threads;
+    state.counters["cpu_ms_per_grid"] =
+        state.iterations() == 0 ? 0 : cpuSpent / (static_cast<double>(state.iterations()) * threads);
+    state.counters["scenarios"] = grids.front()->Calcs->GeneratedScenarios().Count();
+}
+BENCHMARK(BM_ClaimingGridCoupleOnePerThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5);
 
 void BM_ScenarioCalculateCouple(benchmark::State& state)
 {
