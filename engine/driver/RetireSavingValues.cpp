@@ -615,8 +615,12 @@ void TRetireSavingValues::SummarizePeriod(TRetireValuesTimePeriod& aSummary, int
 {
     TRetireValuesMonthlyMonies& months = *FMonthlyValues;
     aSummary.Assign(*months.Items(aEnd));
+    // Added together rather than month by month: see AddPeriods.
+    std::vector<const TRetireValuesTimePeriod*>& rows = FSummedMonths;
+    rows.clear();
     for (int m = aStart; m < aEnd; ++m)
-        aSummary.AddPeriod(*months.Items(m));
+        rows.push_back(months.Items(m));
+    aSummary.AddPeriods(rows.data(), static_cast<int>(rows.size()));
     if (aIndex == 0)
         aSummary.Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
 }

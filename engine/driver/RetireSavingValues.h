@@ -338,6 +338,8 @@ private:
         std::vector<int> FirstMonths;
     };
     TYearRowsInLoop FYearRows;
+    // The months SummarizePeriod adds into a row, kept for the next row.
+    std::vector<const TRetireValuesTimePeriod*> FSummedMonths;
     // Set while a search asks only whether the case is funded: a
     // projection may then stop at the first month whose shortfall alone
     // needs savings (every later month only adds to them), leaving the

@@ -636,7 +636,76 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncome& aAct)
         AddNew(aAct.Account())->AssignIn(this, aAct);
 }
 
-void TRetireAccountIncomes::AddActValues(const TRetireAccountIncomes& aAccounts)
+void TRetireAccountIncomes::AddActValuesOfLists(const TRetireAccountIncomes* const* aLists, int aCount)
+{
+    const int done = AddLeadingOfLists(aLists, aCount);
+    for (int l = 0; l < aCount; ++l)
+        AddActValuesFrom(*aLists[l], done);
+}
+
+int TRetireAccountIncomes::AddLeadingOfLists(const TRetireAccountIncomes* const* aLists, int aCount)
+{
+    // List by list, a year's row of many accounts would read each of its
+    // records once per month, and the row's and the months' records share
+    // cache sets (their blocks are aligned alike): the row's records left
+    // the cache between months. Position by position, each record of the
+    // row stays in cache while the months' are added into it, and each
+    // month's record is read once.
+    //
+    // Where every list holds the record of the row's account at the row's
+    // position, and no list holds an account twice, AddActValuesFrom would
+    // add each list's record there into the row's record there and
+    // nowhere else (and no other record of a list into it): that record
+    // gets the same additions in the same order either way, and what
+    // follows (from the first position not of this kind, list by list in
+    // order) looks up and appends as it would after adding every list
+    // whole in turn.
+    if (FRepeatsAccounts || aCount < 2 || Count() < LeadingOfListsFrom)
+        return 0;
+    int limit = Count();
+    for (int l = 0; l < aCount; ++l)
+    {
+        if (aLists[l] == this || aLists[l]->FRepeatsAccounts)
+            return 0;
+        limit = std::min(limit, aLists[l]->Count());
+    }
+    int at = 0;
+    for (; at < limit; ++at)
+    {
+        TRetireAccountIncome& target = *FItems[static_cast<std::size_t>(at)];
+        const TRetireAccount* act = target.Account();
+        if (!act)
+            return at;
+        // Checked for every list before any is added: a position that is
+        // not of this kind is left whole to AddActValuesFrom.
+        for (int l = 0; l < aCount; ++l)
+            if (aLists[l]->FItems[static_cast<std::size_t>(at)]->Account() != act)
+                return at;
+        TRetireActTaxInfoSet& to = target.FCashFlowTypes;
+        for (int l = 0; l < aCount; ++l)
+        {
+            const TRetireAccountIncome& source = *aLists[l]->FItems[static_cast<std::size_t>(at)];
+            // AddActValuesFrom's fast path, then its general one.
+            const TRetireActTaxInfoSet& from = source.FCashFlowTypes;
+            if (from.HoldsOneInPlace() && to.HoldsOneInPlace() && !source.HasTiers())
+            {
+                const TRetireActTaxInfo& entry = *from.begin();
+                TRetireActTaxInfo& sum = *to.begin();
+                if (entry.RequestType() == sum.RequestType())
+                {
+                    sum.AddIncomes(entry.PreTaxIncome(), entry.TaxableIncome(), entry.TaxableAfterTaxIncome(),
+                                   entry.NonTaxableIncome());
+                    CountIncome(entry.RequestType(), entry.PreTaxIncome(), entry.TotalAfterTaxIncome());
+                    continue;
+                }
+            }
+            target.AddRecordIn(this, source);
+        }
+    }
+    return at;
+}
+
+void TRetireAccountIncomes::AddActValuesFrom(const TRetireAccountIncomes& aAccounts, int aFrom)
 {
     const int count = aAccounts.Count();   // the list may be this one
     // Where the next record's account is looked for first: after the
@@ -644,8 +713,8 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncomes& aAccounts)
     // row lacks so far (one that starts to draw within the year) has the
     // accounts after it one place on from their records in the row, and
     // those are still found without a lookup.
-    int next = 0;
-    for (int i = 0; i < count; ++i)
+    int next = aFrom;
+    for (int i = aFrom; i < count; ++i)
     {
         const TRetireAccountIncome& source = *aAccounts.FItems[static_cast<std::size_t>(i)];
         const TRetireAccount* act = source.Account();
@@ -953,6 +1022,34 @@ void TRetireValuesTimePeriod::AddPeriod(const TRetireValuesTimePeriod& aPeriod)
     // Most months ignore no income: merging none adds nothing.
     if (!aPeriod.FIgnoredIncomes.IsEmpty())
         FIgnoredIncomes.AddActs(aPeriod.FIgnoredIncomes);
+}
+
+void TRetireValuesTimePeriod::AddPeriods(const TRetireValuesTimePeriod* const* aPeriods, int aCount)
+{
+    if (FAccounts1.Count() < TRetireAccountIncomes::LeadingOfListsFrom)
+    {
+        for (int i = 0; i < aCount; ++i)
+            AddPeriod(*aPeriods[i]);
+        return;
+    }
+    // The records are added across the rows first: the rest of each row
+    // does not depend on them, nor they on it.
+    constexpr int Batch = 16;
+    std::array<const TRetireAccountIncomes*, Batch> lists;
+    for (int from = 0; from < aCount; from += Batch)
+    {
+        const int count = std::min(Batch, aCount - from);
+        for (int i = 0; i < count; ++i)
+            lists[static_cast<std::size_t>(i)] = &aPeriods[from + i]->FAccounts1;
+        FAccounts1.AddActValuesOfLists(lists.data(), count);
+        for (int i = 0; i < count; ++i)
+        {
+            const TRetireValuesTimePeriod& period = *aPeriods[from + i];
+            TRetireIncomeNeed::AddValues(period);
+            if (!period.FIgnoredIncomes.IsEmpty())
+                FIgnoredIncomes.AddActs(period.FIgnoredIncomes);
+        }
+    }
 }
 
 void TRetireValuesTimePeriod::AverageValues(int aCount)

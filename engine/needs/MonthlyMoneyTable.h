@@ -275,7 +275,13 @@ public:
     void AddActValues(const TRetireAccountIncome& aAct);
     // Every record of aAccounts, then copies of its transfers, then its tax
     // rates (withdrawal rates are not merged).
-    void AddActValues(const TRetireAccountIncomes& aAccounts);
+    void AddActValues(const TRetireAccountIncomes& aAccounts) { AddActValuesFrom(aAccounts, 0); }
+    // AddActValues of each of aLists' aCount lists in turn (none may be
+    // this one), the same sums and the same records in the same order.
+    void AddActValuesOfLists(const TRetireAccountIncomes* const* aLists, int aCount);
+    // Below this many records the months of a year and their row stay in
+    // cache list by list, and AddActValuesOfLists adds each list whole.
+    static constexpr int LeadingOfListsFrom = 32;
     // The tax rates of aAccounts not yet in TaxRates, in their order.
     void AddTaxRates(const TRetireAccountIncomes& aAccounts);
     void ClearTaxRates() { FTaxRates.Clear(); }
@@ -369,6 +375,15 @@ private:
 
     // Below this many records a scan is as quick as a lookup.
     static constexpr int AccountIndexFrom = 16;
+    // AddActValues of aAccounts whose first aFrom records were added into
+    // the records at the same positions already (by AddLeadingOfLists).
+    void AddActValuesFrom(const TRetireAccountIncomes& aAccounts, int aFrom);
+    // The leading positions where every list of aLists holds a record of
+    // the account of this list's record there (no list, this one neither,
+    // holding an account twice): those are added position by position,
+    // each record of this list from every list while it is in cache, and
+    // their count is answered.
+    int AddLeadingOfLists(const TRetireAccountIncomes* const* aLists, int aCount);
     int IndexedIndexOfAct(const TRetireAccount* aAct) const;
     int FindAct(const TRetireAccount* aAct) const;
     // By the key index (complete and not hashed): aAct's position, -1 when
@@ -532,6 +547,9 @@ public:
     // AddValues of a period: the summaries add each month's row through
     // here, without asking the row's class.
     void AddPeriod(const TRetireValuesTimePeriod& aPeriod);
+    // AddPeriod of each of aPeriods' aCount rows in turn (none may be this
+    // row), the same sums: a year's row adds its months through here.
+    void AddPeriods(const TRetireValuesTimePeriod* const* aPeriods, int aCount);
     void AverageValues(int aCount) override;
     // Assign(aPeriod), then AverageValues(aCount), as this class does them
     // (for a row whose class keeps both): the summaries make each average

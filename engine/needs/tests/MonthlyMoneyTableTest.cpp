@@ -551,6 +551,154 @@ TEST_F(MoneyTable, MergingListsAddsEachRecordToItsAccountsFirstRecordInEveryOrde
     }
 }
 
+// A year's row of many accounts adds its months together (AddPeriods),
+// position by position where the months line up with the row: whatever the
+// months hold, the row must end as adding them one by one does, the same
+// records in the same order, each with its entries in the same order, the
+// same tiers, totals and rates.
+TEST_F(MoneyTable, AYearOfManyAccountsAddsItsMonthsTogetherAsOneByOne)
+{
+    constexpr int AccountCount = 40;
+    std::vector<std::unique_ptr<TTestAccount>> owned;
+    for (int i = 0; i < AccountCount; ++i)
+        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    auto account = [&](int aIndex) { return owned[static_cast<std::size_t>(aIndex)].get(); };
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+    tiers.Add(24, 15, Money(300), Money(41));
+
+    enum TKind
+    {
+        tkType,          // the record of another request type
+        tkSecondEntry,   // a second entry, of a transfer
+        tkThirdEntry,    // a second and a third entry: held apart from the record
+        tkLate,          // no record of the account in the months before
+        tkSwap,          // the records at Pos and Pos + 1 the other way round
+        tkDuplicate,     // a second record of the account, at the end
+        tkTiers,         // the record with tiers
+    };
+    struct TTwist
+    {
+        TKind Kind;
+        int Month;   // 0 January .. 11 December (the row starts as December)
+        int Pos;
+    };
+    struct TCase
+    {
+        const char* Name;
+        std::vector<TTwist> Twists;
+    };
+    const TCase cases[] = {
+        {"every month the same accounts of one type", {}},
+        {"another type in a month", {{tkType, 4, 10}}},
+        {"another type in December", {{tkType, 11, 0}}},
+        {"a second entry in a month", {{tkSecondEntry, 2, 39}}},
+        {"a second entry in December", {{tkSecondEntry, 11, 5}}},
+        {"three entries in a month and December", {{tkThirdEntry, 7, 20}, {tkThirdEntry, 11, 20}}},
+        {"an account that starts in May", {{tkLate, 4, 15}}},
+        {"an account that starts in December", {{tkLate, 11, 30}}},
+        {"two records the other way round in a month", {{tkSwap, 6, 12}}},
+        {"two records the other way round in December", {{tkSwap, 11, 0}}},
+        {"a month with a second record of an account, then another type there",
+         {{tkDuplicate, 3, 8}, {tkType, 5, 8}}},
+        {"December with a second record of an account", {{tkDuplicate, 11, 8}}},
+        {"tiers in a month", {{tkTiers, 1, 3}}},
+        {"tiers in December and a month", {{tkTiers, 11, 33}, {tkTiers, 9, 33}}},
+        {"everything at once",
+         {{tkType, 0, 1}, {tkSecondEntry, 1, 2}, {tkLate, 2, 25}, {tkSwap, 3, 26}, {tkTiers, 4, 27}, {tkType, 11, 28},
+          {tkThirdEntry, 10, 29}, {tkDuplicate, 9, 30}, {tkType, 10, 30}}},
+    };
+
+    auto fill = [&](const TCase& aCase, int aMonth, TRetireValuesTimePeriod& aRow) {
+        auto has = [&](TKind aKind, int aPos) {
+            return std::any_of(aCase.Twists.begin(), aCase.Twists.end(), [&](const TTwist& t) {
+                return t.Kind == aKind && t.Month == aMonth && t.Pos == aPos;
+            });
+        };
+        std::vector<int> order;
+        for (int p = 0; p < AccountCount; ++p)
+        {
+            const bool late = std::any_of(aCase.Twists.begin(), aCase.Twists.end(), [&](const TTwist& t) {
+                return t.Kind == tkLate && t.Pos == p && aMonth < t.Month;
+            });
+            if (!late)
+                order.push_back(p);
+        }
+        for (const TTwist& t : aCase.Twists)
+            if (t.Kind == tkSwap && t.Month == aMonth)
+                std::swap(order[static_cast<std::size_t>(t.Pos)], order[static_cast<std::size_t>(t.Pos + 1)]);
+        for (const int p : order)
+        {
+            const Currency amount = Money(100 + p * 3 + aMonth);
+            const Currency balance = Money(10000 - p - aMonth);
+            const TRetireAccountRequestType type = has(tkType, p) ? rartEOYRMD : rartRequired;
+            if (has(tkTiers, p))
+                aRow.Accounts().Add(account(p), type, amount, amount, amount - Money(9), Money(2), balance, &tiers);
+            else
+                AddIncome(aRow, account(p), type, amount, balance);
+            if (has(tkSecondEntry, p) || has(tkThirdEntry, p))
+                AddIncome(aRow, account(p), rartTransfer, Money(3 + p), balance);
+            if (has(tkThirdEntry, p))
+                AddIncome(aRow, account(p), rartUnrestrictedNeed, Money(7 + aMonth), balance);
+        }
+        for (const TTwist& t : aCase.Twists)
+            if (t.Kind == tkDuplicate && t.Month == aMonth)
+                aRow.Accounts().Add(account(t.Pos))->AddActValues(rartRestrictedNeed, Money(5), Money(5), Money(4),
+                                                                  Money(1), Money(77));
+    };
+    auto describe = [&](const TRetireValuesTimePeriod& aRow) {
+        QString text;
+        const TRetireAccountIncomes& list = aRow.Accounts();
+        for (const TRetireAccountIncome* record : list)
+        {
+            int who = -1;
+            for (int i = 0; i < AccountCount; ++i)
+                if (record->Account() == account(i))
+                    who = i;
+            text += u"%1 %2:"_s.arg(who).arg(record->Balance().Raw());
+            for (const TRetireActTaxInfo& info : record->CashFlowTypes())
+                text += u" [%1 %2 %3 %4 %5]"_s.arg(static_cast<int>(info.RequestType()))
+                            .arg(info.PreTaxIncome().Raw())
+                            .arg(info.TaxableIncome().Raw())
+                            .arg(info.TaxableAfterTaxIncome().Raw())
+                            .arg(info.NonTaxableIncome().Raw());
+            text += u'\n';
+        }
+        text += list.Data();
+        for (const TReqSet& include : {TReqSet{}, TReqSet{rartRequired}, TReqSet{rartEOYRMD, rartTransfer}})
+            for (const TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+                text += u"total %1 records %2\n"_s.arg(list.GetTotalIncome(include, {}, taxType, {}).Raw())
+                            .arg(IncomeOfRecords(list, include, {}, taxType).Raw());
+        for (int i = 0; i < list.TaxRates().Count(); ++i)
+            text += u"rate %1\n"_s.arg(list.TaxRates().Values(i));
+        text += u"taxes %1 need %2\n"_s.arg(list.TaxesPaid().Raw()).arg(aRow.TotalNeed().Raw());
+        return text;
+    };
+
+    for (const TCase& c : cases)
+    {
+        Months = std::make_unique<TRetireValuesMonthlyMonies>(&Home.Mgr, SideFund.get());
+        AddMonthEnds(2031, 1, 2031, 12);
+        for (int m = 0; m < 12; ++m)
+            fill(c, m, *Months->Items(m));
+        std::vector<const TRetireValuesTimePeriod*> months;
+        for (int m = 0; m < 11; ++m)
+            months.push_back(Months->Items(m));
+
+        TRetireValuesTimePeriods annual(rmtAnnualTotal, &Home.Mgr, SideFund.get());
+        annual.SetCount(2);
+        TRetireValuesTimePeriod& together = *annual.Items(0);
+        TRetireValuesTimePeriod& oneByOne = *annual.Items(1);
+        together.Assign(*Months->Items(11));
+        together.AddPeriods(months.data(), static_cast<int>(months.size()));
+        oneByOne.Assign(*Months->Items(11));
+        for (const TRetireValuesTimePeriod* month : months)
+            oneByOne.AddPeriod(*month);
+        ASSERT_GE(together.Accounts().Count(), TRetireAccountIncomes::LeadingOfListsFrom) << c.Name;
+        EXPECT_EQ(describe(together), describe(oneByOne)) << c.Name;
+    }
+}
+
 TEST_F(MoneyTable, RecordsByTypeIndexAndOwner)
 {
     TRetireAccountIncomes accounts;
