@@ -90,6 +90,13 @@ QString PlanFundName(const TDCAccount* aAct)
     return plan.FundClass() ? plan.FundClass()->FundName() : plan.PlanName();
 }
 
+// The person of a case the projection is made for; null when it is not a
+// paycheck projection's person.
+TRetirePerson* PersonOf(TRetireCalcs& aCase, TClientSpouse aCS)
+{
+    return dynamic_cast<TRetirePerson*>(aCS == csSpouse ? aCase.Spouse() : aCase.Client());
+}
+
 // The totals of a cost-to-wait row from a case's projection: the
 // defined-contribution accounts' balances at retirement and every account's
 // average monthly payout. Calculated when out of date.
@@ -664,6 +671,8 @@ void TdmPayProjPrint::ZeroPercentValues(TPaycheckIllustrationType aScenario, boo
     if (aProjectCase && FWaitPool && FWaitPool->ThreadCount() > 0 && ProvenCopyable(FRetireCalcs) &&
         ZeroPercentOnWorker())
         return;
+    if (aProjectCase && ZeroPercentOnCopy())
+        return;
     IllustrateZeroPercent(c, values, z, FZeroPercentAccumYears, FZeroPercentDistYears);
     if (aProjectCase)
         values.RetireSavingsNeeded();
@@ -714,11 +723,17 @@ void TdmPayProjPrint::CostOfWaiting(TPaycheckIllustrationType aScenario, bool aP
         // baseline's too. A case out of date (a slider step) is projected
         // once afterwards rather than before and after the waits.
         // With the waits on the pool's workers the case is projected
-        // meanwhile.
+        // meanwhile. Without workers, a case that comes projected keeps its
+        // projection: the waits are made on a copy of it.
         TPayPrjoCTWYears waits;
-        const bool running = ProjectWaits(aScenario, waits, true);
-        BesideWaits(
-            running, waits, [&] { CTWTotals(balance, payout); }, [this] { InvalidateCase(); });
+        if (WaitsOnCopy(aScenario, waits))
+            CTWTotals(balance, payout);
+        else
+        {
+            const bool running = ProjectWaits(aScenario, waits, true);
+            BesideWaits(
+                running, waits, [&] { CTWTotals(balance, payout); }, [this] { InvalidateCase(); });
+        }
         FCTWYears.Add(0, balance, payout);
         for (int i = 0; i < waits.Count(); ++i)
             FCTWYears.Add(waits[i]->YearsToWait(), waits[i]->ActBalance(), waits[i]->AvgPayout());
@@ -744,12 +759,13 @@ void TdmPayProjPrint::CostOfWaiting(TPaycheckIllustrationType aScenario, bool aP
     FCTWDescrip = BuildCTWDescrip(pc, ps);
 }
 
-bool TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows, bool aLeaveRunning)
+bool TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows, bool aLeaveRunning,
+                                   TRetireCalcs* aCase)
 {
-    TRetirePerson& c = Person();
+    TRetirePerson& c = aCase ? *PersonOf(*aCase, FCS) : Person();
     TPaycheck& pc = Paycheck(pitCurrent);
     TPaycheck& ps = Paycheck(aScenario);
-    TRetireSavingValues& values = FRetireCalcs.RetireValues();
+    TRetireSavingValues& values = aCase ? aCase->RetireValues() : FRetireCalcs.RetireValues();
     double balance = 0;
     double payout = 0;
     const TEmployer* employer = ps.Employer();
@@ -805,7 +821,7 @@ bool TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
     while (waitCount < 10 && IncMonth(today, 6 * (waitCount + 1)) <= retire)
         ++waitCount;
     FWaitsOnWorkers = 0;
-    if (FWaitPool && FWaitPool->ThreadCount() > 0 && waitCount > 0 && ProvenCopyable(FRetireCalcs) &&
+    if (!aCase && FWaitPool && FWaitPool->ThreadCount() > 0 && waitCount > 0 && ProvenCopyable(FRetireCalcs) &&
         StartWaitsSideBySide(waitCount, employer, events.size()))
     {
         if (aLeaveRunning)
@@ -820,7 +836,7 @@ bool TdmPayProjPrint::ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjo
         for (int k = 0; k < acts.Count(); ++k)
             acts.Items(k)->Invalidate();
         values.Invalidate();
-        CTWTotals(balance, payout);
+        CTWTotalsOf(values, balance, payout);
         aRows.Add(0.5 * i, balance, payout);
     }
     return false;
@@ -1092,6 +1108,82 @@ bool TdmPayProjPrint::ZeroPercentOnWorker()
     std::swap(FZeroPercentDistYears, illustration.Dist);
     if (caseFailure)
         std::rethrow_exception(caseFailure);
+    return true;
+}
+
+TRetireCalcs* TdmPayProjPrint::CaseCopyForThisThread()
+{
+    // With workers the copies are theirs; a case the update must project
+    // again anyway saves nothing on a copy. The classes are checked first:
+    // asking whether the case is out of date works out some accounts the
+    // copy could not stand for.
+    if ((FWaitPool && FWaitPool->ThreadCount() > 0) || !ProvenCopyable(FRetireCalcs) ||
+        FRetireCalcs.RetireValues().GetDirty())
+        return nullptr;
+    bool same = false;
+    try
+    {
+        same = CopyCaseForWaits(FRetireCalcs, FCaseCopy) && PersonOf(*FCaseCopy, FCS) &&
+               PersonOf(*FCaseCopy, FCS)->DCAct();
+    }
+    catch (...)
+    {
+        same = false;
+    }
+    if (!same)
+    {
+        // A copy left half made is not assigned over again.
+        FCaseCopy.reset();
+        return nullptr;
+    }
+    return FCaseCopy.get();
+}
+
+bool TdmPayProjPrint::ZeroPercentOnCopy()
+{
+    TRetireCalcs* copy = CaseCopyForThisThread();
+    if (!copy)
+        return false;
+    TPayProjZeroRORPrompts prompts = FZeroPercentPrompts;
+    TPayProjZeroPercentAccumYears accum;
+    TPayProZeroPercentDistYears dist;
+    try
+    {
+        IllustrateZeroPercent(*PersonOf(*copy, FCS), copy->RetireValues(), prompts, accum, dist);
+    }
+    catch (...)
+    {
+        // As the illustration's projection leaves the case when it fails:
+        // the account put back out of date, the case not projected again.
+        FCaseCopy.reset();
+        Person().DCAct()->Invalidate();
+        FRetireCalcs.RetireValues().Invalidate();
+        throw;
+    }
+    FZeroPercentPrompts = prompts;
+    std::swap(FZeroPercentAccumYears, accum);
+    std::swap(FZeroPercentDistYears, dist);
+    // Current already: asked as one after another asks it.
+    FRetireCalcs.RetireValues().RetireSavingsNeeded();
+    return true;
+}
+
+bool TdmPayProjPrint::WaitsOnCopy(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows)
+{
+    TRetireCalcs* copy = CaseCopyForThisThread();
+    if (!copy)
+        return false;
+    try
+    {
+        ProjectWaits(aScenario, aRows, false, copy);
+    }
+    catch (...)
+    {
+        // As a failed wait leaves the case: put back, out of date.
+        FCaseCopy.reset();
+        InvalidateCase();
+        throw;
+    }
     return true;
 }
 

@@ -248,7 +248,21 @@ private:
     // waits may be left running on the pool's workers (true): the case is
     // put back once each worker has its copy, and BesideWaits gives their
     // rows.
-    bool ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows, bool aLeaveRunning = false);
+    // With aCase (a copy of the case) the waits are projected one after
+    // another on it and the case itself is left as it is.
+    bool ProjectWaits(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows, bool aLeaveRunning = false,
+                      TRetireCalcs* aCase = nullptr);
+    // The page's waits, with no workers, on the kept copy of the case when
+    // the case comes projected: the case, never changed, is then its own
+    // baseline and not projected again. False, with nothing done, when the
+    // case is out of date (projected once either way) or the copy cannot be
+    // made the same as the case. A failed wait leaves the case out of date,
+    // as the waits on the case leave it.
+    bool WaitsOnCopy(TPaycheckIllustrationType aScenario, TPayPrjoCTWYears& aRows);
+    // The kept copy made the same as the case, when the case is projected,
+    // no workers take the copies and the case's classes are proven
+    // copyable; null otherwise.
+    TRetireCalcs* CaseCopyForThisThread();
     // The waits 1 to aWaitCount started on the pool's workers, the case
     // ready for them (the contributions as events); returns once every
     // worker has its copy of the case. False, with nothing running, when a
@@ -272,6 +286,13 @@ private:
     // comes first, as one after another: its failure is raised before the
     // case's, with the case out of date as the illustration leaves it.
     bool ZeroPercentOnWorker();
+    // ZeroPercentValues' illustration, with no workers, on the kept copy of
+    // the case when the case comes projected: the case, never changed, is
+    // then not projected again. False, with nothing done, when the case is
+    // out of date (projected once either way) or the copy cannot be made
+    // the same as the case. A failure leaves the case as the illustration
+    // on the case leaves it.
+    bool ZeroPercentOnCopy();
     // Clears the table and records the reasons when the inputs fail.
     bool InputsOk();
     void CreatePipelines();
@@ -298,6 +319,10 @@ private:
     // The waits started on the pool's workers and not yet finished.
     struct TWaitsOnWorkers;
     std::unique_ptr<TWaitsOnWorkers> FWaitsRunning;
+    // The copy of the case ZeroPercentOnCopy and WaitsOnCopy project on,
+    // kept from one update to the next: a copy made afresh costs far more
+    // than one assigned over the last.
+    std::unique_ptr<TRetireCalcs> FCaseCopy;
     QStringList FMessages;
     TProjPromptItems FProjPrompts;
     TPayContribDescrips FContribDescrips;

@@ -1195,6 +1195,58 @@ TEST(PayProjCalc, WaitsOnWorkerThreadsGiveTheFiguresOfTheWaitsOneAfterAnother)
     }
 }
 
+// Without workers, the illustration and the waits of a case that comes
+// projected are made on a copy of it, the case kept as it is: the page's
+// figures and the case are those of the illustration and the waits made
+// on the case itself (here forced by putting the case out of date first),
+// bit for bit, step after step, also after another scenario's waits.
+TEST(PayProjCalc, AProjectedCaseGivesTheFiguresOfTheCaseMadeAgainWithoutWorkers)
+{
+    std::vector<TSliderStepCase> cases = SliderStepCases();
+    cases.push_back({"married, a 457 and its Roth part", EncodeDate(2026, 1, 15), MakeMarriedWith457,
+                     [](TPayProjFixture& f, int aStep) {
+                         f.Pay(pitProposed1).SetTSADollar(Currency(800 + 37 * aStep));
+                         f.Pay(pitProposed1).SetFour57Dollar(Currency(250 + 20 * aStep));
+                     }});
+    for (const TSliderStepCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture kept(c.Today);
+        TPayProjFixture again(c.Today);
+        TPayProjWaitPool one(1);
+        ASSERT_EQ(one.ThreadCount(), 0);
+        kept.Print().SetWaitPool(&one);
+        for (TPayProjFixture* f : {&kept, &again})
+            c.Setup(*f);
+        // aUpdate on both, the case of `again` put out of date before it.
+        auto both = [&](const std::function<void(TdmPayProjPrint&)>& aUpdate) {
+            ASSERT_FALSE(kept.Calcs->RetireValues().GetDirty());
+            aUpdate(kept.Print());
+            again.Calcs->RetireValues().Invalidate();
+            aUpdate(again.Print());
+        };
+        for (int step = 0; step < 3; ++step)
+        {
+            SCOPED_TRACE(step);
+            for (TPayProjFixture* f : {&kept, &again})
+            {
+                c.Step(*f, step);
+                f->Assign(pitProposed1);
+                f->Print().UpdateAccumDistValues();
+            }
+            both([](TdmPayProjPrint& p) { p.UpdateZeroPercent(pitProposed1); });
+            both([](TdmPayProjPrint& p) { p.UpdateCTW(pitProposed1); });
+            ASSERT_GE(kept.Print().CTWYears().Count(), 2);
+            EXPECT_EQ(StepFigures(kept), StepFigures(again));
+
+            for (TPayProjFixture* f : {&kept, &again})
+                f->Print().UpdateCTW(pitProposed2);
+            both([](TdmPayProjPrint& p) { p.UpdateZeroPercent(pitProposed1); });
+            EXPECT_EQ(StepFigures(kept), StepFigures(again));
+        }
+    }
+}
+
 // A savings account of a class of its own, as a plug-in might add: the
 // case's copy makes a plain savings account of it.
 class TTaggedSavingsAct : public TSavingsAct
@@ -1371,6 +1423,67 @@ TEST(PayProjCalc, AFailedCostOfWaitingRestoresTheAssignment)
     EXPECT_EQ(f.TSA().ContribMethod(), radmDollar);
     EXPECT_DOUBLE_EQ(f.TSA().ContribValue(), 800);
     EXPECT_DOUBLE_EQ(f.TSA().RothAct().ContribValue(), 100);
+}
+
+// Without workers, an illustration or a wait that fails on the copy of a
+// case that came projected leaves what it leaves when made on the case (the
+// case put out of date first): the failure raised, the tables, the case
+// out of date and its accounts as they were; the next update is whole.
+TEST(PayProjCalc, AFailureOnTheCopyOfAProjectedCaseLeavesWhatItLeavesOnTheCase)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TdmPayProjPrint&)> Update;
+    };
+    const TCase cases[] = {
+        {"the illustration", [](TdmPayProjPrint& p) { p.UpdateZeroPercent(pitProposed1); }},
+        {"the waits", [](TdmPayProjPrint& p) { p.UpdateCTW(pitProposed1); }},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TPayProjFixture kept;
+        TPayProjFixture again;
+        bool armed = false;
+        for (TPayProjFixture* f : {&kept, &again})
+        {
+            f->Employer.HiddenFields().SetHide457(true);
+            FailTheTSARateWhileArmed(*f, armed);
+            f->Assign(pitProposed1);
+            f->Print().UpdateAccumDistValues();
+            f->Print().UpdateZeroPercent(pitProposed1);
+            f->Print().UpdateCTW(pitProposed1);
+        }
+        armed = true;
+        ASSERT_FALSE(kept.Calcs->RetireValues().GetDirty());
+        EXPECT_THROW(c.Update(kept.Print()), TProjectionFailure);
+        again.Calcs->RetireValues().Invalidate();
+        EXPECT_THROW(c.Update(again.Print()), TProjectionFailure);
+        armed = false;
+        auto left = [](TPayProjFixture& f) {
+            std::vector<double> v = TableFigures(f);
+            v.push_back(f.Calcs->RetireValues().GetDirty() ? 1 : 0);
+            v.push_back(f.TSA().GetDirty() ? 1 : 0);
+            v.insert(v.end(), {f.TSA().AccumROR(), f.TSA().OwnPayoutROR(), f.TSA().DCPlan()->AnnualPercentFee,
+                               f.TSA().ContribValue(), f.TSA().RothAct().ContribValue()});
+            v.push_back(f.TSA().CustomContribChanges().Events().Count());
+            v.push_back(f.TSA().IncInfo().Method());
+            return v;
+        };
+        EXPECT_TRUE(kept.Calcs->RetireValues().GetDirty());
+        EXPECT_EQ(left(kept), left(again));
+        EXPECT_FALSE(kept.TSA().AnnualFeeAccumFunc());
+        for (TPayProjFixture* f : {&kept, &again})
+        {
+            f->Print().UpdateAccumDistValues();
+            f->Print().UpdateZeroPercent(pitProposed1);
+            f->Print().UpdateCTW(pitProposed1);
+        }
+        EXPECT_GT(kept.Print().ZeroPercentAccumYears().Count(), 10);
+        EXPECT_EQ(kept.Print().CTWYears().Count(), 11);
+        EXPECT_EQ(StepFigures(kept), StepFigures(again));
+    }
 }
 
 // A wait that fails on a worker raises what it raised, as on the case: the
