@@ -242,7 +242,6 @@ TActRetireMonth* TActRetireMonths::AddMonth(double aMonthlyRate, Currency aInter
 
 int TActRetireMonths::Add(const TActRetireMonth& aItem)
 {
-    FTotalsUpdated = false;
     const int previous = Count() - 1;
     TActRetireMonth* item = Emplace(TActRetireMonth::TListed{}, this, aItem);
     item->SetDays(previous >= 0 ? item->DateInt() - Items(previous)->DateInt() : 0);
@@ -255,7 +254,7 @@ void TActRetireMonths::Clear()
     // The list made every record (TListed): none owns rare values of its own.
     ClearWithoutDestroying();
     FRares.Clear();
-    FTotalsUpdated = false;
+    FTotalsCount = -1;
     FGathered = 0;
     FOnCleared(this);
 }
@@ -279,7 +278,7 @@ void TActRetireMonths::Assign(const TActRetireMonths& aValues)
     FBalanceStartDate = aValues.FBalanceStartDate;
     FBalanceEndDate = aValues.FBalanceEndDate;
     FInitialBalance = aValues.FInitialBalance;
-    FTotalsUpdated = aValues.FTotalsUpdated;
+    FTotalsCount = aValues.TotalsUpdated() ? Count() : -1;
 }
 
 int TActRetireMonths::IndexOfDate(TDateTime aDate) const
@@ -402,33 +401,33 @@ void TActRetireMonths::UpdateTotals()
     FBalanceEndDate = totals.BalanceEndDate;
     FInitialBalance = IsEmpty() ? Currency() : First()->Balance();
     FHasDists = FFirstDistDate > 0;
-    FTotalsUpdated = true;
+    FTotalsCount = Count();
 }
 
 TDateTime TActRetireMonths::FirstDistDate()
 {
-    if (!FTotalsUpdated)
+    if (!TotalsUpdated())
         UpdateTotals();
     return FFirstDistDate;
 }
 
 bool TActRetireMonths::HasBalance()
 {
-    if (!FTotalsUpdated)
+    if (!TotalsUpdated())
         UpdateTotals();
     return FHasBalance;
 }
 
 bool TActRetireMonths::HasDists()
 {
-    if (!FTotalsUpdated)
+    if (!TotalsUpdated())
         UpdateTotals();
     return FHasDists;
 }
 
 Currency TActRetireMonths::InitialBalance()
 {
-    if (!FTotalsUpdated)
+    if (!TotalsUpdated())
         UpdateTotals();
     return FInitialBalance;
 }
@@ -674,7 +673,6 @@ void TActRetireMonths::AnnualizeValues(TActRetireMonths& aAnnualValues) const
                 year->AddDeposit(t, month->Deposit(static_cast<TReitreActDepositType>(t)));
         }
         year->SetIndex(aAnnualValues.Count() - 1);
-        aAnnualValues.FTotalsUpdated = false;
         start = end + 1;
     }
 }

@@ -295,7 +295,7 @@ public:
     void GatherTotalsThrough(TDateTime aDate);
     // Whether the totals below are those of the current records; Add and
     // Clear make them out of date.
-    bool TotalsUpdated() const { return FTotalsUpdated; }
+    bool TotalsUpdated() const { return FTotalsCount == Count(); }
     TDateTime FirstDistDate();
     bool HasBalance();
     bool HasDists();
@@ -349,7 +349,8 @@ private:
     TActRetireMonth* AppendMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge,
                                  TDateTime aDate, Currency aRequired, double aPercentTaxable)
     {
-        FTotalsUpdated = false;
+        // The record makes Count pass FTotalsCount: the totals are out of
+        // date without a write to the list beyond its first line.
         const int index = Count();
         // The whole days as DateInt gives them, the previous record's read
         // without the position check (it is there when index > 0).
@@ -380,7 +381,12 @@ private:
     TDateTime FBalanceStartDate = -1;
     TDateTime FBalanceEndDate = -1;
     Currency FInitialBalance;
-    bool FTotalsUpdated = false;
+    // The Count at the last UpdateTotals, -1 when there was none since the
+    // last Clear: the totals hold while no record is added. Kept as a count,
+    // not a flag an append would clear, because the appends of a projection
+    // touch a list's first cache line only (with many accounts, a second
+    // line per append is a second miss).
+    int FTotalsCount = -1;
     bool FUsesFixedDistROR = true;
     // What UpdateTotals publishes, gathered from the first FGathered
     // records in their order; kept apart from the published totals, which

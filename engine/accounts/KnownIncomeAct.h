@@ -25,6 +25,7 @@
 #include "engine/accounts/RetireActMgr.h"
 
 #include <QString>
+#include <cstddef>
 #include <memory>
 
 class TIntegerList;
@@ -219,13 +220,8 @@ private:
     TDateTime OwnerDeathDate() const;
     TDateTime OwnerDOB() const;
 
-    TRetireActOwner FOwner = raoClient;
-    int FPayPerYear = 12;
-    Currency FPayValue;
-    double FGrowthPreRetire = 0;
-    double FGrowthPostRetire = 0;
+    // Read once in a while or once a calculation.
     double FGrowthPostRetireFactor = 1;
-    bool FCompoundGrowth = true;
     TKnownIncomeStarting FStartingMethod = kisOwnerRetire;
     double FStartingValue = 0;
     TKnownIncomeEnding FEndingMethod = kieOwnersDeath;
@@ -235,20 +231,33 @@ private:
     double FSaveFraction = 1;
     TKnownIncomeReduceEvent FReduceEvent = kireNone;
     double FReducePercent = 0;
+    TDateTime FEndDateCopy = 0;
+    std::unique_ptr<TIntegerList> FPayMonths;
 
+    // What RequestFunds and GetIncomeForDate read every month: from the
+    // start of a cache line, the month of an income without growth on one
+    // line and the growth on the next, instead of five lines spread over
+    // the object. With a hundred accounts the lines an account's month
+    // reads are gone from the first-level cache by its next month.
+    static constexpr std::size_t MonthLineSize = 64;
+    alignas(MonthLineSize) TRetireActOwner FOwner = raoClient;
+    int FPayPerYear = 12;
     TDateTime FStartDate = 0;
     TDateTime FEndDate = 0;
-    TDateTime FEndDateCopy = 0;
-    Currency FAmountAtRetire;
-    std::unique_ptr<TIntegerList> FPayMonths;
-    // The year's growth factor of GetIncomeForDate.
-    TLastPower FGrowth;
     TDateTime FReduceDate = 0;
     double FReduceFactor = 1;
+    Currency FAmountAtRetire;
+    double FGrowthPostRetire = 0;
     Currency FSavedIncomeBalance;
+    // The growth, on the line after.
+    double FGrowthPreRetire = 0;
+    Currency FPayValue;
+    bool FCompoundGrowth = true;
     // Set while the calculation works out the saved income (which reads
     // the incomes of the same calculation).
     bool FInSavedIncome = false;
+    // The year's growth factor of GetIncomeForDate.
+    TLastPower FGrowth;
 };
 
 class TKnownIncomeActs : public TBaseRetireOtherAccounts<TKnownIncomeAct>

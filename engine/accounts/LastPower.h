@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 class TLastPower
@@ -26,49 +27,45 @@ public:
     {
         if (aExponent < 0 || aExponent >= KeptExponents)
             return std::pow(aBase, aExponent);
-        TPowers& powers = PowersOf(aBase);
+        std::vector<long double>& values = PowersOf(aBase);
         const auto at = static_cast<std::size_t>(aExponent);
-        if (powers.Known.size() <= at)
-        {
-            powers.Known.resize(at + 1, false);
-            powers.Values.resize(at + 1, 1.0L);
-        }
-        if (!powers.Known[at])
-        {
-            powers.Values[at] = std::pow(aBase, aExponent);
-            powers.Known[at] = true;
-        }
-        return powers.Values[at];
+        if (values.size() <= at)
+            values.resize(at + 1, NotKnown());
+        // A power not worked out yet is held as a NaN, so that the month's
+        // lookup reads the value's own line and no line of flags beside it
+        // (an account asks for one every month, between the months of a
+        // hundred other accounts). A power that is itself a NaN (of a base
+        // that is one) is only worked out again, to the same value.
+        long double& value = values[at];
+        if (std::isnan(value))
+            value = std::pow(aBase, aExponent);
+        return value;
     }
 
 private:
-    struct TPowers
-    {
-        bool Used = false;
-        long double Base = 0;
-        std::vector<bool> Known;
-        std::vector<long double> Values;
-    };
+    static long double NotKnown() { return std::numeric_limits<long double>::quiet_NaN(); }
 
-    TPowers& PowersOf(long double aBase)
+    // The powers of FBases[i] by exponent, in FValues[i].
+    std::vector<long double>& PowersOf(long double aBase)
     {
         // A base that is not a number never equals itself: its powers are
         // worked out anew in the slot used longer ago.
-        for (std::size_t i = 0; i < FPowers.size(); ++i)
-            if (FPowers[i].Used && FPowers[i].Base == aBase)
+        for (std::size_t i = 0; i < FBases.size(); ++i)
+            if (FBases[i] == aBase)
             {
                 FRecent = i;
-                return FPowers[i];
+                return FValues[i];
             }
         FRecent = 1 - FRecent;
-        TPowers& slot = FPowers[FRecent];
-        slot.Used = true;
-        slot.Base = aBase;
-        slot.Known.clear();
-        slot.Values.clear();
-        return slot;
+        FBases[FRecent] = aBase;
+        FValues[FRecent].clear();
+        return FValues[FRecent];
     }
 
-    std::array<TPowers, 2> FPowers{};
+    // What every lookup reads and writes comes first, together: the bases
+    // (a slot not used yet holds a NaN, which no base equals), the slot
+    // used last, then where each slot's powers are.
+    std::array<long double, 2> FBases{NotKnown(), NotKnown()};
     std::size_t FRecent = 1;
+    std::array<std::vector<long double>, 2> FValues{};
 };

@@ -855,6 +855,106 @@ TEST(ActRetireMonthsTest, TotalsGatheredAheadFollowLaterChangesOfGatheredRecords
     EXPECT_EQ(gathered.TotalDist(), Currency());
 }
 
+// Totals published by UpdateTotals hold until a record is added or the
+// list is cleared: the getters that update on demand then give the totals
+// of the records as they are, also when the list ends up as long as it
+// was when the totals were published.
+TEST(ActRetireMonthsTest, PublishedTotalsGoOutOfDateWithEveryAddAndClear)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TActRetireMonths&)> After;
+    };
+    const auto published = [](TActRetireMonths& m) {
+        FillMonths(m, 2031, 1, {{1.0, 40000}, {1.0, 30000}, {1.0, 20000}});
+        m.Items(1)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(300));
+        m.UpdateTotals();
+    };
+    const TCase cases[] = {
+        {"AddMonth",
+         [](TActRetireMonths& m) {
+             m.AddMonth(1.0, Currency(), Currency(900), 66, LastDayOfMonthAfter(1, m.Last()->Date()));
+             m.Last()->SetDistNoBalanceAdj(rartRequired, Currency(75));
+         }},
+        {"Add of a copy",
+         [](TActRetireMonths& m) {
+             TActRetireMonth next(nullptr, LastDayOfMonthAfter(1, m.Last()->Date()), 66, Currency(800), Currency(),
+                                  1.0);
+             next.SetDistNoBalanceAdj(rartFinalDist, Currency(60));
+             m.Add(next);
+         }},
+        {"cleared and refilled to the same count",
+         [](TActRetireMonths& m) {
+             m.Clear();
+             FillMonths(m, 2032, 5, {{1.0, 0}, {1.0, 7000}, {1.0, 6000}});
+             m.Items(0)->SetDistNoBalanceAdj(rartRequired, Currency(10));
+         }},
+        {"cleared and refilled shorter",
+         [](TActRetireMonths& m) {
+             m.Clear();
+             FillMonths(m, 2032, 5, {{1.0, 5000}});
+         }},
+        {"assigned from a list not totalled",
+         [](TActRetireMonths& m) {
+             TActRetireMonths other(nullptr, {});
+             FillMonths(other, 2033, 2, {{1.0, 8000}, {1.0, 0}, {1.0, 0}});
+             other.Items(2)->SetDistNoBalanceAdj(rartRequired, Currency(20));
+             m.Assign(other);
+         }},
+        {"annual records of other months, as many",
+         [](TActRetireMonths& m) {
+             // November 2034 to January 2036: three years.
+             TActRetireMonths other(nullptr, {});
+             FillMonths(other, 2034, 11, std::vector<TMonthValues>(15, {1.0, 0}));
+             other.Items(13)->SetBalance(Currency(2000));
+             other.Items(4)->SetDistNoBalanceAdj(rartRequired, Currency(30));
+             other.AnnualizeValues(m);
+             ASSERT_EQ(m.Count(), 3);
+         }},
+    };
+    struct TTotals
+    {
+        TDateTime FirstDist, DistEnd, BalanceStart, BalanceEnd;
+        Currency TotalDist, Initial;
+        bool HasBalance, HasDists;
+        bool operator==(const TTotals&) const = default;
+    };
+    // FirstDistDate first: it updates totals that are out of date, and the
+    // plain readers after it give what that update published.
+    const auto totalsOf = [](TActRetireMonths& m) {
+        const TDateTime firstDist = m.FirstDistDate();
+        return TTotals{firstDist,     m.DistEndDate(),    m.BalanceStartDate(), m.BalanceEndDate(),
+                       m.TotalDist(), m.InitialBalance(), m.HasBalance(),       m.HasDists()};
+    };
+    for (const TCase& c : cases)
+    {
+        TActRetireMonths months(nullptr, {});
+        published(months);
+        ASSERT_TRUE(months.TotalsUpdated()) << c.Name;
+        const TTotals before = totalsOf(months);
+        c.After(months);
+        EXPECT_FALSE(months.TotalsUpdated()) << c.Name;
+
+        // The same records in a list that never had totals.
+        TActRetireMonths fresh(nullptr, {});
+        for (const TActRetireMonth* r : months)
+            fresh.Add(*r);
+        const TTotals expected = totalsOf(fresh);
+        ASSERT_FALSE(expected == before) << c.Name << " leaves the totals as they were: the case shows nothing";
+        EXPECT_TRUE(totalsOf(months) == expected) << c.Name;
+        EXPECT_TRUE(months.TotalsUpdated()) << c.Name;
+    }
+
+    // A list assigned from one whose totals are published has them too.
+    TActRetireMonths totalled(nullptr, {});
+    published(totalled);
+    TActRetireMonths copy(nullptr, {});
+    copy.Assign(totalled);
+    EXPECT_TRUE(copy.TotalsUpdated());
+    EXPECT_EQ(copy.TotalDist(), Currency(300));
+}
+
 TEST(ActRetireMonthsTest, RecalcBalancesFromAddsInterestDepositsAndDistributions)
 {
     TActRetireMonths months(nullptr, {});
