@@ -636,6 +636,25 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncome& aAct)
         AddNew(aAct.Account())->AssignIn(this, aAct);
 }
 
+bool TRetireAccountIncomes::AddOneEntryInPlace(TRetireAccountIncome& aTarget, const TRetireAccountIncome& aSource)
+{
+    // Mostly a month's record of one entry held in place, into its year's
+    // of the same type: the sums AddRecordIn makes for that case, without a
+    // call for each record of each month.
+    const TRetireActTaxInfoSet& from = aSource.FCashFlowTypes;
+    TRetireActTaxInfoSet& to = aTarget.FCashFlowTypes;
+    if (!from.HoldsOneInPlace() || !to.HoldsOneInPlace() || aSource.HasTiers())
+        return false;
+    const TRetireActTaxInfo& entry = *from.begin();
+    TRetireActTaxInfo& sum = *to.begin();
+    if (entry.RequestType() != sum.RequestType())
+        return false;
+    sum.AddIncomes(entry.PreTaxIncome(), entry.TaxableIncome(), entry.TaxableAfterTaxIncome(),
+                   entry.NonTaxableIncome());
+    CountIncome(entry.RequestType(), entry.PreTaxIncome(), entry.TotalAfterTaxIncome());
+    return true;
+}
+
 void TRetireAccountIncomes::AddActValuesOfLists(const TRetireAccountIncomes* const* aLists, int aCount)
 {
     const int done = AddLeadingOfLists(aLists, aCount);
@@ -681,25 +700,11 @@ int TRetireAccountIncomes::AddLeadingOfLists(const TRetireAccountIncomes* const*
         for (int l = 0; l < aCount; ++l)
             if (aLists[l]->FItems[static_cast<std::size_t>(at)]->Account() != act)
                 return at;
-        TRetireActTaxInfoSet& to = target.FCashFlowTypes;
         for (int l = 0; l < aCount; ++l)
         {
             const TRetireAccountIncome& source = *aLists[l]->FItems[static_cast<std::size_t>(at)];
-            // AddActValuesFrom's fast path, then its general one.
-            const TRetireActTaxInfoSet& from = source.FCashFlowTypes;
-            if (from.HoldsOneInPlace() && to.HoldsOneInPlace() && !source.HasTiers())
-            {
-                const TRetireActTaxInfo& entry = *from.begin();
-                TRetireActTaxInfo& sum = *to.begin();
-                if (entry.RequestType() == sum.RequestType())
-                {
-                    sum.AddIncomes(entry.PreTaxIncome(), entry.TaxableIncome(), entry.TaxableAfterTaxIncome(),
-                                   entry.NonTaxableIncome());
-                    CountIncome(entry.RequestType(), entry.PreTaxIncome(), entry.TotalAfterTaxIncome());
-                    continue;
-                }
-            }
-            target.AddRecordIn(this, source);
+            if (!AddOneEntryInPlace(target, source))
+                target.AddRecordIn(this, source);
         }
     }
     return at;
@@ -724,24 +729,8 @@ void TRetireAccountIncomes::AddActValuesFrom(const TRetireAccountIncomes& aAccou
         if (act && !FRepeatsAccounts && next < Count() && FItems[static_cast<std::size_t>(next)]->Account() == act)
         {
             TRetireAccountIncome& target = *FItems[static_cast<std::size_t>(next++)];
-            // Mostly a month's record of one entry held in place, into its
-            // year's of the same type: the sums AddRecordIn makes for that
-            // case, here, without a call for each record of each month.
-            const TRetireActTaxInfoSet& from = source.FCashFlowTypes;
-            TRetireActTaxInfoSet& to = target.FCashFlowTypes;
-            if (from.HoldsOneInPlace() && to.HoldsOneInPlace() && &source != &target && !source.HasTiers())
-            {
-                const TRetireActTaxInfo& entry = *from.begin();
-                TRetireActTaxInfo& sum = *to.begin();
-                if (entry.RequestType() == sum.RequestType())
-                {
-                    sum.AddIncomes(entry.PreTaxIncome(), entry.TaxableIncome(), entry.TaxableAfterTaxIncome(),
-                                   entry.NonTaxableIncome());
-                    CountIncome(entry.RequestType(), entry.PreTaxIncome(), entry.TotalAfterTaxIncome());
-                    continue;
-                }
-            }
-            target.AddRecordIn(this, source);
+            if (&source == &target || !AddOneEntryInPlace(target, source))
+                target.AddRecordIn(this, source);
         }
         else if (const int at = IndexOfAct(act); at >= 0)
         {

@@ -384,6 +384,10 @@ private:
     // each record of this list from every list while it is in cache, and
     // their count is answered.
     int AddLeadingOfLists(const TRetireAccountIncomes* const* aLists, int aCount);
+    // aSource's one entry added into aTarget's one entry of the same
+    // request type (neither spilled, aSource without tiers, not the same
+    // record): false, with nothing done, otherwise.
+    bool AddOneEntryInPlace(TRetireAccountIncome& aTarget, const TRetireAccountIncome& aSource);
     int IndexedIndexOfAct(const TRetireAccount* aAct) const;
     int FindAct(const TRetireAccount* aAct) const;
     // By the key index (complete and not hashed): aAct's position, -1 when

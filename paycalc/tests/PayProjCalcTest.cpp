@@ -1127,12 +1127,8 @@ void MakeMarriedWith457(TPayProjFixture& f)
     AddBankAccount(f);
 }
 
-// The waits on the pool's workers, each on a copy of the case, give every
-// figure of the waits one after another on the case, bit for bit, step
-// after step: the cost of waiting alone (the window's page) and with the
-// tables and the illustration (printing's one pass). A pool of one thread
-// starts none: the waits run on the case.
-TEST(PayProjCalc, WaitsOnWorkerThreadsGiveTheFiguresOfTheWaitsOneAfterAnother)
+// The slider's cases and the married household with a 457 of its own.
+std::vector<TSliderStepCase> SliderStepCasesAndAMarried457()
 {
     std::vector<TSliderStepCase> cases = SliderStepCases();
     cases.push_back({"married, a 457 and its Roth part", EncodeDate(2026, 1, 15), MakeMarriedWith457,
@@ -1140,7 +1136,17 @@ TEST(PayProjCalc, WaitsOnWorkerThreadsGiveTheFiguresOfTheWaitsOneAfterAnother)
                          f.Pay(pitProposed1).SetTSADollar(Currency(800 + 37 * aStep));
                          f.Pay(pitProposed1).SetFour57Dollar(Currency(250 + 20 * aStep));
                      }});
-    for (const TSliderStepCase& c : cases)
+    return cases;
+}
+
+// The waits on the pool's workers, each on a copy of the case, give every
+// figure of the waits one after another on the case, bit for bit, step
+// after step: the cost of waiting alone (the window's page) and with the
+// tables and the illustration (printing's one pass). A pool of one thread
+// starts none: the waits run on the case.
+TEST(PayProjCalc, WaitsOnWorkerThreadsGiveTheFiguresOfTheWaitsOneAfterAnother)
+{
+    for (const TSliderStepCase& c : SliderStepCasesAndAMarried457())
     {
         SCOPED_TRACE(c.Name);
         TPayProjFixture serial(c.Today);
@@ -1202,13 +1208,7 @@ TEST(PayProjCalc, WaitsOnWorkerThreadsGiveTheFiguresOfTheWaitsOneAfterAnother)
 // bit for bit, step after step, also after another scenario's waits.
 TEST(PayProjCalc, AProjectedCaseGivesTheFiguresOfTheCaseMadeAgainWithoutWorkers)
 {
-    std::vector<TSliderStepCase> cases = SliderStepCases();
-    cases.push_back({"married, a 457 and its Roth part", EncodeDate(2026, 1, 15), MakeMarriedWith457,
-                     [](TPayProjFixture& f, int aStep) {
-                         f.Pay(pitProposed1).SetTSADollar(Currency(800 + 37 * aStep));
-                         f.Pay(pitProposed1).SetFour57Dollar(Currency(250 + 20 * aStep));
-                     }});
-    for (const TSliderStepCase& c : cases)
+    for (const TSliderStepCase& c : SliderStepCasesAndAMarried457())
     {
         SCOPED_TRACE(c.Name);
         TPayProjFixture kept(c.Today);
