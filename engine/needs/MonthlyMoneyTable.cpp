@@ -636,7 +636,9 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncome& aAct)
         AddNew(aAct.Account())->AssignIn(this, aAct);
 }
 
-bool TRetireAccountIncomes::AddOneEntryInPlace(TRetireAccountIncome& aTarget, const TRetireAccountIncome& aSource)
+// Inlined: it runs for every record of every month a year's row adds.
+[[gnu::always_inline]] inline bool TRetireAccountIncomes::AddOneEntryInPlace(TRetireAccountIncome& aTarget,
+                                                                             const TRetireAccountIncome& aSource)
 {
     // Mostly a month's record of one entry held in place, into its year's
     // of the same type: the sums AddRecordIn makes for that case, without a
