@@ -760,6 +760,23 @@ TEST(ActRetireMonthsTest, UpdateTotalsAndClearNotice)
     EXPECT_FALSE(months.HasDists());
 }
 
+// The totals a list publishes. FirstDistDate first (a braced list is
+// evaluated in order): it updates totals that are out of date, and the
+// plain readers after it give what that update published.
+struct TTotals
+{
+    TDateTime FirstDist, DistEnd, BalanceStart, BalanceEnd;
+    Currency TotalDist, Initial;
+    bool HasBalance, HasDists;
+    bool operator==(const TTotals&) const = default;
+};
+
+TTotals TotalsOf(TActRetireMonths& m)
+{
+    return TTotals{m.FirstDistDate(), m.DistEndDate(),    m.BalanceStartDate(), m.BalanceEndDate(),
+                   m.TotalDist(),     m.InitialBalance(), m.HasBalance(),       m.HasDists()};
+}
+
 // The totals of the records a projection's loop gathered as each year
 // ended are those of one walk of the final records, whatever changed a
 // gathered record afterwards: each change below moves at least one total.
@@ -790,17 +807,6 @@ TEST(ActRetireMonthsTest, TotalsGatheredAheadFollowLaterChangesOfGatheredRecords
         {"DepositFundsByIdx", [](TActRetireMonths& m) { m.DepositFundsByIdx(0, false, radtDeposit, Currency(10)); }},
         {"ClearBalances", [](TActRetireMonths& m) { m.ClearBalances(m.Items(1)->Date()); }},
     };
-    struct TTotals
-    {
-        TDateTime FirstDist, DistEnd, BalanceStart, BalanceEnd;
-        Currency TotalDist, Initial;
-        bool HasBalance, HasDists;
-        bool operator==(const TTotals&) const = default;
-    };
-    const auto totalsOf = [](TActRetireMonths& m) {
-        return TTotals{m.FirstDistDate(), m.DistEndDate(),    m.BalanceStartDate(), m.BalanceEndDate(),
-                       m.TotalDist(),     m.InitialBalance(), m.HasBalance(),       m.HasDists()};
-    };
     const auto fill = [](TActRetireMonths& m) {
         FillMonths(m, 2031, 1, {{1.0, 0}, {1.0, 50000}, {1.0, 20000}, {1.0, 0}, {1.0, 30000}, {1.0, 10000}});
         m.Items(2)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(300));
@@ -808,7 +814,7 @@ TEST(ActRetireMonthsTest, TotalsGatheredAheadFollowLaterChangesOfGatheredRecords
     };
     TActRetireMonths untouched(nullptr, {});
     fill(untouched);
-    const TTotals before = totalsOf(untouched);
+    const TTotals before = TotalsOf(untouched);
     for (const TCase& c : cases)
     {
         // The same records and change, totalled once at the end.
@@ -816,7 +822,7 @@ TEST(ActRetireMonthsTest, TotalsGatheredAheadFollowLaterChangesOfGatheredRecords
         fill(walked);
         c.Change(walked);
         walked.UpdateTotals();
-        const TTotals expected = totalsOf(walked);
+        const TTotals expected = TotalsOf(walked);
         ASSERT_FALSE(expected == before) << c.Name << " moves no total: the case shows nothing";
 
         TActRetireMonths gathered(nullptr, {});
@@ -825,7 +831,7 @@ TEST(ActRetireMonthsTest, TotalsGatheredAheadFollowLaterChangesOfGatheredRecords
         c.Change(gathered);
         gathered.GatherTotalsThrough(gathered.Items(5)->Date());
         gathered.UpdateTotals();
-        EXPECT_TRUE(totalsOf(gathered) == expected) << c.Name;
+        EXPECT_TRUE(TotalsOf(gathered) == expected) << c.Name;
     }
 
     // Unchanged records: the totals gathered in pieces, and a record added
@@ -843,7 +849,7 @@ TEST(ActRetireMonthsTest, TotalsGatheredAheadFollowLaterChangesOfGatheredRecords
     }
     walked.UpdateTotals();
     gathered.UpdateTotals();
-    EXPECT_TRUE(totalsOf(gathered) == totalsOf(walked));
+    EXPECT_TRUE(TotalsOf(gathered) == TotalsOf(walked));
     EXPECT_EQ(gathered.DistEndDate(), gathered.Last()->Date());
 
     // Cleared and refilled: nothing gathered before the clear counts.
@@ -913,26 +919,12 @@ TEST(ActRetireMonthsTest, PublishedTotalsGoOutOfDateWithEveryAddAndClear)
              ASSERT_EQ(m.Count(), 3);
          }},
     };
-    struct TTotals
-    {
-        TDateTime FirstDist, DistEnd, BalanceStart, BalanceEnd;
-        Currency TotalDist, Initial;
-        bool HasBalance, HasDists;
-        bool operator==(const TTotals&) const = default;
-    };
-    // FirstDistDate first: it updates totals that are out of date, and the
-    // plain readers after it give what that update published.
-    const auto totalsOf = [](TActRetireMonths& m) {
-        const TDateTime firstDist = m.FirstDistDate();
-        return TTotals{firstDist,     m.DistEndDate(),    m.BalanceStartDate(), m.BalanceEndDate(),
-                       m.TotalDist(), m.InitialBalance(), m.HasBalance(),       m.HasDists()};
-    };
     for (const TCase& c : cases)
     {
         TActRetireMonths months(nullptr, {});
         published(months);
         ASSERT_TRUE(months.TotalsUpdated()) << c.Name;
-        const TTotals before = totalsOf(months);
+        const TTotals before = TotalsOf(months);
         c.After(months);
         EXPECT_FALSE(months.TotalsUpdated()) << c.Name;
 
@@ -940,9 +932,9 @@ TEST(ActRetireMonthsTest, PublishedTotalsGoOutOfDateWithEveryAddAndClear)
         TActRetireMonths fresh(nullptr, {});
         for (const TActRetireMonth* r : months)
             fresh.Add(*r);
-        const TTotals expected = totalsOf(fresh);
+        const TTotals expected = TotalsOf(fresh);
         ASSERT_FALSE(expected == before) << c.Name << " leaves the totals as they were: the case shows nothing";
-        EXPECT_TRUE(totalsOf(months) == expected) << c.Name;
+        EXPECT_TRUE(TotalsOf(months) == expected) << c.Name;
         EXPECT_TRUE(months.TotalsUpdated()) << c.Name;
     }
 
