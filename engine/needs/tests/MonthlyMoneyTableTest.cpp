@@ -61,6 +61,15 @@ protected:
         return account;
     }
 
+    // aCount savings accounts of the client, "Account 0" on.
+    std::vector<std::unique_ptr<TTestAccount>> ClientSavings(int aCount)
+    {
+        std::vector<std::unique_ptr<TTestAccount>> accounts;
+        for (int i = 0; i < aCount; ++i)
+            accounts.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+        return accounts;
+    }
+
     TRetireValuesTimePeriod* AddRow(TDateTime aDate)
     {
         return Months->Add(aDate, {csClient, csSpouse}, itpBothRetired);
@@ -377,9 +386,7 @@ TEST_F(MoneyTable, UpdateBalanceSetsTheFirstRecordsBalanceOrAddsARecordAndSaysWh
     // The loop posts balances into every month and drops the summed year
     // rows when a post made a record: the answer must say so, in a short
     // list and in one long enough to be looked up by its index.
-    std::vector<std::unique_ptr<TTestAccount>> owned;
-    for (int i = 0; i < 20; ++i)
-        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    const std::vector<std::unique_ptr<TTestAccount>> owned = ClientSavings(20);
     for (int records : {1, 3, 17})
     {
         SCOPED_TRACE(records);
@@ -559,9 +566,7 @@ TEST_F(MoneyTable, MergingListsAddsEachRecordToItsAccountsFirstRecordInEveryOrde
 TEST_F(MoneyTable, AYearOfManyAccountsAddsItsMonthsTogetherAsOneByOne)
 {
     constexpr int AccountCount = 40;
-    std::vector<std::unique_ptr<TTestAccount>> owned;
-    for (int i = 0; i < AccountCount; ++i)
-        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    const std::vector<std::unique_ptr<TTestAccount>> owned = ClientSavings(AccountCount);
     auto account = [&](int aIndex) { return owned[static_cast<std::size_t>(aIndex)].get(); };
     TTaxBracketTiers tiers;
     tiers.Add(22, 12, Money(500), Money(68));
@@ -728,9 +733,7 @@ TEST_F(MoneyTable, RecordsByTypeIndexAndOwner)
 TEST_F(MoneyTable, ALongListFindsEachAccountsFirstRecordAfterAppendsReordersAndClear)
 {
     constexpr int AccountCount = 40;
-    std::vector<std::unique_ptr<TTestAccount>> owned;
-    for (int i = 0; i < AccountCount; ++i)
-        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    const std::vector<std::unique_ptr<TTestAccount>> owned = ClientSavings(AccountCount);
     auto account = [&](int aIndex) { return owned[static_cast<std::size_t>(aIndex)].get(); };
 
     TRetireAccountIncomes accounts;
@@ -924,9 +927,7 @@ TEST_F(MoneyTable, ALongListFilledAgainAfterClearFindsEachAccountsRecord)
 {
     constexpr int AccountCount = 40;
     constexpr int Other = AccountCount;   // in an order: the account without a record in the first fill
-    std::vector<std::unique_ptr<TTestAccount>> owned;
-    for (int i = 0; i <= AccountCount; ++i)
-        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    const std::vector<std::unique_ptr<TTestAccount>> owned = ClientSavings(AccountCount + 1);
     auto account = [&](int aIndex) { return owned[static_cast<std::size_t>(aIndex)].get(); };
     auto range = [](int aFrom, int aTo) {
         std::vector<int> order;
@@ -1145,9 +1146,7 @@ TEST_F(MoneyTable, IncomeTotalsEqualTheSumOfTheRecordsAfterEveryKindOfChange)
 TEST_F(MoneyTable, ARecordOfALongListKeepsItsListsTotalsInEveryBlock)
 {
     constexpr int AccountCount = 50;
-    std::vector<std::unique_ptr<TTestAccount>> owned;
-    for (int i = 0; i < AccountCount; ++i)
-        owned.push_back(MakeAccount(Home.Client.get(), ratSavings, u"Account %1"_s.arg(i)));
+    const std::vector<std::unique_ptr<TTestAccount>> owned = ClientSavings(AccountCount);
     TRetireAccountIncomes accounts;
     TRetireAccountIncomes other;
     for (int i = 0; i < AccountCount; ++i)
