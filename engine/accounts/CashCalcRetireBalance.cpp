@@ -95,7 +95,10 @@ void TCashCalcRetireBalance::Assign(const TCashCalcRetireBalance& aItem)
     if (&aItem == this)
         return;
     FDateGen->Assign(*aItem.FDateGen);
-    FPayDates.clear();
+    // The generator just copied gives the dates aItem's gives, so the pay
+    // dates aItem walked serve the copy's schedules too: a case copied again
+    // for every projection would otherwise walk them all again each time.
+    FPayDates = aItem.FPayDates;
     FAnnualRMD = aItem.FAnnualRMD;
     FPayPerYear = aItem.FPayPerYear;
     FPayPerYearInverse = aItem.FPayPerYearInverse;

@@ -88,8 +88,8 @@ public:
     TCashCalcRetireBalance(const TCashCalcRetireBalance&) = delete;
     TCashCalcRetireBalance& operator=(const TCashCalcRetireBalance&) = delete;
 
-    // Copies the settings and the last inputs, not the schedule: the copy
-    // builds its own on its next Calculate.
+    // Copies the settings, the last inputs and the pay dates walked so far,
+    // not the schedule: the copy builds its own on its next Calculate.
     void Assign(const TCashCalcRetireBalance& aItem);
     // Projects every accumulator of aActs from the balance date to the
     // person's retirement date.
@@ -143,7 +143,8 @@ private:
     // The pay dates FDateGen gives one after another from FPayDates[0], the
     // schedule's start: they do not depend on the end date, so a schedule
     // to another retirement date walks them instead of asking FDateGen
-    // again. Emptied whenever FDateGen changes.
+    // again. Emptied whenever FDateGen changes; a copy takes them with the
+    // generator.
     std::vector<TDateTime> FPayDates;
     std::unique_ptr<TAccumLastData> FLastData;
     int FScheduleBuilds = 0;

@@ -216,6 +216,28 @@ TEST_F(CalcFixture, ScheduleIsKeptUntilAnInputOrTheDayChanges)
     EXPECT_EQ(Calc.ScheduleBuilds(), 4);
 }
 
+namespace {
+// The schedule of a calculation's last run, a line a date.
+std::string ScheduleRows(const TCashCalcRetireBalance& aCalc)
+{
+    QString rows;
+    for (int i = 0; i < aCalc.DateCount(); ++i)
+    {
+        const TAccumDate& d = aCalc.Dates(i);
+        rows += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                    .arg(d.Date)
+                    .arg(d.PaycheckNo)
+                    .arg(d.Salary.ToString())
+                    .arg(d.HasDeposit)
+                    .arg(d.IsLastDate)
+                    .arg(d.Days)
+                    .arg(d.YTDSalary.ToString())
+                    .arg(d.NextDate);
+    }
+    return rows.toStdString();
+}
+}   // namespace
+
 // A search moves the retirement date back and forth and builds the
 // schedule again each time, from the pay dates of the runs before: every
 // schedule is the one a calculation that never saw another date builds.
@@ -224,23 +246,6 @@ TEST_F(CalcFixture, ScheduleToEachRetirementDateInTurnIsTheScheduleBuiltFresh)
     Client.SetPayPerYear(26);
     Calc.SetPayPerYear(26);
     Client.SetRaises(3);
-    auto text = [](const TCashCalcRetireBalance& aCalc) {
-        QString rows;
-        for (int i = 0; i < aCalc.DateCount(); ++i)
-        {
-            const TAccumDate& d = aCalc.Dates(i);
-            rows += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
-                        .arg(d.Date)
-                        .arg(d.PaycheckNo)
-                        .arg(d.Salary.ToString())
-                        .arg(d.HasDeposit)
-                        .arg(d.IsLastDate)
-                        .arg(d.Days)
-                        .arg(d.YTDSalary.ToString())
-                        .arg(d.NextDate);
-        }
-        return rows;
-    };
     const TDateTime dates[] = {EncodeDate(2040, 6, 30),  EncodeDate(2031, 2, 28), EncodeDate(2035, 11, 30),
                                EncodeDate(2045, 12, 31), EncodeDate(2026, 7, 31), EncodeDate(2035, 11, 30)};
     for (const TDateTime date : dates)
@@ -257,7 +262,7 @@ TEST_F(CalcFixture, ScheduleToEachRetirementDateInTurnIsTheScheduleBuiltFresh)
         TActAccumulators acts{&Home.Mgr};
         acts.Add(&accum);
         fresh.Calculate(acts);
-        EXPECT_EQ(text(Calc).toStdString(), text(fresh).toStdString()) << DateToStr(date).toStdString();
+        EXPECT_EQ(ScheduleRows(Calc), ScheduleRows(fresh)) << DateToStr(date).toStdString();
     }
 }
 
@@ -481,6 +486,59 @@ TEST_F(CalcFixture, AssignCopiesSettingsButNotTheSchedule)
     copy.SetPerson(&Client);
     copy.Calculate(Acts);
     EXPECT_EQ(copy.DateCount(), Calc.DateCount());
+}
+
+// A case copied for each projection takes the pay dates its source walked:
+// whatever the copy is then asked for, its schedule is the one a calculation
+// that never saw the source builds.
+TEST_F(CalcFixture, CopyFromTheSourcesPayDatesBuildsTheScheduleBuiltFresh)
+{
+    struct TCopyCase
+    {
+        const char* Name;
+        int PayPerYear;
+        TDateTime Retire;
+        TDateTime Today;
+    };
+    const TDateTime sourceRetire = EncodeDate(2035, 11, 30);
+    const TDateTime sourceToday = EncodeDate(2026, 6, 15);
+    const TCopyCase cases[] = {
+        {"as the source", 26, sourceRetire, sourceToday},
+        {"past the source's last pay date", 26, EncodeDate(2041, 3, 31), sourceToday},
+        {"before it", 26, EncodeDate(2029, 1, 31), sourceToday},
+        {"another pay frequency", 12, sourceRetire, sourceToday},
+        {"from another day", 26, sourceRetire, EncodeDate(2026, 9, 2)},
+    };
+    Client.SetRaises(3);
+    auto run = [this](TCashCalcRetireBalance& aCalc, int aPayPerYear) {
+        TTestAccount account{&Home.Mgr, &Client};
+        TCashValueActAccumulator accum{&account, &account.ContribInfo()};
+        TActAccumulators acts{&Home.Mgr};
+        acts.Add(&accum);
+        aCalc.SetPerson(&Client);
+        aCalc.SetPayPerYear(aPayPerYear);
+        aCalc.Calculate(acts);
+    };
+    for (const TCopyCase& c : cases)
+    {
+        Home.Clock.Set(sourceToday);
+        Client.SetPayPerYear(26);
+        Client.SetRetireDate(sourceRetire);
+        TCashCalcRetireBalance source{&Account, &Account.ContribInfo()};
+        run(source, 26);
+        ASSERT_GT(source.DateCount(), 200) << c.Name;
+
+        TCashCalcRetireBalance copy{&Account, &Account.ContribInfo()};
+        copy.Assign(source);
+        Home.Clock.Set(c.Today);
+        Client.SetPayPerYear(c.PayPerYear);
+        Client.SetRetireDate(c.Retire);
+        run(copy, c.PayPerYear);
+        TCashCalcRetireBalance fresh{&Account, &Account.ContribInfo()};
+        run(fresh, c.PayPerYear);
+        ASSERT_GT(fresh.DateCount(), 2) << c.Name;
+        EXPECT_EQ(ScheduleRows(copy), ScheduleRows(fresh)) << c.Name;
+    }
 }
 
 TEST(AccumLastData, AddIncomeScheduleComparesByPosition)
