@@ -518,6 +518,8 @@ void TRetireSideFundAct::Calculate()
     FLog.clear();
     FRunTaken = 0;
     FYearTaken = 0;
+    FRunSums.clear();
+    FSumsTaken = 0;
     FCurrYearDeposits.Clear();
     FDeposits.Clear();
     MonthlyValues().Clear();
@@ -764,9 +766,24 @@ Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TReti
     {
         // Every deposit went into the run's entry of its account and type
         // whole, so the log's deposits add up to what the entries hold.
-        for (const TLoggedDeposit& dep : FLog)
-            if (dep.Act == aAct && typeCounts(dep.RequestType))
-                total += dep.Deposit;
+        // Money adds up exactly in cents, so the sums by account and type
+        // give the same total as the deposits one by one.
+        for (; FSumsTaken < FLog.size(); ++FSumsTaken)
+        {
+            const TLoggedDeposit& dep = FLog[FSumsTaken];
+            // The accounts of a month deposit in turn: the pair is most
+            // often one of the last met.
+            auto it = FRunSums.rbegin();
+            while (it != FRunSums.rend() && !(it->Act == dep.Act && it->RequestType == dep.RequestType))
+                ++it;
+            if (it == FRunSums.rend())
+                FRunSums.push_back({dep.Act, dep.RequestType, dep.Deposit});
+            else
+                it->Sum += dep.Deposit;
+        }
+        for (const TActTypeSum& sum : FRunSums)
+            if (sum.Act == aAct && typeCounts(sum.RequestType))
+                total += sum.Sum;
         return total;
     }
     // A month's or a year's deposits stand together in the list (it is in

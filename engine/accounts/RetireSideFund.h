@@ -343,6 +343,18 @@ private:
     // the current year's list has had (put in, or cleared with it).
     mutable std::size_t FRunTaken = 0;
     mutable std::size_t FYearTaken = 0;
+    // The log's deposits summed by account and request type, in the order
+    // each pair first came, and how many of the log's deposits they hold:
+    // the whole run's sum for an account is asked of every account after
+    // the run, and reads a few sums rather than every deposit again.
+    struct TActTypeSum
+    {
+        const TRetireAccount* Act;
+        TRetireAccountRequestType RequestType;
+        Currency Sum;
+    };
+    mutable std::vector<TActTypeSum> FRunSums;
+    mutable std::size_t FSumsTaken = 0;
     mutable TSideFundCurrYearActDeposits FCurrYearDeposits;
     mutable TSideFundActDeps FDeposits;
 };

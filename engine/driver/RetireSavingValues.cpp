@@ -536,7 +536,6 @@ void TRetireSavingValues::PrepareCalc()
         lumps.Items(i)->ResetRequests();
     FRetireCalcs->ResetRequests();
 
-    FMonthlyValues->Clear();
     PrepareIncomeNeed();
 
     FSideFundAct->ResetRequests();
@@ -546,6 +545,10 @@ void TRetireSavingValues::PrepareCalc()
 
 void TRetireSavingValues::PrepareIncomeNeed()
 {
+    // The model lays the months out over the last run's rows: put back
+    // unchanged, it resets them where they stand rather than clearing the
+    // table first. A model that fails leaves no rows of the last run.
+    auto failed = qScopeGuard([this] { FMonthlyValues->Clear(); });
     TRetireNeedBase* model = FIncomeModels->ActiveModel();
     if (!model)
         throw Exception(QStringLiteral("No income need model serves the selected income method."));
@@ -553,6 +556,7 @@ void TRetireSavingValues::PrepareIncomeNeed()
     model->SetPreRetireCOLA(FRetireCalcs->PreRetireInflation());
     model->SetRetireCOLA(FRetireCalcs->RetireInflation());
     model->UpdateDataAndIncomes(FMonthlyValues->AsIncomeNeeds());
+    failed.dismiss();
 }
 
 // --------------------------------------------------------------- summaries

@@ -422,15 +422,29 @@ public:
     void PutBackLaidOut(const std::vector<TRetireIncomeNeedFacts>& aRows,
                         const std::vector<TRetireYearSpan>& aYears) override
     {
-        Clear();
-        FItems.Reserve(static_cast<int>(aRows.size()));
+        // The rows standing in the first places are reset where they stand:
+        // a clear would take them off last first and hand them back first
+        // first, each to the place it had, and the rows past aRows go to
+        // the spares in the order the clear gives them. A projection puts
+        // back the same generation over its own rows run after run.
+        const int count = static_cast<int>(aRows.size());
+        Truncate(count);
+        ClearAnnualIndexes();
+        FItems.Reserve(count);
         // BeforeLaidOutAppend of each row: the list is empty at the first.
         if (!aRows.empty())
             ForgetRetiredDates();
         TRetireIncomeNeedConfig* config = Config();
-        for (const TRetireIncomeNeedFacts& facts : aRows)
+        auto facts = aRows.begin();
+        for (T* row : FItems)
         {
-            std::unique_ptr<T> item = NewLaidOutRow(facts);
+            row->ResetTo(*facts++);
+            row->SetConfig(config);
+            AfterAppend(*row);
+        }
+        for (; facts != aRows.end(); ++facts)
+        {
+            std::unique_ptr<T> item = NewLaidOutRow(*facts);
             item->SetConfig(config);
             T* row = item.get();
             FItems.Add(std::move(item));

@@ -376,6 +376,32 @@ TEST_F(SavingValues, AFailedRunEndsTheCalculationBracketAndTheNextReadCalculates
     EXPECT_FALSE(C.Values().GetDirty());
 }
 
+TEST_F(SavingValues, AnIncomeMethodNoModelServesStopsTheRunAndLeavesNoRowsOfTheRunBefore)
+{
+    TScriptedAct& a = C.AddAct(u"A"_s, Money(5000));
+    C.SetNeed(Money(1000));
+    ASSERT_EQ(C.Months().Count(), C.Calcs->RetireMonthCount());
+    // A code no model answers to, as an unknown stored method reads.
+    C.Values().IncomeModels().SetIncomeMethod(static_cast<TRetireIncomeTaxNeutralMethod>(2));
+    try
+    {
+        C.Values().Calculate();
+        ADD_FAILURE() << "the run did not fail";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message(), u"No income need model serves the selected income method."_s);
+    }
+    EXPECT_FALSE(C.Calcs->ActMgr().Calculating());
+    EXPECT_TRUE(C.Values().GetDirty());
+    // The last run's months would read as this run's.
+    EXPECT_EQ(C.Values().MonthlyValuesNoCalc().Count(), 0);
+
+    C.Values().IncomeModels().SetIncomeMethod(ritnmDollar);
+    EXPECT_EQ(C.IncomeOf(*C.Months().Items(1), a), Money(1000));
+    EXPECT_EQ(C.Months().Count(), C.Calcs->RetireMonthCount());
+}
+
 TEST_F(SavingValues, AnUnknownLumpSumTriggerStopsTheRunWithItsMessage)
 {
     C.AddAct(u"A"_s, Money(5000));
