@@ -825,7 +825,7 @@ void TRetireSavingValues::TotalFromSummaries(const TRetireValuesTimePeriods& aPe
                 return true;
             if (at.TypesPlaced == at.Types)
                 continue;
-            const TRetireActTaxInfoSet& placed = at.Record->CashFlowTypes();
+            const TRetireAccountIncomeEntries placed = at.Record->CashFlowTypes();
             for (const TRetireActTaxInfo& info : record->CashFlowTypes())
             {
                 int i = 0;

@@ -85,17 +85,15 @@ public:
                             TRetireIncomeTaxType aIncomeType) const;
 };
 
-// The income of one account and period by request type, held inside the
-// record that owns it: a projection fills one per account and month, and
-// a list of heap entries for each would cost more than the sums in it. At
-// most one entry per request type, in the order the types were first added.
+// The income of one account and period by request type, held in one piece:
+// the money table's records that need more than their own words keep their
+// entries in one, and a list of heap entries for each would cost more than
+// the sums in it. At most one entry per request type, in the order the types
+// were first added.
 //
-// Most records use one or two request types, so the first entries live in
-// the set itself and only a set that needs more moves all of its entries to
-// a heap block with room for every type. That keeps a month's record of an
-// account within two cache lines: a projection of many accounts writes and
-// rereads one per account and month, and their size, not the sums, set its
-// speed.
+// Most sets hold one or two request types, so the first entries live in the
+// set itself and only a set that needs more moves all of its entries to a
+// heap block with room for every type.
 class TRetireActTaxInfoSet
 {
 public:
@@ -109,9 +107,6 @@ public:
     }
 
     int Count() const { return FCount; }
-    // The entry of a set of exactly one; nullptr for any other count.
-    const TRetireActTaxInfo* OnlyEntry() const { return FCount == 1 ? begin() : nullptr; }
-    TRetireActTaxInfo* OnlyEntry() { return FCount == 1 ? begin() : nullptr; }
     const TRetireActTaxInfo* Items(int aIndex) const { return begin() + aIndex; }
     const TRetireActTaxInfo* begin() const { return FSpilled ? &FSpill[0].Info : &FInline[0].Info; }
     const TRetireActTaxInfo* end() const { return begin() + FCount; }
@@ -119,8 +114,8 @@ public:
     TRetireActTaxInfo* end() { return begin() + FCount; }
 
     // Adds the amounts to the entry of that request type, or appends one.
-    // Inline: every month record of every account is made and merged into
-    // its year's through here, mostly into a set of one entry.
+    // Inline: the month records that keep their entries here are made and
+    // merged into their year's through here.
     TRetireActTaxInfo& Add(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome, Currency aTaxableIncome,
                            Currency aTaxableAfterTaxIncome, Currency aNonTaxableIncome)
     {
@@ -148,16 +143,6 @@ public:
         return *::new (static_cast<void*>(&FInline[0].Info))
             TRetireActTaxInfo(aRequestType, aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
     }
-    // The first entry of a set made just now (empty, its entries in place):
-    // written without AddFirst's look at the set.
-    TRetireActTaxInfo& SetFirstOfNew(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
-                                     Currency aTaxableIncome, Currency aTaxableAfterTaxIncome,
-                                     Currency aNonTaxableIncome)
-    {
-        FCount = 1;
-        return *::new (static_cast<void*>(&FInline[0].Info))
-            TRetireActTaxInfo(aRequestType, aPreTaxIncome, aTaxableIncome, aTaxableAfterTaxIncome, aNonTaxableIncome);
-    }
     // Adds every entry of aItems by request type (aItems may be this set).
     void AddIncomes(const TRetireActTaxInfoSet& aItems);
     // Empties the set; a heap block stays for the next entries.
@@ -175,17 +160,6 @@ public:
     static constexpr int InlineCount = 2;
     // Whether the entries have moved to the heap block.
     bool Spilled() const { return FSpilled; }
-    // Exactly one entry, held in the set itself (begin() is then its first
-    // slot): what most month records of a projection are.
-    bool HoldsOneInPlace() const { return FCount == 1 && !FSpilled; }
-
-    // A byte the holder of the set keeps flags of its own in, beside the
-    // count: a month's account record then needs nothing past its first
-    // cache line when it has one entry. Copies leave it alone.
-    std::uint8_t HolderFlags() const { return FHolderFlags; }
-    void SetHolderFlags(std::uint8_t aValue) { FHolderFlags = aValue; }
-    // Where the first entry ends, from the start of the set.
-    static constexpr std::size_t FirstEntryEnd();
 
 private:
     // Room for an entry, left unset until one is appended.
@@ -203,17 +177,10 @@ private:
 
     // The count and where the entries are come first, then the first
     // entries, and the heap block last: a set that never spilled neither
-    // reads nor writes past its first entries (a month's account record
-    // keeps the one entry most have in its first cache line, and its second
-    // line is not touched). FSpill is set only while FSpilled.
+    // reads nor writes past its first entries. FSpill is set only while
+    // FSpilled.
     int FCount = 0;
     bool FSpilled = false;
-    std::uint8_t FHolderFlags = 0;
     std::array<TSlot, InlineCount> FInline;
     TSlot* FSpill;
 };
-
-constexpr std::size_t TRetireActTaxInfoSet::FirstEntryEnd()
-{
-    return offsetof(TRetireActTaxInfoSet, FInline) + sizeof(TSlot);
-}

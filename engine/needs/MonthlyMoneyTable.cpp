@@ -155,13 +155,14 @@ Currency TActIgnoredIncomes::IncomeFromAct(const TRetireAccount* aAct) const
 
 TRetireAccountIncome::~TRetireAccountIncome()
 {
-    if (HoldsTiers())
-        delete FTaxTiers;
+    // A list's record leaves its block to the list.
+    if (Extended() && !(Tag() & InListBit))
+        delete FWords.Extra;
 }
 
 TRetireAccountIncomes* TRetireAccountIncome::Owner() const
 {
-    if (!(FCashFlowTypes.HolderFlags() & InList))
+    if (!(Tag() & InListBit))
         return nullptr;
     return static_cast<TRetireAccountIncomes*>(TRetireAccountIncomeBlocks::ListOf(this));
 }
@@ -172,6 +173,35 @@ const TTaxBracketTiers& TRetireAccountIncome::NoTiers()
     return none;
 }
 
+TRetireAccountIncome::TExtra& TRetireAccountIncome::MakeExtra(TRetireAccountIncomes* aOwner)
+{
+    const unsigned tag = Tag();
+    TExtra* block;
+    if (tag & InListBit)
+    {
+        // A block the list's records had in an earlier fill, emptied, or a new one.
+        TRetireAccountIncomes* owner = aOwner ? aOwner : Owner();
+        if (owner->FExtrasUsed < owner->FExtras.size())
+        {
+            block = owner->FExtras[owner->FExtrasUsed].get();
+            block->Entries.Clear();
+            block->Tiers.reset();
+        }
+        else
+            block = owner->FExtras.emplace_back(std::make_unique<TExtra>()).get();
+        ++owner->FExtrasUsed;
+    }
+    else
+        block = new TExtra;
+    if (tag & HasOneBit)
+        block->Entries.AddFirst(static_cast<TRetireAccountRequestType>(tag & TypeMask),
+                                Currency::FromRaw(FWords.One.PreTax), Currency(),
+                                Currency::FromRaw(FWords.One.AfterTax), Currency());
+    FWords.Extra = block;
+    SetTag((tag & InListBit) | ExtendedBit);
+    return *block;
+}
+
 TTaxBracketTiers& TRetireAccountIncome::TaxTiers()
 {
     return TiersIn(Owner());
@@ -179,32 +209,29 @@ TTaxBracketTiers& TRetireAccountIncome::TaxTiers()
 
 TTaxBracketTiers& TRetireAccountIncome::TiersIn(TRetireAccountIncomes* aOwner)
 {
-    if (!HoldsTiers())
-    {
-        FTaxTiers = new TTaxBracketTiers;
-        FCashFlowTypes.SetHolderFlags(FCashFlowTypes.HolderFlags() | TiersMade);
-        if (aOwner)
-            aOwner->FRecordsHoldHeap = true;
-    }
-    return *FTaxTiers;
+    TExtra& extra = Extend(aOwner);
+    if (!extra.Tiers)
+        extra.Tiers = std::make_unique<TTaxBracketTiers>();
+    return *extra.Tiers;
 }
 
-void TRetireAccountIncome::NoteSpill(TRetireAccountIncomes* aOwner) const
+bool TRetireAccountIncome::MoveTypeTo(TRetireAccountRequestType aRequestType, int aIndex)
 {
-    if (aOwner && FCashFlowTypes.Spilled())
-        aOwner->FRecordsHoldHeap = true;
+    if (Extended())
+        return FWords.Extra->Entries.MoveTypeTo(aRequestType, aIndex);
+    // One entry at most: it stands at 0 already.
+    return aIndex == 0 && HasOne() && (Tag() & TypeMask) == static_cast<unsigned>(aRequestType);
 }
 
 void TRetireAccountIncome::CountInOwner(TRetireAccountIncomes* aOwner, int aSign) const
 {
     if (!aOwner)
         return;
-    for (const TRetireActTaxInfo& info : FCashFlowTypes)
-    {
+    ForEachEntry([&](const TRetireActTaxInfo& info) {
         const Currency preTax = info.PreTaxIncome();
         const Currency afterTax = info.TotalAfterTaxIncome();
         aOwner->CountIncome(info.RequestType(), aSign < 0 ? -preTax : preTax, aSign < 0 ? -afterTax : afterTax);
-    }
+    });
 }
 
 void TRetireAccountIncome::AddActValues(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
@@ -218,13 +245,10 @@ void TRetireAccountIncome::AddEntryIn(TRetireAccountIncomes* aOwner, TRetireAcco
                                       Currency aPreTaxIncome, Currency aTaxableIncome, Currency aAfterTaxIncome,
                                       Currency aNonTaxableIncome, Currency aBalance)
 {
-    FCashFlowTypes.Add(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome);
+    AddToEntries(aOwner, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome);
     FBalance = aBalance;
     if (aOwner)
-    {
         aOwner->CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome + aNonTaxableIncome);
-        NoteSpill(aOwner);
-    }
 }
 
 void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
@@ -234,24 +258,11 @@ void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
 
 void TRetireAccountIncome::AddRecordIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct)
 {
-    // Mostly a month's record of one entry into its year's of the same
-    // type: the loop below for that case, without the search.
-    const TRetireActTaxInfo* from = aAct.FCashFlowTypes.OnlyEntry();
-    TRetireActTaxInfo* to = FCashFlowTypes.OnlyEntry();
-    if (from && to && &aAct != this && from->RequestType() == to->RequestType() && !aAct.HasTiers())
-    {
-        to->AddIncomes(from->PreTaxIncome(), from->TaxableIncome(), from->TaxableAfterTaxIncome(),
-                       from->NonTaxableIncome());
-        if (aOwner)
-            aOwner->CountIncome(from->RequestType(), from->PreTaxIncome(), from->TotalAfterTaxIncome());
-        NoteSpill(aOwner);
-        return;
-    }
     if (&aAct == this)
     {
         // Doubling itself: work from a copy so that the source does not grow
         // while it is read.
-        TRetireAccountIncome copy(FAccount, FBalance);
+        TRetireAccountIncome copy(Account(), FBalance);
         copy.Assign(*this);
         AddRecordIn(aOwner, copy);
         return;
@@ -260,16 +271,58 @@ void TRetireAccountIncome::AddRecordIn(TRetireAccountIncomes* aOwner, const TRet
     // and counted in the list's totals in one pass: the summaries merge
     // every month's records, most of one entry. (aAct is another record, so
     // its entries stay put while this one's grow.)
-    for (const TRetireActTaxInfo& info : aAct.FCashFlowTypes)
-    {
-        FCashFlowTypes.Add(info.RequestType(), info.PreTaxIncome(), info.TaxableIncome(), info.TaxableAfterTaxIncome(),
-                           info.NonTaxableIncome());
+    aAct.ForEachEntry([&](const TRetireActTaxInfo& info) {
+        AddToEntries(aOwner, info.RequestType(), info.PreTaxIncome(), info.TaxableIncome(),
+                     info.TaxableAfterTaxIncome(), info.NonTaxableIncome());
         if (aOwner)
             aOwner->CountIncome(info.RequestType(), info.PreTaxIncome(), info.TotalAfterTaxIncome());
-    }
-    NoteSpill(aOwner);
+    });
     if (aAct.HasTiers())
-        TiersIn(aOwner).AddTiers(*aAct.FTaxTiers);
+        TiersIn(aOwner).AddTiers(*aAct.FWords.Extra->Tiers);
+}
+
+void TRetireAccountIncome::CopyEntries(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct)
+{
+    if (!Extended() && !aAct.Extended())
+    {
+        FWords.One = aAct.FWords.One;
+        SetTag((Tag() & InListBit) | (aAct.Tag() & (HasOneBit | TypeMask)));
+        return;
+    }
+    TRetireActTaxInfoSet& entries = Extend(aOwner).Entries;
+    if (aAct.Extended())
+        entries = aAct.FWords.Extra->Entries;
+    else
+    {
+        entries.Clear();
+        if (aAct.HasOne())
+        {
+            const TRetireActTaxInfo one = aAct.OneEntry();
+            entries.Add(one.RequestType(), one.PreTaxIncome(), one.TaxableIncome(), one.TaxableAfterTaxIncome(),
+                        one.NonTaxableIncome());
+        }
+    }
+}
+
+void TRetireAccountIncome::AverageEntries(TRetireAccountIncomes* aOwner, double aReciprocal)
+{
+    if (!Extended())
+    {
+        if (!HasOne())
+            return;
+        TRetireActTaxInfo one = OneEntry();
+        one.AverageValues(aReciprocal);
+        if (one.TaxableIncome() == Currency() && one.NonTaxableIncome() == Currency())
+        {
+            FWords.One = {one.PreTaxIncome().Raw(), one.TaxableAfterTaxIncome().Raw()};
+            return;
+        }
+        // A share of 0 that is not 0 (no finite reciprocal gives one): the
+        // entry moves to the block and is averaged there as a whole.
+        Extend(aOwner);
+    }
+    for (TRetireActTaxInfo& info : FWords.Extra->Entries)
+        info.AverageValues(aReciprocal);
 }
 
 void TRetireAccountIncome::Assign(const TRetireAccountIncome& aAct)
@@ -283,13 +336,12 @@ void TRetireAccountIncome::AssignIn(TRetireAccountIncomes* aOwner, const TRetire
         return;
     FBalance = aAct.FBalance;
     CountInOwner(aOwner, -1);
-    FCashFlowTypes = aAct.FCashFlowTypes;
+    CopyEntries(aOwner, aAct);
     CountInOwner(aOwner, +1);
-    NoteSpill(aOwner);
     if (aAct.HasTiers())
-        TiersIn(aOwner).Assign(*aAct.FTaxTiers);
+        TiersIn(aOwner).Assign(*aAct.FWords.Extra->Tiers);
     else if (HoldsTiers())
-        FTaxTiers->Clear();
+        FWords.Extra->Tiers->Clear();
 }
 
 void TRetireAccountIncome::AssignAveragedIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct,
@@ -299,13 +351,11 @@ void TRetireAccountIncome::AssignAveragedIn(TRetireAccountIncomes* aOwner, const
     // and the averaged income in again: money sums, so counting the
     // averaged income alone gives the same totals.
     FBalance = aAct.FBalance;
-    FCashFlowTypes = aAct.FCashFlowTypes;
-    for (TRetireActTaxInfo& info : FCashFlowTypes)
-        info.AverageValues(aReciprocal);
+    CopyEntries(aOwner, aAct);
+    AverageEntries(aOwner, aReciprocal);
     CountInOwner(aOwner, +1);
-    NoteSpill(aOwner);
     if (aAct.HasTiers())
-        TiersIn(aOwner).Assign(*aAct.FTaxTiers);
+        TiersIn(aOwner).Assign(*aAct.FWords.Extra->Tiers);
 }
 
 void TRetireAccountIncome::AddBalance(Currency aValue)
@@ -317,8 +367,7 @@ void TRetireAccountIncome::AverageValues(double aReciprocal)
 {
     TRetireAccountIncomes* owner = Owner();
     CountInOwner(owner, -1);
-    for (TRetireActTaxInfo& info : FCashFlowTypes)
-        info.AverageValues(aReciprocal);
+    AverageEntries(owner, aReciprocal);
     CountInOwner(owner, +1);
 }
 
@@ -326,16 +375,26 @@ Currency TRetireAccountIncome::GetTotalIncome(const TRetireAccountRequestTypeSet
                                               const TRetireAccountRequestTypeSet& aExclude,
                                               TRetireIncomeTaxType aIncomeType) const
 {
-    return FCashFlowTypes.GetTotalIncome(aInclude, aExclude, aIncomeType);
+    if (Extended())
+        return FWords.Extra->Entries.GetTotalIncome(aInclude, aExclude, aIncomeType);
+    Currency total;
+    if (HasOne())
+    {
+        const TRetireActTaxInfo one = OneEntry();
+        if (RequestPasses(one.RequestType(), aInclude, aExclude))
+            total += one.GetTotalIncome(aIncomeType);
+    }
+    return total;
 }
 
 Currency TRetireAccountIncome::GetTotalAfterTaxIncome(const TRetireAccountRequestTypeSet& aInclude,
                                                       const TRetireAccountRequestTypeSet& aExclude) const
 {
     Currency total;
-    for (const TRetireActTaxInfo& info : FCashFlowTypes)
+    ForEachEntry([&](const TRetireActTaxInfo& info) {
         if (RequestPasses(info.RequestType(), aInclude, aExclude))
             total += info.TotalAfterTaxIncome();
+    });
     return total;
 }
 
@@ -343,9 +402,10 @@ Currency TRetireAccountIncome::GetTaxableAfterTaxIncome(const TRetireAccountRequ
                                                         const TRetireAccountRequestTypeSet& aExclude) const
 {
     Currency total;
-    for (const TRetireActTaxInfo& info : FCashFlowTypes)
+    ForEachEntry([&](const TRetireActTaxInfo& info) {
         if (RequestPasses(info.RequestType(), aInclude, aExclude))
             total += info.TaxableAfterTaxIncome();
+    });
     return total;
 }
 
@@ -353,9 +413,10 @@ Currency TRetireAccountIncome::GetNonTaxableIncome(const TRetireAccountRequestTy
                                                    const TRetireAccountRequestTypeSet& aExclude) const
 {
     Currency total;
-    for (const TRetireActTaxInfo& info : FCashFlowTypes)
+    ForEachEntry([&](const TRetireActTaxInfo& info) {
         if (RequestPasses(info.RequestType(), aInclude, aExclude))
             total += info.NonTaxableIncome();
+    });
     return total;
 }
 
@@ -444,8 +505,7 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TReti
         // their share directly (the same sums AddEntryIn makes).
         record = AddNew(aAccount);
         record->FBalance = aBalance;
-        record->FCashFlowTypes.AddFirst(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome,
-                                        aNonTaxableIncome);
+        record->AddToEntries(this, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome);
         CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome + aNonTaxableIncome);
     }
     else
@@ -640,20 +700,20 @@ void TRetireAccountIncomes::AddActValues(const TRetireAccountIncome& aAct)
 [[gnu::always_inline]] inline bool TRetireAccountIncomes::AddOneEntryInPlace(TRetireAccountIncome& aTarget,
                                                                              const TRetireAccountIncome& aSource)
 {
-    // Mostly a month's record of one entry held in place, into its year's
-    // of the same type: the sums AddRecordIn makes for that case, without a
-    // call for each record of each month.
-    const TRetireActTaxInfoSet& from = aSource.FCashFlowTypes;
-    TRetireActTaxInfoSet& to = aTarget.FCashFlowTypes;
-    if (!from.HoldsOneInPlace() || !to.HoldsOneInPlace() || aSource.HasTiers())
+    // Mostly a month's record of one entry held in its own words, into its
+    // year's of the same type: the sums AddRecordIn makes for that case,
+    // without a call for each record of each month.
+    const unsigned from = aSource.Tag();
+    const unsigned to = aTarget.Tag();
+    constexpr unsigned kind = TRetireAccountIncome::HasOneBit | TRetireAccountIncome::ExtendedBit;
+    if ((from & kind) != TRetireAccountIncome::HasOneBit || (to & kind) != TRetireAccountIncome::HasOneBit ||
+        ((from ^ to) & TRetireAccountIncome::TypeMask) != 0)
         return false;
-    const TRetireActTaxInfo& entry = *from.begin();
-    TRetireActTaxInfo& sum = *to.begin();
-    if (entry.RequestType() != sum.RequestType())
-        return false;
-    sum.AddIncomes(entry.PreTaxIncome(), entry.TaxableIncome(), entry.TaxableAfterTaxIncome(),
-                   entry.NonTaxableIncome());
-    CountIncome(entry.RequestType(), entry.PreTaxIncome(), entry.TotalAfterTaxIncome());
+    const Currency preTax = Currency::FromRaw(aSource.FWords.One.PreTax);
+    const Currency afterTax = Currency::FromRaw(aSource.FWords.One.AfterTax);
+    aTarget.FWords.One.PreTax = (Currency::FromRaw(aTarget.FWords.One.PreTax) + preTax).Raw();
+    aTarget.FWords.One.AfterTax = (Currency::FromRaw(aTarget.FWords.One.AfterTax) + afterTax).Raw();
+    CountIncome(static_cast<TRetireAccountRequestType>(from & TRetireAccountIncome::TypeMask), preTax, afterTax);
     return true;
 }
 
@@ -789,11 +849,9 @@ void TRetireAccountIncomes::Clear()
     if (FByHash)
         ForgetAccountIndex();
     FIndexed = 0;
-    if (FRecordsHoldHeap)
-        TRetireAccountIncomeBlocks::Clear();
-    else
-        ClearWithoutDestroying();
-    FRecordsHoldHeap = false;
+    // A list's records own nothing: their blocks are the list's.
+    ClearWithoutDestroying();
+    FExtrasUsed = 0;
     FRepeatsAccounts = false;
     FIncome = {};
     FIncomeAll = {};
@@ -1589,7 +1647,6 @@ void TRetireValuesMonthlyMonies::GeStartEndIndexes(int aYearBasis, int aStartYea
     aEndIdx = static_cast<int>(std::max<long long>(end, std::numeric_limits<int>::min()));
 }
 
-// A record per account and period, reread for every total: two cache lines,
-// the first entry in the first.
-static_assert(sizeof(void*) != 8 || sizeof(TRetireAccountIncome) == 128);
-static_assert(sizeof(void*) != 8 || sizeof(TRetireActTaxInfo) + 24 <= 64);
+// A record per account and period, reread for every total: two to a cache
+// line.
+static_assert(sizeof(void*) == 8 && sizeof(TRetireAccountIncome) == 32);

@@ -91,19 +91,92 @@ private:
     int AddFrom(int aHint, TRetireAccount* aAct, Currency aIgnoredIncome);
 };
 
-// One account in one period. Aligned to a cache line, so that a record
-// is two lines: the account, the balance and the first request type's
-// entry in the first, the second entry and the tiers in the second, which
-// a record of one request type and no tiers never touches.
-class alignas(64) TRetireAccountIncome
+// The income entries of one account record, one per request type, in the
+// order the types were first added (what a TRetireActTaxInfoSet holds),
+// read as values: most records keep their one entry in two of their own
+// words rather than as an entry object.
+class TRetireAccountIncomeEntries
+{
+public:
+    // What Items answers: an entry read from the record, used as a pointer.
+    class TEntryRef
+    {
+    public:
+        explicit TEntryRef(const TRetireActTaxInfo& aInfo) : FInfo(aInfo) {}
+        TRetireActTaxInfo operator*() const { return FInfo; }
+        const TRetireActTaxInfo* operator->() const { return &FInfo; }
+
+    private:
+        TRetireActTaxInfo FInfo;
+    };
+    class const_iterator
+    {
+    public:
+        const_iterator(const TRetireAccountIncomeEntries* aEntries, int aAt) : FEntries(aEntries), FAt(aAt) {}
+        TRetireActTaxInfo operator*() const { return FEntries->Entry(FAt); }
+        const_iterator& operator++()
+        {
+            ++FAt;
+            return *this;
+        }
+        bool operator==(const const_iterator& aOther) const { return FAt == aOther.FAt; }
+        bool operator!=(const const_iterator& aOther) const { return FAt != aOther.FAt; }
+
+    private:
+        const TRetireAccountIncomeEntries* FEntries;
+        int FAt;
+    };
+
+    int Count() const { return FSet ? FSet->Count() : FOneCount; }
+    // The entry at aIndex (0 .. Count() - 1).
+    TRetireActTaxInfo Entry(int aIndex) const { return FSet ? *FSet->Items(aIndex) : FOne; }
+    TEntryRef Items(int aIndex) const { return TEntryRef(Entry(aIndex)); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, Count()); }
+    // Whether the record's entries have moved to a block of their own.
+    bool Spilled() const { return FSet != nullptr; }
+
+private:
+    friend class TRetireAccountIncome;
+    explicit TRetireAccountIncomeEntries(const TRetireActTaxInfoSet* aSet) : FSet(aSet), FOne(rartRequired) {}
+    TRetireAccountIncomeEntries(const TRetireActTaxInfo& aOne, int aCount) : FSet(nullptr), FOne(aOne), FOneCount(aCount)
+    {}
+
+    const TRetireActTaxInfoSet* FSet;   // the block's entries, or null
+    TRetireActTaxInfo FOne;
+    int FOneCount = 0;
+};
+
+// One account in one period, in 32 bytes: a projection writes one per
+// account and month and, with many accounts, the lines written set its
+// speed, so two records share a cache line. Nearly every record holds one
+// request type's entry with only a pre-tax and a taxable after-tax amount
+// (what the withdrawal loop pays): those two amounts are the record's own
+// words, the request type and the record's flags ride in the top byte of
+// the account's address (never used by a user-space address on a 64-bit
+// Linux). Any other record (a second type, a taxable or non-taxable
+// amount, tiers) moves its entries to a block of its own, which the
+// record's list frees when it is cleared.
+class alignas(32) TRetireAccountIncome
 {
 public:
     // Inline: a projection makes one per account and month.
-    TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance) : FAccount(aAccount), FBalance(aBalance)
+    TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance)
+        : FAccountAndTag(reinterpret_cast<std::uintptr_t>(aAccount)), FBalance(aBalance)
     {
-        // What a record of one request type reads and writes fits its first line.
-        static_assert(sizeof(TRetireAccountIncome) == 128);
-        static_assert(offsetof(TRetireAccountIncome, FCashFlowTypes) + TRetireActTaxInfoSet::FirstEntryEnd() <= 64);
+        static_assert(sizeof(TRetireAccountIncome) == 32);
+        Q_ASSERT((FAccountAndTag & ~AddressMask) == 0);
+    }
+    // A record a list makes in its block: only the list can make the tag.
+    class TInListTag
+    {
+        friend class TRetireAccountIncomes;
+        TInListTag() = default;
+    };
+    TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance, TInListTag)
+        : TRetireAccountIncome(aAccount, aBalance)
+    {
+        FAccountAndTag |= static_cast<std::uintptr_t>(InListBit) << TagShift;
     }
     ~TRetireAccountIncome();
     TRetireAccountIncome(const TRetireAccountIncome&) = delete;
@@ -111,24 +184,26 @@ public:
 
     static QString StaticClassName() { return QStringLiteral("TRetireAccountIncome"); }
 
-    TRetireAccount* Account() const { return FAccount; }
+    TRetireAccount* Account() const { return reinterpret_cast<TRetireAccount*>(FAccountAndTag & AddressMask); }
     // The account's balance at the end of the period: the last one written.
     Currency Balance() const { return FBalance; }
     void SetBalance(Currency aValue) { FBalance = aValue; }
     // The tiers; most records never get any, and those have no list until
     // the first non-const call (the const one then sees an empty list).
     TTaxBracketTiers& TaxTiers();
-    const TTaxBracketTiers& TaxTiers() const { return HoldsTiers() ? *FTaxTiers : NoTiers(); }
-    bool HasTiers() const { return HoldsTiers() && FTaxTiers->Count() > 0; }
-    // The income records, one per request type (read-only view: a record in
-    // a list changes its income only through its own calls, which keep the
+    const TTaxBracketTiers& TaxTiers() const { return HoldsTiers() ? *FWords.Extra->Tiers : NoTiers(); }
+    bool HasTiers() const { return HoldsTiers() && FWords.Extra->Tiers->Count() > 0; }
+    // The income records, one per request type (read-only: a record in a
+    // list changes its income only through its own calls, which keep the
     // list's totals).
-    const TRetireActTaxInfoSet& CashFlowTypes() const { return FCashFlowTypes; }
-    // The income record of aRequestType to position aIndex (TRetireActTaxInfoSet::MoveTypeTo).
-    bool MoveTypeTo(TRetireAccountRequestType aRequestType, int aIndex)
+    TRetireAccountIncomeEntries CashFlowTypes() const
     {
-        return FCashFlowTypes.MoveTypeTo(aRequestType, aIndex);
+        if (Extended())
+            return TRetireAccountIncomeEntries(&FWords.Extra->Entries);
+        return TRetireAccountIncomeEntries(OneEntry(), HasOne() ? 1 : 0);
     }
+    // The income record of aRequestType to position aIndex (TRetireActTaxInfoSet::MoveTypeTo).
+    bool MoveTypeTo(TRetireAccountRequestType aRequestType, int aIndex);
 
     // Adds the four incomes to the record of aRequestType (created when
     // missing); Balance := aBalance.
@@ -167,6 +242,14 @@ public:
 private:
     friend class TRetireAccountIncomes;
 
+    // The entries of a record that does not keep them in its own words,
+    // and its tiers.
+    struct TExtra
+    {
+        TRetireActTaxInfoSet Entries;
+        std::unique_ptr<TTaxBracketTiers> Tiers;
+    };
+
     static const TTaxBracketTiers& NoTiers();
     // The list that holds the record (its totals follow the record's
     // income), found from the record's block; null for a record of its own.
@@ -174,8 +257,6 @@ private:
     // The list's totals by request type, less (aSign -1) or plus (+1) this
     // record's income; nothing without a list (aOwner null).
     void CountInOwner(TRetireAccountIncomes* aOwner, int aSign) const;
-    // Tells the list that the record's entries moved to a block of their own.
-    void NoteSpill(TRetireAccountIncomes* aOwner) const;
     // The public changes of the same names, for aOwner the record's list
     // (Owner()) or null: the list's own calls pass itself, and so do not
     // read their block's first line for every record.
@@ -188,30 +269,104 @@ private:
     // made just now (no income records, no tiers).
     void AssignAveragedIn(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct, double aReciprocal);
 
-    // The record's flags, kept in the entries' header.
-    static constexpr std::uint8_t InList = 1;      // made by a list, in its block
-    static constexpr std::uint8_t TiersMade = 2;   // FTaxTiers is set
-    bool HoldsTiers() const { return (FCashFlowTypes.HolderFlags() & TiersMade) != 0; }
+    // The amounts added to the entry of aRequestType, or a new entry
+    // appended (TRetireActTaxInfoSet::Add); the list's totals are the
+    // caller's.
+    void AddToEntries(TRetireAccountIncomes* aOwner, TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
+                      Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome)
+    {
+        const unsigned tag = Tag();
+        if (!(tag & ExtendedBit) && aTaxableIncome == Currency() && aNonTaxableIncome == Currency())
+        {
+            const auto type = static_cast<unsigned>(aRequestType);
+            if (!(tag & HasOneBit) && type <= TypeMask)
+            {
+                FWords.One = {aPreTaxIncome.Raw(), aAfterTaxIncome.Raw()};
+                SetTag(tag | HasOneBit | type);
+                return;
+            }
+            if ((tag & HasOneBit) && (tag & TypeMask) == type)
+            {
+                FWords.One.PreTax = (Currency::FromRaw(FWords.One.PreTax) + aPreTaxIncome).Raw();
+                FWords.One.AfterTax = (Currency::FromRaw(FWords.One.AfterTax) + aAfterTaxIncome).Raw();
+                return;
+            }
+        }
+        Extend(aOwner).Entries.Add(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome);
+    }
+    // aAct's entries in place of this record's.
+    void CopyEntries(TRetireAccountIncomes* aOwner, const TRetireAccountIncome& aAct);
+    // Every entry's amounts times aReciprocal, to whole cents.
+    void AverageEntries(TRetireAccountIncomes* aOwner, double aReciprocal);
+    // The record's entries moved to a block of their own (made on first
+    // use, and then kept); a record of a list takes the block from aOwner,
+    // which keeps its blocks for the next fill.
+    TExtra& Extend(TRetireAccountIncomes* aOwner)
+    {
+        if (Extended())
+            return *FWords.Extra;
+        return MakeExtra(aOwner);
+    }
+    TExtra& MakeExtra(TRetireAccountIncomes* aOwner);
+    // aVisit(entry) for each entry in order, without a view of them.
+    template <typename TVisit>
+    void ForEachEntry(TVisit&& aVisit) const
+    {
+        if (Extended())
+        {
+            for (const TRetireActTaxInfo& info : FWords.Extra->Entries)
+                aVisit(info);
+        }
+        else if (HasOne())
+            aVisit(OneEntry());
+    }
 
-    // A projection writes one record per account and month and reads them
-    // again for every total. What every record has (the account, the
-    // balance, the entries' count and flags, the first entry) fills the
-    // first cache line; the second holds what few records have (a second
-    // entry, the heap block of more, the tiers) and is neither written nor
-    // read for the others, so a month of many accounts moves one line per
-    // record. The list is found from the record's block, not kept in it.
-    TRetireAccount* FAccount;   // not owned
+    // The tag: the one entry's request type (bits 0-2), whether there is
+    // one, whether the entries have moved to a block, and whether the
+    // record is in a list's block.
+    static constexpr unsigned TypeMask = 7;
+    static constexpr unsigned HasOneBit = 8;
+    static constexpr unsigned ExtendedBit = 16;
+    static constexpr unsigned InListBit = 32;
+    static constexpr int TagShift = 56;
+    static constexpr std::uintptr_t AddressMask = (std::uintptr_t{1} << TagShift) - 1;
+    static_assert(RetireAccountRequestTypeCount <= static_cast<int>(TypeMask) + 1);
+    unsigned Tag() const { return static_cast<unsigned>(FAccountAndTag >> TagShift); }
+    void SetTag(unsigned aTag)
+    {
+        FAccountAndTag = (FAccountAndTag & AddressMask) | (static_cast<std::uintptr_t>(aTag) << TagShift);
+    }
+    bool HasOne() const { return (Tag() & HasOneBit) != 0; }
+    bool Extended() const { return (Tag() & ExtendedBit) != 0; }
+    bool HoldsTiers() const { return Extended() && FWords.Extra->Tiers; }
+    // The one entry held in the record's words (only while !Extended()).
+    TRetireActTaxInfo OneEntry() const
+    {
+        return TRetireActTaxInfo(static_cast<TRetireAccountRequestType>(Tag() & TypeMask),
+                                 Currency::FromRaw(FWords.One.PreTax), Currency(),
+                                 Currency::FromRaw(FWords.One.AfterTax), Currency());
+    }
+
+    std::uintptr_t FAccountAndTag;   // the account (not owned), the tag in the top byte
     Currency FBalance;
-    TRetireActTaxInfoSet FCashFlowTypes;
-    // Owned; set only while HoldsTiers().
-    TTaxBracketTiers* FTaxTiers;
+    union TWords
+    {
+        // Until Extended(): the one entry's pre-tax and taxable after-tax
+        // amounts (its taxable and non-taxable amounts are 0).
+        struct
+        {
+            std::int64_t PreTax;
+            std::int64_t AfterTax;
+        } One;
+        TExtra* Extra;   // once Extended()
+    } FWords{};
 };
 
 // The accounts of one period: at most one record per account, with the
 // period's transfers and the tax rates met. The records are held inline
 // (TRecordBlocks): a projection makes one per account and month.
-// Fifteen records and the block's pointer to its list fill 2 KB.
-using TRetireAccountIncomeBlocks = TRecordBlocks<TRetireAccountIncome, 15, true>;
+// Sixty-three records and the block's pointer to its list fill 2 KB.
+using TRetireAccountIncomeBlocks = TRecordBlocks<TRetireAccountIncome, 63, true>;
 class TRetireAccountIncomes : public TRetireAccountIncomeBlocks
 {
 public:
@@ -246,7 +401,17 @@ public:
     {
         TRetireAccountIncome* record = AddNew(aAccount, aRecordKey);
         record->FBalance = aBalance;
-        record->FCashFlowTypes.SetFirstOfNew(aRequestType, aPreTaxIncome, Currency(), aAfterTaxIncome, Currency());
+        const auto type = static_cast<unsigned>(aRequestType);
+        if (type <= TRetireAccountIncome::TypeMask)
+        {
+            // The record just made holds nothing yet: its one entry is
+            // written straight into its words.
+            record->FWords.One = {aPreTaxIncome.Raw(), aAfterTaxIncome.Raw()};
+            record->FAccountAndTag |= static_cast<std::uintptr_t>(TRetireAccountIncome::HasOneBit | type)
+                                      << TRetireAccountIncome::TagShift;
+        }
+        else
+            record->AddToEntries(this, aRequestType, aPreTaxIncome, Currency(), aAfterTaxIncome, Currency());
         CountIncome(aRequestType, aPreTaxIncome, aAfterTaxIncome);
         return record;
     }
@@ -421,9 +586,13 @@ private:
     TDoubleList FTaxRates;
     TDoubleList FWithdrawalRates;
     TRetireActTxs FTransfers;
-    // Whether a record may hold tiers or a block of income entries, which
-    // its destructor frees; until then a clear just forgets the records.
-    bool FRecordsHoldHeap = false;
+    // The blocks of entries and tiers of the records that have one, which
+    // the list owns: a clear forgets the records without reading them (a
+    // month of many accounts mostly has a record or two of this kind).
+    // A clear keeps them for the records of the next fill: FExtrasUsed are
+    // the current records'.
+    std::vector<std::unique_ptr<TRetireAccountIncome::TExtra>> FExtras;
+    std::size_t FExtrasUsed = 0;
     // The income of all records by request type, pre-tax [0] and after tax
     // [1], kept by every change of a record's income: the withdrawal loop
     // and the savings needed ask a month's totals again and again, and a
@@ -492,8 +661,7 @@ private:
 // here.
 [[gnu::always_inline]] inline TRetireAccountIncome* TRetireAccountIncomes::AddNew(TRetireAccount* aAct, int aKey)
 {
-    TRetireAccountIncome* record = Emplace(aAct, Currency());
-    record->FCashFlowTypes.SetHolderFlags(TRetireAccountIncome::InList);
+    TRetireAccountIncome* record = Emplace(aAct, Currency(), TRetireAccountIncome::TInListTag());
     // A month's records come one at a time between lookups: one that has
     // room in an index by keys, or repeats the last fill's key at its
     // position, is entered at once.

@@ -25,8 +25,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -320,6 +322,185 @@ TEST_F(MoneyTable, AMergedRecordAddsEachEntryToItsTypeWhateverEitherHolds)
             EXPECT_EQ(merged.TaxesPaidByBrackets(22, 12), c.SourceTiers ? Money(68) : Currency());
             EXPECT_EQ(merged.Balance(), Money(10));
         }
+    }
+}
+
+// A record keeps its entries either in its own words (one entry with only a
+// pre-tax and a taxable after-tax amount) or in a block; whichever way, it
+// must hold what a set of entries fed the same amounts holds, through adds,
+// copies, averages and merges.
+TEST_F(MoneyTable, ARecordHoldsWhatASetOfEntriesHoldsHoweverItKeepsThem)
+{
+    struct TAdd
+    {
+        TRetireAccountRequestType Type;
+        double PreTax;
+        double Taxable;
+        double AfterTax;
+        double NonTaxable;
+    };
+    const auto last = static_cast<TRetireAccountRequestType>(RetireAccountRequestTypeHigh);
+    const auto past = static_cast<TRetireAccountRequestType>(RetireAccountRequestTypeCount);
+    struct TCase
+    {
+        const char* Name;
+        std::vector<TAdd> Adds;
+    };
+    const TCase cases[] = {
+        {"nothing", {}},
+        {"one entry of a pre-tax and an after-tax amount", {{rartRequired, 100.01, 0, 80.07, 0}}},
+        {"the same type again", {{rartRequired, 100.01, 0, 80.07, 0}, {rartRequired, 5.55, 0, 4.44, 0}}},
+        {"then a taxable amount", {{rartRequired, 100.01, 0, 80.07, 0}, {rartRequired, 5.55, 3.33, 4.44, 0}}},
+        {"then a non-taxable amount", {{rartRequired, 100.01, 0, 80.07, 0}, {rartRequired, 5.55, 0, 0, 2.22}}},
+        {"a non-taxable amount first", {{rartTransfer, 70.05, 0, 0, 70.05}}},
+        {"then another type", {{rartRequired, 100.01, 0, 80.07, 0}, {rartEOYRMD, 7.77, 0, 6.66, 0}}},
+        {"the last type", {{last, 1.11, 0, 0.99, 0}}},
+        {"a type past the last", {{past, 9.09, 0, 8.08, 0}}},
+        {"three types, one twice",
+         {{rartRequired, 10, 0, 8, 0}, {rartTransfer, 3, 0, 3, 0}, {rartRequired, 1, 0, 1, 0}, {rartEOYRMD, 2, 0, 2, 0}}},
+    };
+    auto money = [](double aValue) { return Money(aValue); };
+    auto expectSame = [](const TRetireAccountIncome& aRecord, const TRetireActTaxInfoSet& aWant, const char* aStep) {
+        SCOPED_TRACE(aStep);
+        ASSERT_EQ(aRecord.CashFlowTypes().Count(), aWant.Count());
+        int i = 0;
+        for (const TRetireActTaxInfo& got : aRecord.CashFlowTypes())
+        {
+            const TRetireActTaxInfo& want = *aWant.Items(i);
+            EXPECT_EQ(got.RequestType(), want.RequestType()) << "entry " << i;
+            EXPECT_EQ(got.PreTaxIncome(), want.PreTaxIncome()) << "entry " << i;
+            EXPECT_EQ(got.TaxableIncome(), want.TaxableIncome()) << "entry " << i;
+            EXPECT_EQ(got.TaxableAfterTaxIncome(), want.TaxableAfterTaxIncome()) << "entry " << i;
+            EXPECT_EQ(got.NonTaxableIncome(), want.NonTaxableIncome()) << "entry " << i;
+            ++i;
+        }
+        for (TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+            EXPECT_EQ(aRecord.TotalIncomeByType(taxType), aWant.GetTotalIncome({}, {}, taxType));
+        Currency nonTaxable;
+        for (const TRetireActTaxInfo& info : aWant)
+            nonTaxable += info.NonTaxableIncome();
+        EXPECT_EQ(aRecord.GetNonTaxableIncome({}, {}), nonTaxable);
+    };
+    auto expectTotals = [](const TRetireAccountIncomes& aList) {
+        for (TRetireIncomeTaxType taxType : {rittPreTax, rittAfterTax})
+        {
+            EXPECT_EQ(aList.GetTotalIncome({}, {}, taxType, {}), IncomeOfRecords(aList, {}, {}, taxType));
+            EXPECT_EQ(aList.GetTotalIncome({}, {rartTransfer}, taxType, {}),
+                      IncomeOfRecords(aList, {}, {rartTransfer}, taxType));
+        }
+    };
+    // Records of the other kind to copy over and to merge into: one in its
+    // words, one in a block.
+    auto otherRecords = [&](TRetireAccountIncomes& aList, TRetireActTaxInfoSet& aInWords, TRetireActTaxInfoSet& aInBlock) {
+        aList.Add(SpouseSavings.get(), rartRequired, money(40.4), Currency(), money(30.3), Currency(), Money(1), nullptr);
+        aInWords.Add(rartRequired, money(40.4), Currency(), money(30.3), Currency());
+        aList.Add(Savings.get(), rartTransfer, money(2.2), money(1.1), money(1.0), money(0.5), Money(2), nullptr);
+        aList.Add(Savings.get(), rartRequired, money(6.6), Currency(), money(5.5), Currency(), Money(2), nullptr);
+        aInBlock.Add(rartTransfer, money(2.2), money(1.1), money(1.0), money(0.5));
+        aInBlock.Add(rartRequired, money(6.6), Currency(), money(5.5), Currency());
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        for (bool inList : {true, false})
+        {
+            SCOPED_TRACE(inList ? "a list's record" : "a record of its own");
+            TRetireAccountIncomes list;
+            TRetireAccountIncome alone(Savings.get(), Currency());
+            TRetireActTaxInfoSet want;
+            TRetireAccountIncome* record = inList ? list.Add(Savings.get()) : &alone;
+            for (const TAdd& a : c.Adds)
+            {
+                if (inList)
+                    list.Add(Savings.get(), a.Type, money(a.PreTax), money(a.Taxable), money(a.AfterTax),
+                             money(a.NonTaxable), Money(3), nullptr);
+                else
+                    alone.AddActValues(a.Type, money(a.PreTax), money(a.Taxable), money(a.AfterTax),
+                                       money(a.NonTaxable), Money(3));
+                want.Add(a.Type, money(a.PreTax), money(a.Taxable), money(a.AfterTax), money(a.NonTaxable));
+            }
+            ASSERT_EQ(record->Account(), Savings.get());
+            expectSame(*record, want, "added");
+            expectTotals(list);
+
+            // Copied over records of either kind, into a list.
+            TRetireAccountIncomes copies;
+            TRetireActTaxInfoSet inWords;
+            TRetireActTaxInfoSet inBlock;
+            otherRecords(copies, inWords, inBlock);
+            copies.Items(0)->Assign(*record);
+            copies.Items(1)->Assign(*record);
+            expectSame(*copies.Items(0), want, "copied over one in its words");
+            expectSame(*copies.Items(1), want, "copied over one in a block");
+            EXPECT_EQ(copies.Items(0)->Account(), SpouseSavings.get());
+            expectTotals(copies);
+
+            // Merged into records of either kind.
+            TRetireAccountIncomes merged;
+            TRetireActTaxInfoSet intoWords;
+            TRetireActTaxInfoSet intoBlock;
+            otherRecords(merged, intoWords, intoBlock);
+            merged.Items(0)->AddActValues(*record);
+            merged.Items(1)->AddActValues(*record);
+            intoWords.AddIncomes(want);
+            intoBlock.AddIncomes(want);
+            expectSame(*merged.Items(0), intoWords, "merged into one in its words");
+            expectSame(*merged.Items(1), intoBlock, "merged into one in a block");
+            expectTotals(merged);
+
+            // Averaged in place, and averaged as a list is copied.
+            TRetireActTaxInfoSet averaged(want);
+            for (TRetireActTaxInfo& info : averaged)
+                info.AverageValues(1.0 / 3);
+            TRetireAccountIncomes averages;
+            averages.AssignAveraged(inList ? list : copies, 1.0 / 3);
+            expectSame(*averages.Items(0), averaged, "copied averaged");
+            expectTotals(averages);
+            record->AverageValues(1.0 / 3);
+            expectSame(*record, averaged, "averaged");
+            expectTotals(list);
+            // Added to itself: every amount doubles.
+            record->AddActValues(*record);
+            averaged.AddIncomes(averaged);
+            expectSame(*record, averaged, "added to itself");
+            expectTotals(list);
+        }
+    }
+}
+
+// A list keeps the blocks its records' entries moved to for the records of
+// its next fill: a record that takes one over holds its own entries and
+// tiers only.
+TEST_F(MoneyTable, ARecordFilledAfterClearHoldsNothingOfAnEarlierFillsBlock)
+{
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+    TRetireAccountIncomes list;
+    for (int fill = 0; fill < 3; ++fill)
+    {
+        SCOPED_TRACE(fill);
+        list.Clear();
+        const Currency amount = Money(100 + fill);
+        // The first fill's two records take blocks, with tiers on one; the
+        // later fills' records take them over in turn.
+        list.Add(Savings.get(), rartRequired, amount, Currency(), amount, Currency(), Money(1),
+                 fill == 0 ? &tiers : nullptr);
+        list.Add(Savings.get(), fill == 2 ? rartEOYRMD : rartTransfer, Money(1), Money(1), Money(1), Currency(),
+                 Money(1), nullptr);
+        list.Add(SpouseSavings.get(), rartRequired, Money(7), Currency(), Money(6), Money(fill), Money(2), nullptr);
+        ASSERT_EQ(list.Count(), 2);
+        const TRetireAccountIncome& first = *list.Items(0);
+        ASSERT_EQ(first.CashFlowTypes().Count(), 2);
+        EXPECT_EQ(first.CashFlowTypes().Items(0)->PreTaxIncome(), amount);
+        EXPECT_EQ(first.CashFlowTypes().Items(1)->RequestType(), fill == 2 ? rartEOYRMD : rartTransfer);
+        EXPECT_EQ(first.HasTiers(), fill == 0);
+        EXPECT_EQ(first.TaxesPaidByBrackets(22, 12), fill == 0 ? Money(68) : Currency());
+        const TRetireAccountIncome& second = *list.Items(1);
+        ASSERT_EQ(second.CashFlowTypes().Count(), 1);
+        EXPECT_EQ(second.CashFlowTypes().Items(0)->NonTaxableIncome(), Money(fill));
+        EXPECT_FALSE(second.HasTiers());
+        EXPECT_EQ(list.GetTotalIncome({}, {}, rittPreTax, {}), amount + Money(8));
+        EXPECT_EQ(list.GetTotalIncome({}, {}, rittAfterTax, {}), amount + Money(7 + fill));
     }
 }
 
@@ -701,6 +882,23 @@ TEST_F(MoneyTable, AYearOfManyAccountsAddsItsMonthsTogetherAsOneByOne)
             oneByOne.AddPeriod(*month);
         ASSERT_GE(together.Accounts().Count(), TRetireAccountIncomes::LeadingOfListsFrom) << c.Name;
         EXPECT_EQ(describe(together), describe(oneByOne)) << c.Name;
+        // However the rows were added, each account's income of each request
+        // type is the sum of its months'.
+        using TKey = std::tuple<const TRetireAccount*, int, int>;
+        auto byAccountAndType = [](const TRetireValuesTimePeriod& aRow, std::map<TKey, Currency>& aSums) {
+            for (const TRetireAccountIncome* record : aRow.Accounts())
+                for (const TRetireActTaxInfo& info : record->CashFlowTypes())
+                {
+                    aSums[{record->Account(), info.RequestType(), 0}] += info.PreTaxIncome();
+                    aSums[{record->Account(), info.RequestType(), 1}] += info.TotalAfterTaxIncome();
+                }
+        };
+        std::map<TKey, Currency> ofMonths;
+        for (int m = 0; m < 12; ++m)
+            byAccountAndType(*Months->Items(m), ofMonths);
+        std::map<TKey, Currency> ofRow;
+        byAccountAndType(together, ofRow);
+        EXPECT_EQ(ofRow, ofMonths) << c.Name;
     }
 }
 
