@@ -34,37 +34,53 @@ using ActRetireMonths::WholeDate;
 
 TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance,
                                  Currency aInterest, double aMonthlyRate)
-    : FOwner(aOwner), FBalance(aBalance), FRare(OwnsRare), FAge(aAge), FInterest(aInterest)
+    : FBalance(aBalance), FRare(NewOwnRare(aOwner)), FAge(aAge), FInterest(aInterest)
 {
     SetDate(aDate);
     SetMonthlyRate(aMonthlyRate);
 }
 
-TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem)
-    : FOwner(aOwner), FRare(OwnsRare)
+TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance,
+                                 Currency aInterest, double aMonthlyRate, int aDays, int aIndex, Currency aRequired,
+                                 double aPercentTaxable)
+    : FDate(aDate), FBalance(aBalance), FRequired(aRequired), FRare(NewOwnRare(aOwner)), FDays(aDays), FIndex(aIndex),
+      FAge(aAge), FMonthlyRate(aMonthlyRate), FInterest(aInterest)
+{
+    SetPercentTaxable(aPercentTaxable);
+}
+
+TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem) : FRare(NewOwnRare(aOwner))
 {
     Assign(aItem);
 }
 
-TActRetireMonth::TActRetireMonth(TListed, TActRetireMonths* aOwner, const TActRetireMonth& aItem) : FOwner(aOwner)
+TActRetireMonth::TActRetireMonth(TListed, const TActRetireMonth& aItem)
 {
     Assign(aItem);
+}
+
+std::uintptr_t TActRetireMonth::NewOwnRare(TActRetireMonths* aOwner)
+{
+    auto* rare = new TOwnRare();
+    rare->Owner = aOwner;
+    return reinterpret_cast<std::uintptr_t>(static_cast<TActRetireMonthRare*>(rare)) | OwnsRare;
 }
 
 TActRetireMonthRare& TActRetireMonth::NewRare()
 {
-    TActRetireMonthRare* rare = nullptr;
-    if (FRare & OwnsRare)
-    {
-        rare = new TActRetireMonthRare();
-        FRare = reinterpret_cast<std::uintptr_t>(rare) | OwnsRare;
-    }
-    else
-    {
-        rare = FOwner->FRares.Emplace();
-        FRare = reinterpret_cast<std::uintptr_t>(rare);
-    }
+    // Only a record of a list is without rare values: one made outside a
+    // list has its own from the start. The taxable share's code stays.
+    TActRetireMonthRare* rare = Owner()->FRares.Emplace();
+    FRare = reinterpret_cast<std::uintptr_t>(rare) | (FRare & TaxableMask);
     return *rare;
+}
+
+void TActRetireMonth::SetPercentTaxable(double aValue)
+{
+    const std::uintptr_t code = TaxableCode(aValue);
+    if (code == TaxableInRare)
+        RareForWrite().PercentTaxable = aValue;
+    FRare = (FRare & ~TaxableMask) | code;
 }
 
 void TActRetireMonth::SetDate(TDateTime aDate)
@@ -125,13 +141,13 @@ void TActRetireMonth::SetMonthlyRate(double aValue)
 void TActRetireMonth::Assign(const TActRetireMonth& aItem)
 {
     Changing();
+    const double percentTaxable = aItem.PercentTaxable();   // aItem may be this record
     FDate = aItem.FDate;
     FDays = aItem.FDays;
     FAge = aItem.FAge;
     FMonthlyRate = aItem.FMonthlyRate;
     FRequired = aItem.FRequired;
     FBalance = aItem.FBalance;
-    FPercentTaxable = aItem.FPercentTaxable;
     FInterest = aItem.FInterest;
     // The rare values are copied into this record's own; a record that has
     // some keeps them, set to aItem's (0 when aItem has none).
@@ -142,6 +158,7 @@ void TActRetireMonth::Assign(const TActRetireMonth& aItem)
     }
     else if (Rare())
         RareForWrite() = TActRetireMonthRare();
+    SetPercentTaxable(percentTaxable);
 }
 
 void TActRetireMonth::IncDist(TRetireAccountRequestType aRequestType, Currency aValue, bool aAdjustBalance,
@@ -154,8 +171,9 @@ void TActRetireMonth::IncDist(TRetireAccountRequestType aRequestType, Currency a
     if (!aAdjustBalance)
         return;
     FBalance = std::max(Currency(), FBalance - aValue);
-    if (FOwner && FIndex >= 0 && FIndex < FOwner->Count() - 1)
-        FOwner->RecalcBalancesFrom(FIndex, aExcludeRequired);
+    TActRetireMonths* owner = Owner();
+    if (owner && FIndex >= 0 && FIndex < owner->Count() - 1)
+        owner->RecalcBalancesFrom(FIndex, aExcludeRequired);
 }
 
 void TActRetireMonth::SetDistNoBalanceAdj(TRetireAccountRequestType aRequestType, Currency aValue)
@@ -237,13 +255,13 @@ TActRetireMonth* TActRetireMonths::AddMonth(double aMonthlyRate, Currency aInter
                                             TDateTime aDate)
 {
     // No distribution yet, and the taxable share not set (-1).
-    return AppendMonth(aMonthlyRate, aInterest, aBalance, aAge, aDate, Currency(), -1);
+    return AppendMonth(aMonthlyRate, aInterest, aBalance, aAge, aDate, Currency(), TActRetireMonth::TaxableUnset, -1);
 }
 
 int TActRetireMonths::Add(const TActRetireMonth& aItem)
 {
     const int previous = Count() - 1;
-    TActRetireMonth* item = Emplace(TActRetireMonth::TListed{}, this, aItem);
+    TActRetireMonth* item = Emplace(TActRetireMonth::TListed{}, aItem);
     item->SetDays(previous >= 0 ? item->DateInt() - Items(previous)->DateInt() : 0);
     item->SetIndex(Count() - 1);
     return Count() - 1;
@@ -267,7 +285,7 @@ void TActRetireMonths::Assign(const TActRetireMonths& aValues)
     Reserve(aValues.Count());
     for (const TActRetireMonth* item : aValues)
     {
-        Emplace(TActRetireMonth::TListed{}, this, *item)->SetIndex(Count() - 1);
+        Emplace(TActRetireMonth::TListed{}, *item)->SetIndex(Count() - 1);
     }
     FAccount = aValues.FAccount;
     FFirstDistDate = aValues.FFirstDistDate;
@@ -655,12 +673,12 @@ void TActRetireMonths::AnnualizeValues(TActRetireMonths& aAnnualValues) const
             ++end;
         // The year's last month gives the closing values; the earlier months
         // of the year are folded in.
-        TActRetireMonth* year = aAnnualValues.Emplace(TActRetireMonth::TListed{}, &aAnnualValues, *Items(end));
+        TActRetireMonth* year = aAnnualValues.Emplace(TActRetireMonth::TListed{}, *Items(end));
         for (int i = start; i < end; ++i)
         {
             const TActRetireMonth* month = Items(i);
             year->FDays += month->Days();
-            year->FPercentTaxable = (year->FPercentTaxable + 1) * (month->PercentTaxable() + 1) - 1;
+            year->SetPercentTaxable((year->PercentTaxable() + 1) * (month->PercentTaxable() + 1) - 1);
             year->SetMonthlyRate(year->FMonthlyRate * month->MonthlyRate());
             year->FInterest += month->Interest();
             std::array<Currency, RetireAccountRequestTypeCount> dists;
@@ -807,4 +825,4 @@ const TFields<TRetireUpdatedBalance>& TRetireUpdatedBalance::Fields()
 
 // A record per account and month: a field that opens a hole costs every
 // projection of many accounts (the layout note at the fields).
-static_assert(sizeof(void*) != 8 || sizeof(TActRetireMonth) <= 80);
+static_assert(sizeof(void*) != 8 || sizeof(TActRetireMonth) <= 64);

@@ -25,9 +25,11 @@
 
 #include <QString>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
+class TActRetireMonth;
 class TActRetireMonths;
 class TRetireAccount;
 template <class T>
@@ -42,7 +44,14 @@ struct TActRetireMonthRare
     std::array<Currency, RetireAccountRequestTypeCount - 1> Dist{};
     Currency Fee;
     std::array<Currency, ReitreActDepositTypeCount> Deposit{};
+    // The taxable share when it is none of the usual -1 (not set), 0 and 1
+    // (TActRetireMonth::PercentTaxable).
+    double PercentTaxable = 0;
 };
+
+// The month records are made in blocks of their list, each block starting
+// with its list: a block of 63 records and its list fill 4 KB.
+using TActRetireMonthBlocks = TRecordBlocks<TActRetireMonth, 63, true>;
 
 class TActRetireMonth
 {
@@ -53,18 +62,13 @@ public:
     // distribution a monthly request granted (rartRequired) with its
     // taxable share, written with the rest instead of after it.
     TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance, Currency aInterest,
-                    double aMonthlyRate, int aDays, int aIndex, Currency aRequired, double aPercentTaxable)
-        : TActRetireMonth(TListed{}, aOwner, aDate, aAge, aBalance, aInterest, aMonthlyRate, aDays, aIndex, aRequired,
-                          aPercentTaxable)
-    {
-        FRare = OwnsRare;
-    }
+                    double aMonthlyRate, int aDays, int aIndex, Currency aRequired, double aPercentTaxable);
     // A copy of aItem belonging to aOwner.
     TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem);
     ~TActRetireMonth()
     {
         if (FRare & OwnsRare)
-            delete Rare();
+            delete static_cast<const TOwnRare*>(Rare());
     }
     // A plain copy would share the rarely set values; Assign and the
     // constructor above copy them into the record's own.
@@ -107,7 +111,9 @@ public:
     }
     Currency DistsExcept(const TRetireAccountRequestTypeSet& aTypes) const;
 
-    TActRetireMonths* Owner() const { return FOwner; }
+    // The list of a record it made; for a record made outside a list, the
+    // list it was made for.
+    TActRetireMonths* Owner() const;
     TDateTime Date() const { return FDate; }
     // The whole day of Date (a month end has no time of day; a date in
     // int range truncates as std::trunc does).
@@ -132,8 +138,14 @@ public:
         return rare ? rare->Dist[static_cast<std::size_t>(aType) - 1] : Currency();
     }
     Currency Balance() const { return FBalance; }
-    double PercentTaxable() const { return FPercentTaxable; }
-    void SetPercentTaxable(double aValue) { FPercentTaxable = aValue; }
+    double PercentTaxable() const
+    {
+        const std::uintptr_t code = FRare & TaxableMask;
+        if (code == TaxableInRare)
+            return Rare()->PercentTaxable;
+        return code == TaxableNone ? 0.0 : code == TaxableAll ? 1.0 : -1.0;
+    }
+    void SetPercentTaxable(double aValue);
     Currency Fee() const
     {
         const TActRetireMonthRare* rare = Rare();
@@ -152,36 +164,73 @@ private:
     // The list folds months into year records (AnnualizeValues).
     friend class TActRetireMonths;
     // Its blocks build the list's records (TListed) in place.
-    friend class TRecordBlocks<TActRetireMonth>;
+    friend TActRetireMonthBlocks;
 
     // The list's own records: their rarely set values are kept in the
     // list (TActRetireMonths::FRares) and go with its Clear.
     struct TListed
     {};
-    TActRetireMonth(TListed, TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance,
-                    Currency aInterest, double aMonthlyRate, int aDays, int aIndex, Currency aRequired,
-                    double aPercentTaxable)
-        : FOwner(aOwner), FDate(aDate), FBalance(aBalance), FRequired(aRequired), FDays(aDays), FIndex(aIndex),
-          FAge(aAge), FMonthlyRate(aMonthlyRate), FPercentTaxable(aPercentTaxable), FInterest(aInterest)
-    {}
-    TActRetireMonth(TListed, TActRetireMonths* aOwner, const TActRetireMonth& aItem);
+    // aTaxableCode is TaxableCode(aPercentTaxable).
+    TActRetireMonth(TListed, TDateTime aDate, double aAge, Currency aBalance, Currency aInterest, double aMonthlyRate,
+                    int aDays, int aIndex, Currency aRequired, std::uintptr_t aTaxableCode, double aPercentTaxable)
+        : FDate(aDate), FBalance(aBalance), FRequired(aRequired), FRare(aTaxableCode), FDays(aDays), FIndex(aIndex),
+          FAge(aAge), FMonthlyRate(aMonthlyRate), FInterest(aInterest)
+    {
+        if (aTaxableCode == TaxableInRare)
+            RareForWrite().PercentTaxable = aPercentTaxable;
+    }
+    TActRetireMonth(TListed, const TActRetireMonth& aItem);
 
     void SetDate(TDateTime aDate);
     void SetMonthlyRate(double aValue);
 
+    // A record made outside a list keeps its rare values on the heap
+    // together with the list it was made for, and has them from the start.
+    struct TOwnRare : TActRetireMonthRare
+    {
+        TActRetireMonths* Owner = nullptr;
+    };
+
     // FRare: the address of the rarely set values (0 while none is set),
     // with OwnsRare when the record made them on the heap itself (a record
-    // made outside a list) rather than in its list.
+    // made outside a list) rather than in its list, and in the two bits
+    // above it the taxable share: almost every record's is -1, 0 or 1, and
+    // only another one is kept with the rare values.
     static constexpr std::uintptr_t OwnsRare = 1;
-    const TActRetireMonthRare* Rare() const { return reinterpret_cast<const TActRetireMonthRare*>(FRare & ~OwnsRare); }
+    static constexpr std::uintptr_t TaxableMask = 6;
+    static constexpr std::uintptr_t TaxableUnset = 0;
+    static constexpr std::uintptr_t TaxableNone = 2;
+    static constexpr std::uintptr_t TaxableAll = 4;
+    static constexpr std::uintptr_t TaxableInRare = 6;
+    static constexpr std::uintptr_t RareAddressMask = ~(OwnsRare | TaxableMask);
+    static_assert(alignof(TActRetireMonthRare) > TaxableMask);
+    // The code of aValue: a usual share only for its exact bits, so that
+    // -0.0 (or a NaN) reads back as it was set.
+    static std::uintptr_t TaxableCode(double aValue)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(aValue);
+        if (bits == std::bit_cast<std::uint64_t>(-1.0))
+            return TaxableUnset;
+        if (bits == std::bit_cast<std::uint64_t>(0.0))
+            return TaxableNone;
+        if (bits == std::bit_cast<std::uint64_t>(1.0))
+            return TaxableAll;
+        return TaxableInRare;
+    }
+    const TActRetireMonthRare* Rare() const
+    {
+        return reinterpret_cast<const TActRetireMonthRare*>(FRare & RareAddressMask);
+    }
     // The rarely set values for a change, made (all 0) when there are none yet.
     TActRetireMonthRare& RareForWrite()
     {
-        if (FRare & ~OwnsRare)
-            return *reinterpret_cast<TActRetireMonthRare*>(FRare & ~OwnsRare);
+        if (FRare & RareAddressMask)
+            return *reinterpret_cast<TActRetireMonthRare*>(FRare & RareAddressMask);
         return NewRare();
     }
     TActRetireMonthRare& NewRare();
+    // The FRare of a record made outside a list for aOwner.
+    static std::uintptr_t NewOwnRare(TActRetireMonths* aOwner);
     // Dist[1] + ... + Dist[6] of aRare: the guaranteed adjustment is not counted.
     static Currency RareTotalDist(const TActRetireMonthRare& aRare)
     {
@@ -216,11 +265,11 @@ private:
     // the totals read (date, balance, required distribution, the rare
     // values' address) together first, and what follows from another field
     // (the whole day, the calendar parts of the date, the inverse rate, the
-    // total distribution) is not kept. The values most months leave at 0
-    // are apart (TActRetireMonthRare). Every byte of the record is written
-    // once per account and month, and with many accounts those writes, not
-    // the arithmetic, set the projection's speed.
-    TActRetireMonths* FOwner;
+    // total distribution, the list from the record's block) is not kept.
+    // The values most months leave at 0 are apart (TActRetireMonthRare).
+    // Every byte of the record is written once per account and month, and
+    // with many accounts those writes, not the arithmetic, set the
+    // projection's speed: the record is one cache line.
     TDateTime FDate = 0;
     Currency FBalance;
     Currency FRequired;
@@ -229,14 +278,13 @@ private:
     int FIndex = -1;
     double FAge = 0;
     double FMonthlyRate = 1;
-    double FPercentTaxable = -1;
     Currency FInterest;
 };
 
 // The records live in the list's blocks (TRecordBlocks): a pointer to one
 // is good until the list is cleared. The list starts a cache line, so that
 // what an append uses of it (TRecordBlocks' first fields) is one line.
-class alignas(64) TActRetireMonths : public TRecordBlocks<TActRetireMonth>
+class alignas(64) TActRetireMonths : public TActRetireMonthBlocks
 {
 public:
     // aOnCleared is called (with this list as sender) after every Clear.
@@ -264,7 +312,10 @@ public:
     TActRetireMonth* AddRequestedMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge,
                                        TDateTime aDate, Currency aGranted, double aPercentTaxable)
     {
-        return AppendMonth(aMonthlyRate, aInterest, aBalance, aAge, aDate, aGranted, aPercentTaxable);
+        // The accounts pass a constant share or one of few: its code is
+        // found where the call is inlined.
+        return AppendMonth(aMonthlyRate, aInterest, aBalance, aAge, aDate, aGranted,
+                           TActRetireMonth::TaxableCode(aPercentTaxable), aPercentTaxable);
     }
     // Appends a copy of aItem (its values, not its owner) as AddMonth does;
     // the position of the new record.
@@ -336,18 +387,19 @@ private:
     friend class TActRetireMonth;
     // A month list is never reordered: a record's Index is its position,
     // and the gathered totals follow the positions.
-    using TRecordBlocks<TActRetireMonth>::Move;
-    using TRecordBlocks<TActRetireMonth>::StableSort;
+    using TActRetireMonthBlocks::Move;
+    using TActRetireMonthBlocks::StableSort;
     // Its records are made by the list only (TActRetireMonth::TListed), so
     // none of them holds anything of its own to free.
-    using TRecordBlocks<TActRetireMonth>::Emplace;
+    using TActRetireMonthBlocks::Emplace;
 
     // The index of the record at aDate; raises EListError when none is.
     int CheckedIndexOfDate(TDateTime aDate) const;
     // What AddMonth and AddRequestedMonth append. A new record is the last
     // one and later than every record gathered, so it needs no Changing.
     TActRetireMonth* AppendMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge,
-                                 TDateTime aDate, Currency aRequired, double aPercentTaxable)
+                                 TDateTime aDate, Currency aRequired, std::uintptr_t aTaxableCode,
+                                 double aPercentTaxable)
     {
         // The record makes Count pass FTotalsCount: the totals are out of
         // date without a write to the list beyond its first line.
@@ -355,8 +407,8 @@ private:
         // The whole days as DateInt gives them, the previous record's read
         // without the position check (it is there when index > 0).
         const int days = index > 0 ? static_cast<int>(aDate) - LastEmplaced()->DateInt() : 0;
-        TActRetireMonth* item = Emplace(TActRetireMonth::TListed{}, this, aDate, aAge, aBalance, aInterest,
-                                        aMonthlyRate, days, index, aRequired, aPercentTaxable);
+        TActRetireMonth* item = Emplace(TActRetireMonth::TListed{}, aDate, aAge, aBalance, aInterest, aMonthlyRate,
+                                        days, index, aRequired, aTaxableCode, aPercentTaxable);
         // The account's next month comes after a month of every other account.
         PrefetchNext();
         return item;
@@ -406,10 +458,17 @@ private:
     TRecordBlocks<TActRetireMonthRare, 16> FRares;
 };
 
+inline TActRetireMonths* TActRetireMonth::Owner() const
+{
+    if (FRare & OwnsRare)
+        return static_cast<const TOwnRare*>(Rare())->Owner;
+    return static_cast<TActRetireMonths*>(TActRetireMonthBlocks::ListOf(this));
+}
+
 inline void TActRetireMonth::Changing()
 {
-    if (FOwner)
-        FOwner->ChangingFrom(FIndex);
+    if (TActRetireMonths* owner = Owner())
+        owner->ChangingFrom(FIndex);
 }
 
 inline void TActRetireMonth::SetBalance(Currency aValue)

@@ -21,7 +21,7 @@
 // (ListOf): each block starts with a pointer to its list and is aligned to
 // its own size rounded up to a power of two, so a record's address leads
 // to its block. The records then need no pointer to their list of their
-// own.
+// own. A record whose size is a multiple of a cache line starts a line.
 #include "core/types/Exception.h"
 #include "core/types/Sanitizers.h"
 
@@ -215,10 +215,14 @@ private:
     {
         alignas(T) unsigned char Room[sizeof(T) * BlockRecords];
     };
+    // Records of whole cache lines start lines after the list's pointer,
+    // so that writing one writes its own lines and no part of a neighbour's.
+    static constexpr std::size_t ListedRoomAlign =
+        sizeof(T) % 64 == 0 ? std::max<std::size_t>(alignof(T), 64) : alignof(T);
     struct TListedBlockLayout
     {
         TRecordBlocks* List;
-        alignas(T) unsigned char Room[sizeof(T) * BlockRecords];
+        alignas(ListedRoomAlign) unsigned char Room[sizeof(T) * BlockRecords];
     };
     static constexpr std::size_t BlockAlign =
         KnowsList ? std::bit_ceil(sizeof(TListedBlockLayout)) : alignof(TPlainBlock);

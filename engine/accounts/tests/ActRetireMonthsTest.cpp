@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -483,6 +487,191 @@ TEST(ActRetireMonthsTest, ARequestedMonthIsTheRecordAddMonthAndItsSettersMake)
             EXPECT_TRUE(TActRetireMonth::Fields().Equal(*steppedYears.Items(y), *inPlaceYears.Items(y)))
                 << c.Name << ", year " << y;
     }
+}
+
+// The taxable share a record shows is the one it was given, to the bit,
+// however the record was made and whatever else is set on it or copied
+// from it: the usual shares and the others are kept apart.
+TEST(ActRetireMonthsTest, TheTaxableShareReadsBackAsItWasSetWhereverTheRecordGoes)
+{
+    const auto bits = [](double aValue) { return std::bit_cast<std::uint64_t>(aValue); };
+    const double shares[] = {-1.0, 0.0, 1.0, -0.0, 0.4, 1.25, std::nextafter(1.0, 2.0), std::nextafter(-1.0, 0.0),
+                             std::numeric_limits<double>::quiet_NaN(), 100.0};
+    const TDateTime date = EncodeDate(2031, 3, 31);
+
+    struct TMaker
+    {
+        const char* Name;
+        std::function<TActRetireMonth*(TActRetireMonths&, std::unique_ptr<TActRetireMonth>&, double)> Make;
+    };
+    const TMaker makers[] = {
+        {"requested month",
+         [&](TActRetireMonths& l, std::unique_ptr<TActRetireMonth>&, double aShare) {
+             return l.AddRequestedMonth(1.004, Cents(400), Cents(100000), 66, date, Cents(500), aShare);
+         }},
+        {"added month, then set",
+         [&](TActRetireMonths& l, std::unique_ptr<TActRetireMonth>&, double aShare) {
+             TActRetireMonth* m = l.AddMonth(1.004, Cents(400), Cents(100000), 66, date);
+             m->SetPercentTaxable(aShare);
+             return m;
+         }},
+        {"made outside a list",
+         [&](TActRetireMonths& l, std::unique_ptr<TActRetireMonth>& aOutside, double aShare) {
+             aOutside = std::make_unique<TActRetireMonth>(&l, date, 66, Cents(100000), Cents(400), 1.004);
+             aOutside->SetPercentTaxable(aShare);
+             return aOutside.get();
+         }},
+        {"made outside a list with its share",
+         [&](TActRetireMonths& l, std::unique_ptr<TActRetireMonth>& aOutside, double aShare) {
+             aOutside = std::make_unique<TActRetireMonth>(&l, date, 66, Cents(100000), Cents(400), 1.004, 0, -1,
+                                                          Cents(500), aShare);
+             return aOutside.get();
+         }},
+    };
+    // What else happens to the record after its share is set.
+    struct TChange
+    {
+        const char* Name;
+        std::function<void(TActRetireMonth&)> Apply;
+    };
+    const TActRetireMonth plain(nullptr, date, 66, Currency(1000), Currency(), 1);
+    const TChange changes[] = {
+        {"nothing", [](TActRetireMonth&) {}},
+        {"rare values set",
+         [](TActRetireMonth& m) {
+             m.SetDistNoBalanceAdj(rartTransfer, Currency(5));
+             m.DepositFunds(radtTaxTransfer, Currency(3));
+             m.AssessFee(1);
+         }},
+        {"rare values set, then the distributions replaced by zeros",
+         [](TActRetireMonth& m) {
+             m.DepositFunds(radtDeposit, Currency(3));
+             m.SetDists({});
+         }},
+        {"assigned to itself", [](TActRetireMonth& m) { m.Assign(m); }},
+        {"another share set, then this one again",
+         [](TActRetireMonth& m) {
+             const double share = m.PercentTaxable();
+             m.SetPercentTaxable(0.75);
+             m.SetPercentTaxable(0.0);
+             m.SetPercentTaxable(share);
+         }},
+        {"a plain record assigned, then this share again",
+         [&](TActRetireMonth& m) {
+             const double share = m.PercentTaxable();
+             m.Assign(plain);
+             EXPECT_EQ(bits(m.PercentTaxable()), bits(-1.0));
+             m.SetPercentTaxable(share);
+         }},
+    };
+    for (const double share : shares)
+        for (const TMaker& maker : makers)
+            for (const TChange& change : changes)
+            {
+                const std::string name = std::string(maker.Name) + ", " + change.Name + ", share " +
+                                         std::to_string(share) + (std::signbit(share) ? " (negative)" : "");
+                TActRetireMonths list(nullptr, {});
+                list.AddMonth(1, Currency(), Currency(1), 65, EncodeDate(2031, 2, 28));
+                std::unique_ptr<TActRetireMonth> outside;
+                TActRetireMonth* m = maker.Make(list, outside, share);
+                change.Apply(*m);
+                EXPECT_EQ(bits(m->PercentTaxable()), bits(share)) << name;
+
+                // Copies outside a list and in lists, and the year of a
+                // one-month list, show it too.
+                TActRetireMonths other(nullptr, {});
+                const TActRetireMonth* listed = other.Items(other.Add(*m));
+                TActRetireMonths copied(nullptr, {});
+                copied.Assign(other);
+                TActRetireMonth copy(nullptr, *m);
+                TActRetireMonths years(nullptr, {});
+                other.AnnualizeValues(years);
+                EXPECT_EQ(bits(listed->PercentTaxable()), bits(share)) << name << ", a listed copy";
+                EXPECT_EQ(bits(copied.Last()->PercentTaxable()), bits(share)) << name << ", the list copied";
+                EXPECT_EQ(bits(copy.PercentTaxable()), bits(share)) << name << ", a copy";
+                EXPECT_EQ(bits(years.Last()->PercentTaxable()), bits(share)) << name << ", its year";
+            }
+}
+
+// Many records with shares of every kind, over several blocks of a list,
+// keep their own when the list is cleared and filled again.
+TEST(ActRetireMonthsTest, EveryRecordKeepsItsTaxableShareAsTheListIsRefilled)
+{
+    const double shares[] = {0.0, 1.0, 0.3, -1.0, 0.85, -0.0, 0.5};
+    const auto shareOf = [&](int aRecord, int aRound) {
+        return shares[static_cast<std::size_t>(aRecord + aRound) % std::size(shares)];
+    };
+    TActRetireMonths months(nullptr, {});
+    const TDateTime first = EncodeDate(2030, 1, 31);
+    for (int round = 0; round < 3; ++round)
+    {
+        const int count = 200 - 40 * round;
+        for (int i = 0; i < count; ++i)
+        {
+            TActRetireMonth* m = months.AddRequestedMonth(1, Currency(), Currency(100), 66,
+                                                          LastDayOfMonthAfter(i, first), Currency(), shareOf(i, round));
+            if (i % 4 == 0)
+                m->DepositFunds(radtDeposit, Currency(i));
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(months.Items(i)->PercentTaxable()),
+                      std::bit_cast<std::uint64_t>(shareOf(i, round)))
+                << "round " << round << " record " << i;
+            EXPECT_EQ(months.Items(i)->Deposit(radtDeposit), i % 4 == 0 ? Currency(i) : Currency())
+                << "round " << round << " record " << i;
+        }
+        months.Clear();
+    }
+}
+
+// A record leads to the list that holds it, in whichever block, and a
+// record made outside a list to the list it was made for: a change to a
+// record rolls the later balances of its own list forward, no other.
+TEST(ActRetireMonthsTest, EveryRecordLeadsToItsOwnList)
+{
+    TActRetireMonths one(nullptr, {});
+    TActRetireMonths two(nullptr, {});
+    const TDateTime first = EncodeDate(2030, 1, 31);
+    constexpr int Count = 200;   // several blocks of each list
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 0; i < Count; ++i)
+        {
+            one.AddMonth(1, Currency(), Currency(1000), 66, LastDayOfMonthAfter(i, first));
+            if (i % 3 != 1)
+                two.AddRequestedMonth(1, Currency(), Currency(1000), 66, LastDayOfMonthAfter(i / 3, first), Currency(),
+                                      0);
+        }
+        TActRetireMonths copy(nullptr, {});
+        copy.Assign(one);
+        TActRetireMonths years(nullptr, {});
+        one.AnnualizeValues(years);
+        for (const TActRetireMonths* list : {&one, &two, &copy, &years})
+            for (int i = 0; i < list->Count(); ++i)
+            {
+                ASSERT_EQ(list->Items(i)->Owner(), list) << "round " << round << " record " << i;
+                ASSERT_EQ(list->Items(i)->Index(), i) << "round " << round << " record " << i;
+            }
+
+        // A record far into the list takes more than it holds: the later
+        // months of its list are emptied, the other lists' are not.
+        one.Items(Count - 20)->IncDist(rartUnrestrictedNeed, Currency(5000), true, false);
+        for (int i = 0; i < Count; ++i)
+            ASSERT_EQ(one.Items(i)->Balance(), i < Count - 20 ? Currency(1000) : Currency()) << i;
+        for (const TActRetireMonths* list : {&two, &copy})
+            for (int i = 0; i < list->Count(); ++i)
+                ASSERT_EQ(list->Items(i)->Balance(), Currency(1000)) << i;
+        one.Clear();
+        two.Clear();
+    }
+
+    const TActRetireMonth outside(&one, first, 66, Currency(1), Currency(), 1);
+    EXPECT_EQ(outside.Owner(), &one);
+    const TActRetireMonth copied(&two, outside);
+    EXPECT_EQ(copied.Owner(), &two);
+    const TActRetireMonth unowned(nullptr, first, 66, Currency(1), Currency(), 1);
+    EXPECT_EQ(unowned.Owner(), nullptr);
 }
 
 TEST(ActRetireMonthsTest, EachRecordKeepsTheYearAndMonthOfItsOwnDate)
