@@ -47,8 +47,9 @@ public:
     // that must not use the workers (a case it cannot copy) can be held to.
     int TasksStarted() const;
     // The processors this process may run on (its affinity, at least 1),
-    // at most aMax.
-    static int DefaultThreadCount(int aMax = 10);
+    // at most aMax; 1 (no threads) below MinProcessorsForThreads.
+    static constexpr int MinProcessorsForThreads = 3;
+    static int DefaultThreadCount(int aMax = 4);
 
     // Runs aTask once on every worker at the same time; blocks until all
     // have finished. Without workers it does nothing.

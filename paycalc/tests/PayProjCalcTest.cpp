@@ -18,10 +18,13 @@
 #include "plans/contrib/DCERContrib.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <sched.h>
+#include <vector>
 
 namespace {
 
@@ -1137,6 +1140,44 @@ std::vector<TSliderStepCase> SliderStepCasesAndAMarried457()
                          f.Pay(pitProposed1).SetFour57Dollar(Currency(250 + 20 * aStep));
                      }});
     return cases;
+}
+
+// The window's pool follows the processors this thread may run on: on two
+// the waits stay on the window's thread (threads made the step slower),
+// from three there is a thread per processor up to four. Each case runs
+// only where the machine has that many processors to allow.
+TEST(PayProjCalc, TheWindowsPoolHasThreadsOnlyWhereTheProcessorsAllowedPayForThem)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    const auto restore = qScopeGuard([&] { sched_setaffinity(0, sizeof(allowed), &allowed); });
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    struct TCase
+    {
+        int Processors;
+        int Threads;
+    };
+    const TCase cases[] = {{1, 0}, {2, 0}, {3, 3}, {4, 4}, {6, 4}};
+    int ran = 0;
+    for (const TCase& c : cases)
+    {
+        if (static_cast<int>(cpus.size()) < c.Processors)
+            continue;
+        SCOPED_TRACE(c.Processors);
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int i = 0; i < c.Processors; ++i)
+            CPU_SET(cpus[static_cast<std::size_t>(i)], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+        TPayProjWaitPool pool(TPayProjWaitPool::DefaultThreadCount());
+        EXPECT_EQ(pool.ThreadCount(), c.Threads);
+        ++ran;
+    }
+    EXPECT_GE(ran, 1);
 }
 
 // The waits on the pool's workers, each on a copy of the case, give every
