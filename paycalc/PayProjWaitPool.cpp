@@ -131,16 +131,15 @@ int TPayProjWaitPool::DefaultThreadCount(int aMax)
         count = CPU_COUNT(&set);
     if (count <= 0)
         count = int(std::thread::hardware_concurrency());
-    // A wait is a short projection (about a tenth of a millisecond): on two
-    // processors, handing the waits to threads and taking their rows back
-    // costs more than the second processor gives (a slider step took 1.4
-    // times as long as on the window's thread alone), so they stay on the
-    // window's thread. Past four threads, each one more is another case to
+    // One processor stays the window's thread's: it projects the case while
+    // the workers project the waits, and a worker more than the processors
+    // left only takes turns with it. On two processors that leaves one
+    // thread, so no pool: handing the waits to two threads made a slider
+    // step 1.4 times as long as the window's thread alone. A wait is a short
+    // projection, and past four threads each one more is another case to
     // bring up to date every step for a wait or two: four did a step
     // faster than six.
-    if (count < MinProcessorsForThreads)
-        return 1;
-    return std::clamp(count, 1, std::max(1, aMax));
+    return std::clamp(count - 1, 1, std::max(1, aMax));
 }
 
 void TPayProjWaitPool::RunOnEach(const TTask& aTask)

@@ -46,9 +46,8 @@ public:
     // How many tasks Start has handed to the workers so far: what a caller
     // that must not use the workers (a case it cannot copy) can be held to.
     int TasksStarted() const;
-    // The processors this process may run on (its affinity, at least 1),
-    // at most aMax; 1 (no threads) below MinProcessorsForThreads.
-    static constexpr int MinProcessorsForThreads = 3;
+    // The processors this process may run on (its affinity) but one, at
+    // least 1 (no threads) and at most aMax.
     static int DefaultThreadCount(int aMax = 4);
 
     // Runs aTask once on every worker at the same time; blocks until all

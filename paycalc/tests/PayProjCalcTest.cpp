@@ -1142,10 +1142,10 @@ std::vector<TSliderStepCase> SliderStepCasesAndAMarried457()
     return cases;
 }
 
-// The window's pool follows the processors this thread may run on: on two
-// the waits stay on the window's thread (threads made the step slower),
-// from three there is a thread per processor up to four. Each case runs
-// only where the machine has that many processors to allow.
+// The window's pool follows the processors this thread may run on: one is
+// left to the window's thread, so on two the waits stay on it (threads made
+// the step slower), and there are at most four threads. Each case runs only
+// where the machine has that many processors to allow.
 TEST(PayProjCalc, TheWindowsPoolHasThreadsOnlyWhereTheProcessorsAllowedPayForThem)
 {
     cpu_set_t allowed;
@@ -1161,7 +1161,7 @@ TEST(PayProjCalc, TheWindowsPoolHasThreadsOnlyWhereTheProcessorsAllowedPayForThe
         int Processors;
         int Threads;
     };
-    const TCase cases[] = {{1, 0}, {2, 0}, {3, 3}, {4, 4}, {6, 4}};
+    const TCase cases[] = {{1, 0}, {2, 0}, {3, 2}, {4, 3}, {5, 4}, {8, 4}};
     int ran = 0;
     for (const TCase& c : cases)
     {
