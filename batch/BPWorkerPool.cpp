@@ -6,6 +6,8 @@
 #include "platform/script/ScriptObjects.h"
 #include "platform/script/Scripter.h"
 
+#include <QThread>
+
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -180,7 +182,10 @@ int TBPWorkerPool::ThreadCount() const
 
 int TBPWorkerPool::DefaultThreadCount()
 {
-    return std::max(1, int(std::thread::hardware_concurrency()));
+    // The processors the process may run on (taskset, a container's share),
+    // as the claiming grid's pool takes them: threads beyond those only take
+    // turns, each holding its participant's calculation and report.
+    return std::max(1, QThread::idealThreadCount());
 }
 
 void TBPWorkerPool::Submit(TBPCalcJob& aJob)

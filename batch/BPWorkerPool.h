@@ -68,8 +68,8 @@ public:
 
     // The worker threads; 0 when the caller's thread calculates.
     int ThreadCount() const;
-    // The threads a run uses by default: the machine's hardware threads
-    // (at least 1).
+    // The threads a run uses by default: the processors the process may
+    // run on (at least 1).
     static int DefaultThreadCount();
 
     // Queues aJob for the next free worker (calculates it at once without

@@ -5,7 +5,7 @@
 #include "platform/script/ScriptObjects.h"
 #include "platform/script/Scripter.h"
 
-#include <sched.h>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -124,13 +124,7 @@ int TPayProjWaitPool::DefaultThreadCount(int aMax)
     // The processors the process is allowed (taskset, a container's share),
     // not every processor of the machine: more threads than that only take
     // turns.
-    int count = 0;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        count = CPU_COUNT(&set);
-    if (count <= 0)
-        count = int(std::thread::hardware_concurrency());
+    const int count = QThread::idealThreadCount();
     // One processor stays the window's thread's: it projects the case while
     // the workers project the waits, and a worker more than the processors
     // left only takes turns with it. On two processors that leaves one

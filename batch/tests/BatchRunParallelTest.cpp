@@ -21,6 +21,7 @@
 #include "platform/script/Scripter.h"
 #include "plans/FundTypes.h"
 #include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
+#include "tests/support/AllowedProcessors.h"
 #include "tests/support/PdfText.h"
 
 #include <QDir>
@@ -493,6 +494,25 @@ TEST(BPWorkerPool, AFactoryThatRaisesStopsThePoolAtStartUp)
     }
     // The first two made theirs, the third raised, the fourth never began.
     EXPECT_EQ(made.load(), 3);
+}
+
+// A run's default threads are the processors the process may run on
+// (taskset, a container's share), not every processor of the machine:
+// threads beyond those only take turns, each holding a participant's
+// calculation and report.
+TEST(BPWorkerPool, TheDefaultThreadsAreTheProcessorsTheProcessMayRunOn)
+{
+    int ran = 0;
+    for (const int processors : {1, 2, 3, 8})
+    {
+        SCOPED_TRACE(processors);
+        const TAllowedProcessors allowed(processors);
+        if (!allowed.Applied())
+            continue;
+        EXPECT_EQ(TBPWorkerPool::DefaultThreadCount(), processors);
+        ++ran;
+    }
+    EXPECT_GE(ran, 1);
 }
 
 }   // namespace

@@ -16,6 +16,7 @@
 #include "plans/CustomPensionCalc.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/contrib/DCERContrib.h"
+#include "tests/support/AllowedProcessors.h"
 
 #include <QBuffer>
 #include <QScopeGuard>
@@ -23,7 +24,6 @@
 
 #include <cmath>
 #include <functional>
-#include <sched.h>
 #include <vector>
 
 namespace {
@@ -1148,14 +1148,6 @@ std::vector<TSliderStepCase> SliderStepCasesAndAMarried457()
 // where the machine has that many processors to allow.
 TEST(PayProjCalc, TheWindowsPoolHasThreadsOnlyWhereTheProcessorsAllowedPayForThem)
 {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
-    const auto restore = qScopeGuard([&] { sched_setaffinity(0, sizeof(allowed), &allowed); });
-    std::vector<int> cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed))
-            cpus.push_back(cpu);
     struct TCase
     {
         int Processors;
@@ -1165,14 +1157,10 @@ TEST(PayProjCalc, TheWindowsPoolHasThreadsOnlyWhereTheProcessorsAllowedPayForThe
     int ran = 0;
     for (const TCase& c : cases)
     {
-        if (static_cast<int>(cpus.size()) < c.Processors)
-            continue;
         SCOPED_TRACE(c.Processors);
-        cpu_set_t some;
-        CPU_ZERO(&some);
-        for (int i = 0; i < c.Processors; ++i)
-            CPU_SET(cpus[static_cast<std::size_t>(i)], &some);
-        ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+        const TAllowedProcessors allowed(c.Processors);
+        if (!allowed.Applied())
+            continue;
         TPayProjWaitPool pool(TPayProjWaitPool::DefaultThreadCount());
         EXPECT_EQ(pool.ThreadCount(), c.Threads);
         ++ran;
