@@ -437,10 +437,12 @@ Currency TRetireAccountIncome::TaxesPaidByBrackets(double aWithdrawalBracket, do
 
 // --------------------------------------------------------- account incomes
 
-TRetireAccountIncomes::TRetireAccountIncomes()
+TRetireAccountIncomes::TRetireAccountIncomes() = default;
+
+const TRetireAccountIncomes::TRare& TRetireAccountIncomes::NoRare()
 {
-    FTaxRates.SetDuplicates(dupIgnore);
-    FWithdrawalRates.SetDuplicates(dupIgnore);
+    static const TRare none;
+    return none;
 }
 
 TRetireAccountIncomes::~TRetireAccountIncomes()
@@ -518,18 +520,19 @@ TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TReti
     {
         if (aTaxTiers->Count() > 0)
             record->TiersIn(this).AddTiers(*aTaxTiers);
-        FWithdrawalRates.BeginUpdate();
-        FTaxRates.BeginUpdate();
+        TRare& rare = Rare();
+        rare.WithdrawalRates.BeginUpdate();
+        rare.TaxRates.BeginUpdate();
         for (const TTaxBracketTier* tier : *aTaxTiers)
         {
-            if (FWithdrawalRates.IndexOf(tier->TaxRate()) < 0)
-                FWithdrawalRates.Add(tier->TaxRate());
+            if (rare.WithdrawalRates.IndexOf(tier->TaxRate()) < 0)
+                rare.WithdrawalRates.Add(tier->TaxRate());
             const double bracket = tier->IncomeTaxBracket().ToDouble();
-            if (FTaxRates.IndexOf(bracket) < 0)
-                FTaxRates.Add(bracket);
+            if (rare.TaxRates.IndexOf(bracket) < 0)
+                rare.TaxRates.Add(bracket);
         }
-        FTaxRates.EndUpdate();
-        FWithdrawalRates.EndUpdate();
+        rare.TaxRates.EndUpdate();
+        rare.WithdrawalRates.EndUpdate();
     }
     return record;
 }
@@ -803,16 +806,23 @@ void TRetireAccountIncomes::AddActValuesFrom(const TRetireAccountIncomes& aAccou
         else
             AddNew(source.Account())->AssignIn(this, source);
     }
-    FTransfers.AddCopies(aAccounts.FTransfers);
+    if (HasTransfers(aAccounts))
+        Rare().Transfers.AddCopies(aAccounts.FRare->Transfers);
     AddTaxRates(aAccounts);
 }
 
 void TRetireAccountIncomes::AddTaxRates(const TRetireAccountIncomes& aAccounts)
 {
-    const int rates = aAccounts.FTaxRates.Count();   // the list may be this one
+    if (!aAccounts.FRare)
+        return;
+    const TDoubleList& source = aAccounts.FRare->TaxRates;   // the list may be this one
+    const int rates = source.Count();
+    if (rates == 0)
+        return;
+    TDoubleList& target = Rare().TaxRates;
     for (int i = 0; i < rates; ++i)
-        if (FTaxRates.IndexOf(aAccounts.FTaxRates.Values(i)) < 0)
-            FTaxRates.Add(aAccounts.FTaxRates.Values(i));
+        if (target.IndexOf(source.Values(i)) < 0)
+            target.Add(source.Values(i));
 }
 
 void TRetireAccountIncomes::Assign(const TRetireAccountIncomes& aAccounts)
@@ -823,7 +833,8 @@ void TRetireAccountIncomes::Assign(const TRetireAccountIncomes& aAccounts)
     for (const TRetireAccountIncome* record : aAccounts)
         AddNew(record->Account())->AssignIn(this, *record);
     FRepeatsAccounts = aAccounts.FRepeatsAccounts;
-    FTransfers.Assign(aAccounts.FTransfers);
+    if (FRare || HasTransfers(aAccounts))
+        Rare().Transfers.Assign(aAccounts.Transfers());
 }
 
 void TRetireAccountIncomes::AssignAveraged(const TRetireAccountIncomes& aAccounts, double aReciprocal)
@@ -839,7 +850,8 @@ void TRetireAccountIncomes::AssignAveraged(const TRetireAccountIncomes& aAccount
     for (const TRetireAccountIncome* record : aAccounts)
         AddNew(record->Account())->AssignAveragedIn(this, *record, aReciprocal);
     FRepeatsAccounts = aAccounts.FRepeatsAccounts;
-    FTransfers.Assign(aAccounts.FTransfers);
+    if (FRare || HasTransfers(aAccounts))
+        Rare().Transfers.Assign(aAccounts.Transfers());
 }
 
 void TRetireAccountIncomes::Clear()
@@ -856,8 +868,11 @@ void TRetireAccountIncomes::Clear()
     FIncome = {};
     FIncomeAll = {};
     FIncomeKept = true;
-    FWithdrawalRates.Clear();
-    FTaxRates.Clear();
+    if (FRare)
+    {
+        FRare->WithdrawalRates.Clear();
+        FRare->TaxRates.Clear();
+    }
 }
 
 bool TRetireAccountIncomes::AddWithBalance(TRetireAccount* aAccount, Currency aBalance)
@@ -1019,6 +1034,12 @@ TRetireValuesTimePeriod::TRetireValuesTimePeriod(TRetireActMgr* aActMgr) : TReti
 
 TRetireValuesTimePeriod::~TRetireValuesTimePeriod() = default;
 
+const TActIgnoredIncomes& TRetireValuesTimePeriod::NoIgnoredIncomes()
+{
+    static const TActIgnoredIncomes none;
+    return none;
+}
+
 void TRetireValuesTimePeriod::Assign(const TRetireIncomeNeed& aValues)
 {
     if (&aValues == this)
@@ -1031,7 +1052,7 @@ void TRetireValuesTimePeriod::Assign(const TRetireIncomeNeed& aValues)
         FMonthlyRate = period->FMonthlyRate;
         FNewSavingsBalance = period->FNewSavingsBalance;
         FNewSavingsIncome = period->FNewSavingsIncome;
-        FIgnoredIncomes.Assign(period->FIgnoredIncomes);
+        AssignIgnoredIncomes(*period);
     }
 }
 
@@ -1039,7 +1060,7 @@ void TRetireValuesTimePeriod::Clear()
 {
     TRetireIncomeNeed::Clear();
     FAccounts1.Clear();
-    FIgnoredIncomes.Clear();
+    ClearIgnoredIncomes();
     FNewSavingsBalance = Currency();
     FNewSavingsIncome = Currency();
 }
@@ -1048,12 +1069,12 @@ void TRetireValuesTimePeriod::ResetTo(const TRetireIncomeNeedFacts& aFacts)
 {
     TRetireIncomeNeed::ResetTo(aFacts);
     FAccounts1.Clear();
-    FAccounts1.Transfers().Clear();
+    FAccounts1.ClearTransfers();
     FNewSavingsBalance = Currency();
     FNewSavingsIncome = Currency();
     FMonthlyRate = 0;
     FReciprocal = 1.0;
-    FIgnoredIncomes.Clear();
+    ClearIgnoredIncomes();
 }
 
 void TRetireValuesTimePeriod::AddValues(const TRetireIncomeNeed& aValues)
@@ -1069,8 +1090,8 @@ void TRetireValuesTimePeriod::AddPeriod(const TRetireValuesTimePeriod& aPeriod)
     TRetireIncomeNeed::AddValues(aPeriod);
     FAccounts1.AddActValues(aPeriod.FAccounts1);
     // Most months ignore no income: merging none adds nothing.
-    if (!aPeriod.FIgnoredIncomes.IsEmpty())
-        FIgnoredIncomes.AddActs(aPeriod.FIgnoredIncomes);
+    if (HasIgnoredIncomes(aPeriod))
+        IgnoredIncomesToFill().AddActs(*aPeriod.FIgnoredIncomes);
 }
 
 void TRetireValuesTimePeriod::AddPeriods(const TRetireValuesTimePeriod* const* aPeriods, int aCount)
@@ -1095,8 +1116,8 @@ void TRetireValuesTimePeriod::AddPeriods(const TRetireValuesTimePeriod* const* a
         {
             const TRetireValuesTimePeriod& period = *aPeriods[from + i];
             TRetireIncomeNeed::AddValues(period);
-            if (!period.FIgnoredIncomes.IsEmpty())
-                FIgnoredIncomes.AddActs(period.FIgnoredIncomes);
+            if (HasIgnoredIncomes(period))
+                IgnoredIncomesToFill().AddActs(*period.FIgnoredIncomes);
         }
     }
 }
@@ -1129,13 +1150,13 @@ void TRetireValuesTimePeriod::AssignAveraged(const TRetireValuesTimePeriod& aPer
     FMonthlyRate = aPeriod.FMonthlyRate;
     FNewSavingsBalance = aPeriod.FNewSavingsBalance;
     FNewSavingsIncome = aPeriod.FNewSavingsIncome;
-    FIgnoredIncomes.Assign(aPeriod.FIgnoredIncomes);
+    AssignIgnoredIncomes(aPeriod);
     TRetireIncomeNeed::AverageValues(aCount);
 }
 
 void TRetireValuesTimePeriod::AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome)
 {
-    FIgnoredIncomes.Add(aAct, aAfterTaxIncome);
+    IgnoredIncomesToFill().Add(aAct, aAfterTaxIncome);
 }
 
 void TRetireValuesTimePeriod::AddBalanceToAct(TRetireAccount* aAccount, Currency aBalance)
@@ -1179,7 +1200,7 @@ Currency TRetireValuesTimePeriod::IncomeByAccount(const TRetireAccount* aAccount
         // hand-back, counted already in the account's balance.
         const bool sideFundForYear = ActMgr() && ActMgr()->Settings().HandleExcessIncome() == rheiSideFundForYear;
         if (!sideFundForYear)
-            income += FIgnoredIncomes.IncomeFromAct(aAccount);
+            income += IgnoredIncomes().IncomeFromAct(aAccount);
     }
     return income;
 }
@@ -1210,7 +1231,7 @@ Currency TRetireValuesTimePeriod::IncomeByTypesAndOwners(const TClientSpouseSet&
         if (aIncomeType == rittAfterTax && aIncludeExcess)
         {
             total += SideFundShareForAct(record->Account(), aInclude, aExclude);
-            total += FIgnoredIncomes.IncomeFromAct(record->Account());
+            total += IgnoredIncomes().IncomeFromAct(record->Account());
         }
     }
     return total;

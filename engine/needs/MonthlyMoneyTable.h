@@ -374,11 +374,17 @@ public:
     ~TRetireAccountIncomes();
 
     // Distinct income-tax brackets (percent, four decimals) of the tiers added.
-    const TDoubleList& TaxRates() const { return FTaxRates; }
+    const TDoubleList& TaxRates() const { return RareOrNone().TaxRates; }
     // Distinct tier tax rates of the tiers added.
-    const TDoubleList& WithdrawalRates() const { return FWithdrawalRates; }
-    TRetireActTxs& Transfers() { return FTransfers; }
-    const TRetireActTxs& Transfers() const { return FTransfers; }
+    const TDoubleList& WithdrawalRates() const { return RareOrNone().WithdrawalRates; }
+    TRetireActTxs& Transfers() { return Rare().Transfers; }
+    const TRetireActTxs& Transfers() const { return RareOrNone().Transfers; }
+    // Transfers().Clear(), without making the lists of a list that has none.
+    void ClearTransfers()
+    {
+        if (FRare)
+            FRare->Transfers.Clear();
+    }
 
     // Appends a record for aAct with balance 0, even when aAct has one.
     TRetireAccountIncome* Add(TRetireAccount* aAct);
@@ -449,7 +455,11 @@ public:
     static constexpr int LeadingOfListsFrom = 32;
     // The tax rates of aAccounts not yet in TaxRates, in their order.
     void AddTaxRates(const TRetireAccountIncomes& aAccounts);
-    void ClearTaxRates() { FTaxRates.Clear(); }
+    void ClearTaxRates()
+    {
+        if (FRare)
+            FRare->TaxRates.Clear();
+    }
     // Clear, copies of the records, transfers replaced by copies.
     void Assign(const TRetireAccountIncomes& aAccounts);
     // Assign, then every record's AverageValues(aReciprocal), in one pass
@@ -583,9 +593,36 @@ private:
         FIncomeAll[1] += aAfterTax;
     }
 
-    TDoubleList FTaxRates;
-    TDoubleList FWithdrawalRates;
-    TRetireActTxs FTransfers;
+    // The rate lists and the transfers: only months with tiers or transfers
+    // have any, and a month of a plain projection would carry 144 bytes
+    // (three cache lines) of empty lists that every clear reads. They are
+    // made on first use and kept, emptied, for the list's next fill.
+    struct TRare
+    {
+        TRare()
+        {
+            TaxRates.SetDuplicates(dupIgnore);
+            WithdrawalRates.SetDuplicates(dupIgnore);
+        }
+        TDoubleList TaxRates;
+        TDoubleList WithdrawalRates;
+        TRetireActTxs Transfers;
+    };
+    TRare& Rare()
+    {
+        if (!FRare)
+            FRare = std::make_unique<TRare>();
+        return *FRare;
+    }
+    // The lists, or empty ones (shared, never changed) while there are none.
+    const TRare& RareOrNone() const { return FRare ? *FRare : NoRare(); }
+    static const TRare& NoRare();
+    // Whether aAccounts has transfers to copy.
+    static bool HasTransfers(const TRetireAccountIncomes& aAccounts)
+    {
+        return aAccounts.FRare && aAccounts.FRare->Transfers.Count() > 0;
+    }
+    std::unique_ptr<TRare> FRare;
     // The blocks of entries and tiers of the records that have one, which
     // the list owns: a clear forgets the records without reading them (a
     // month of many accounts mostly has a record or two of this kind).
@@ -707,7 +744,7 @@ public:
     void SetMonthlyRate(double aValue) { FMonthlyRate = aValue; }
     // 1 / the number of periods averaged into this row; 1 until AverageValues.
     double Reciprocal() const { return FReciprocal; }
-    const TActIgnoredIncomes& IgnoredIncomes() const { return FIgnoredIncomes; }
+    const TActIgnoredIncomes& IgnoredIncomes() const { return FIgnoredIncomes ? *FIgnoredIncomes : NoIgnoredIncomes(); }
 
     // Row base, then the accounts, ignored incomes and new savings.
     void Assign(const TRetireIncomeNeed& aValues) override;
@@ -787,7 +824,7 @@ public:
     }
     Currency GrossIncome() const;
     Currency TotalBalance() const;
-    Currency IgnoredIncome() const { return FIgnoredIncomes.Total(); }
+    Currency IgnoredIncome() const { return FIgnoredIncomes ? FIgnoredIncomes->Total() : Currency(); }
 
     // Need minus after-tax income (transfers and guaranteed adjustments
     // left out); within +-0.10 it is 0, below 0 it is income above the need.
@@ -822,7 +859,34 @@ private:
     Currency FNewSavingsIncome;
     double FMonthlyRate = 0;
     double FReciprocal = 1.0;
-    TActIgnoredIncomes FIgnoredIncomes;
+    // Most months ignore no income: the list is made for the first month
+    // that does, and then kept (emptied) for the row's reuse.
+    std::unique_ptr<TActIgnoredIncomes> FIgnoredIncomes;
+    static const TActIgnoredIncomes& NoIgnoredIncomes();
+    TActIgnoredIncomes& IgnoredIncomesToFill()
+    {
+        if (!FIgnoredIncomes)
+            FIgnoredIncomes = std::make_unique<TActIgnoredIncomes>();
+        return *FIgnoredIncomes;
+    }
+    // Whether aPeriod has ignored income to add.
+    static bool HasIgnoredIncomes(const TRetireValuesTimePeriod& aPeriod)
+    {
+        return aPeriod.FIgnoredIncomes && !aPeriod.FIgnoredIncomes->IsEmpty();
+    }
+    void ClearIgnoredIncomes()
+    {
+        if (FIgnoredIncomes)
+            FIgnoredIncomes->Clear();
+    }
+    // Assign of aPeriod's ignored incomes.
+    void AssignIgnoredIncomes(const TRetireValuesTimePeriod& aPeriod)
+    {
+        if (HasIgnoredIncomes(aPeriod))
+            IgnoredIncomesToFill().Assign(*aPeriod.FIgnoredIncomes);
+        else
+            ClearIgnoredIncomes();
+    }
 };
 
 // A table of periods of one money type.

@@ -88,12 +88,21 @@ TRetireYearIndex* TRetireYearIndexes::Add(Word aYear, int aStartIdx, int aEndIdx
 
 // ---------------------------------------------------------------------- row
 
-TRetireIncomeNeed::TRetireIncomeNeed(TRetireActMgr* aActMgr)
-    : FBudgetItems(std::make_unique<TRetireBudgetIncomeNeeds>()),
-      FCustomExpenses(std::make_unique<TRetireCustomExpenseItems>()), FActMgr(aActMgr)
-{}
+TRetireIncomeNeed::TRetireIncomeNeed(TRetireActMgr* aActMgr) : FActMgr(aActMgr) {}
 
 TRetireIncomeNeed::~TRetireIncomeNeed() = default;
+
+const TRetireBudgetIncomeNeeds& TRetireIncomeNeed::NoBudgetItems()
+{
+    static const TRetireBudgetIncomeNeeds none;
+    return none;
+}
+
+const TRetireCustomExpenseItems& TRetireIncomeNeed::NoCustomExpenses()
+{
+    static const TRetireCustomExpenseItems none;
+    return none;
+}
 
 void TRetireIncomeNeed::Initialize(TDateTime aDate, TRetirementStatusSet aRetireStatus,
                                    TIncomeTimePeriods aIncomeStatus)
@@ -166,8 +175,11 @@ void TRetireIncomeNeed::Assign(const TRetireIncomeNeed& aValues)
     FRetireStatus = aValues.FRetireStatus;
     FCSNeed = aValues.FCSNeed;
     FDays = 0;
-    FBudgetItems->Assign(*aValues.FBudgetItems);
-    FCustomExpenses->Assign(*aValues.FCustomExpenses);
+    // Assigning an empty list empties: a row without its own stays so.
+    if (FBudgetItems || aValues.HasBudgetItems())
+        BudgetItems().Assign(aValues.BudgetItems());
+    if (FCustomExpenses || aValues.HasCustomExpenses())
+        CustomExpenses().Assign(aValues.CustomExpenses());
 }
 
 void TRetireIncomeNeed::Clear()
@@ -183,8 +195,10 @@ void TRetireIncomeNeed::Clear()
     FLivingStatus = {rlsBothAlive, rlsBothAlive};
     FRetireStatus = TRetirementStatusSet{csClient, csSpouse};
     FCSNeed = {Currency(), Currency()};
-    FBudgetItems->Clear();
-    FCustomExpenses->Clear();
+    if (FBudgetItems)
+        FBudgetItems->Clear();
+    if (FCustomExpenses)
+        FCustomExpenses->Clear();
 }
 
 void TRetireIncomeNeed::ResetTo(const TRetireIncomeNeedFacts& aFacts)
@@ -194,9 +208,9 @@ void TRetireIncomeNeed::ResetTo(const TRetireIncomeNeedFacts& aFacts)
     FNumMonths = 1;
     FCSNeed = {Currency(), Currency()};
     // Most rows have no items to free.
-    if (!FBudgetItems->IsEmpty())
+    if (HasBudgetItems())
         FBudgetItems->Clear();
-    if (!FCustomExpenses->IsEmpty())
+    if (HasCustomExpenses())
         FCustomExpenses->Clear();
     FConfig = nullptr;
 }
@@ -208,10 +222,10 @@ void TRetireIncomeNeed::AddValues(const TRetireIncomeNeed& aValues)
     FNumMonths += aValues.FNumMonths;
     // The summaries add every month, and most months have no budget lines
     // and no custom expenses: merging none adds nothing.
-    if (!aValues.FBudgetItems->IsEmpty())
-        FBudgetItems->AddValues(*aValues.FBudgetItems);
-    if (!aValues.FCustomExpenses->IsEmpty())
-        FCustomExpenses->Add(*aValues.FCustomExpenses);
+    if (aValues.HasBudgetItems())
+        BudgetItems().AddValues(*aValues.FBudgetItems);
+    if (aValues.HasCustomExpenses())
+        CustomExpenses().Add(*aValues.FCustomExpenses);
 }
 
 void TRetireIncomeNeed::AverageValues(int aCount)
@@ -221,18 +235,20 @@ void TRetireIncomeNeed::AverageValues(int aCount)
     const double reciprocal = 1.0 / aCount;
     FCSNeed[csClient] = NeedShareToCents(FCSNeed[csClient], reciprocal);
     FCSNeed[csSpouse] = NeedShareToCents(FCSNeed[csSpouse], reciprocal);
-    FBudgetItems->AverageValues(reciprocal);
-    FCustomExpenses->AverageValues(reciprocal);
+    if (FBudgetItems)
+        FBudgetItems->AverageValues(reciprocal);
+    if (FCustomExpenses)
+        FCustomExpenses->AverageValues(reciprocal);
 }
 
 Currency TRetireIncomeNeed::BudgetedNeed() const
 {
-    return FBudgetItems->TotalNeed();
+    return FBudgetItems ? FBudgetItems->TotalNeed() : Currency();
 }
 
 Currency TRetireIncomeNeed::ItemizedNeed() const
 {
-    return BudgetedNeed() + FCSNeed[csClient] + FCSNeed[csSpouse] + FCustomExpenses->TotalExpense();
+    return BudgetedNeed() + FCSNeed[csClient] + FCSNeed[csSpouse] + CustomExpenses().TotalExpense();
 }
 
 // ----------------------------------------------------------------- row list

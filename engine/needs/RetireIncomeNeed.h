@@ -219,10 +219,26 @@ public:
     void SetNeed(TClientSpouse aCS, Currency aValue) { FCSNeed[aCS] = aValue; }
     TIncomeTimePeriods IncomeStatus() const { return FIncomeStatus; }
 
-    TRetireBudgetIncomeNeeds& BudgetItems() { return *FBudgetItems; }
-    const TRetireBudgetIncomeNeeds& BudgetItems() const { return *FBudgetItems; }
-    TRetireCustomExpenseItems& CustomExpenses() { return *FCustomExpenses; }
-    const TRetireCustomExpenseItems& CustomExpenses() const { return *FCustomExpenses; }
+    // Most rows never have a budget line or a custom expense: a row makes
+    // each list on the first call that may fill it, and keeps it for its
+    // reuse; until then the row reads as one with an empty list.
+    TRetireBudgetIncomeNeeds& BudgetItems()
+    {
+        if (!FBudgetItems)
+            FBudgetItems = std::make_unique<TRetireBudgetIncomeNeeds>();
+        return *FBudgetItems;
+    }
+    const TRetireBudgetIncomeNeeds& BudgetItems() const { return FBudgetItems ? *FBudgetItems : NoBudgetItems(); }
+    TRetireCustomExpenseItems& CustomExpenses()
+    {
+        if (!FCustomExpenses)
+            FCustomExpenses = std::make_unique<TRetireCustomExpenseItems>();
+        return *FCustomExpenses;
+    }
+    const TRetireCustomExpenseItems& CustomExpenses() const
+    {
+        return FCustomExpenses ? *FCustomExpenses : NoCustomExpenses();
+    }
 
     // The budget items' total.
     Currency BudgetedNeed() const;
@@ -233,7 +249,7 @@ public:
     // the total (money adds exactly).
     Currency TotalNeed() const
     {
-        if (FBudgetItems->IsEmpty() && FCustomExpenses->IsEmpty())
+        if (!HasBudgetItems() && !HasCustomExpenses())
             return FCSNeed[csClient] + FCSNeed[csSpouse];
         return ItemizedNeed();
     }
@@ -247,6 +263,11 @@ public:
 private:
     // TotalNeed of a row with budget lines or custom expenses.
     Currency ItemizedNeed() const;
+    bool HasBudgetItems() const { return FBudgetItems && !FBudgetItems->IsEmpty(); }
+    bool HasCustomExpenses() const { return FCustomExpenses && !FCustomExpenses->IsEmpty(); }
+    // The empty lists a row without its own reads (shared, never changed).
+    static const TRetireBudgetIncomeNeeds& NoBudgetItems();
+    static const TRetireCustomExpenseItems& NoCustomExpenses();
 
     TDateTime FDate = 0;
     bool FLeapYear = false;

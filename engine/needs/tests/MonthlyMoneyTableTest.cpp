@@ -2092,6 +2092,111 @@ TEST_F(MoneyTable, ARowAppendedAgainAfterClearOrCutIsANewRow)
     }
 }
 
+// A row makes its transfers, rate lists, ignored incomes, budget lines and
+// custom expenses when first filled, and keeps them, emptied, when it is
+// laid out again: a copy, an average or a sum into a row gives what it
+// gives into a row that never had any, whichever of the two has them.
+TEST_F(MoneyTable, ARowCopiedAveragedOrSummedIntoHoldsTheSameWhateverItHeldBefore)
+{
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+    tiers.Add(24, 15, Money(200), Money(30));
+    auto fill = [&](TRetireValuesTimePeriod& aRow, int aShift, bool aLists) {
+        aRow.SetNeed(csClient, Money(3000 + aShift));
+        AddIncome(aRow, Savings.get(), rartRequired, Money(1200 + aShift), Money(9000));
+        if (!aLists)
+            return;
+        aRow.BudgetItems().Add(rbpEssential, rbcHousing, rbdMortage, u"Rent"_s, Money(900 + aShift));
+        aRow.CustomExpenses().Add(7, cettTaxed, Money(25 + aShift));
+        aRow.AddAccount(Pension.get(), rartRestrictedNeed, Money(300), Money(300), Money(260), Money(0), Money(4000),
+                        &tiers);
+        aRow.Accounts().Transfers().AddWithdrawal(Savings.get(), Pension.get(), Currency(), Money(40 + aShift),
+                                                  aRow.Date());
+        aRow.AddIgnoredIncome(SS.get(), Money(5 + aShift));
+    };
+    auto figures = [&](const TRetireValuesTimePeriod& aRow) {
+        QString text = RowText(aRow);
+        text += u"budget %1 expenses %2 ignored %3 from ss %4 from savings %5 shortfall %6 balance %7\n"_s.arg(
+            aRow.BudgetedNeed().ToString(), aRow.CustomExpenses().TotalExpense().ToString(),
+            aRow.IgnoredIncome().ToString(), aRow.IgnoredIncomes().IncomeFromAct(SS.get()).ToString(),
+            aRow.IncomeByAccount(Savings.get(), {}, {}, rittAfterTax, true).ToString(), aRow.Shortfall().ToString(),
+            aRow.TotalBalance().ToString());
+        for (int i = 0; i < aRow.Accounts().TaxRates().Count(); ++i)
+            text += u"rate %1\n"_s.arg(aRow.Accounts().TaxRates().Values(i));
+        for (int i = 0; i < aRow.Accounts().WithdrawalRates().Count(); ++i)
+            text += u"withdrawal rate %1\n"_s.arg(aRow.Accounts().WithdrawalRates().Values(i));
+        return text.toStdString();
+    };
+
+    enum class TBefore { New, Filled, LaidOutAgain, Cleared };
+    enum class TOp { Assign, AssignAveraged, AddPeriod };
+    struct Case
+    {
+        const char* Name;
+        TBefore Before;
+        bool SourceLists;
+        TOp Op;
+    };
+    // A sum adds to what the row holds, and a cleared row keeps its
+    // transfers: those are summed only into rows laid out again.
+    const Case cases[] = {
+        {"copy of a plain row into a new row", TBefore::New, false, TOp::Assign},
+        {"copy of a plain row into a filled row", TBefore::Filled, false, TOp::Assign},
+        {"copy of a plain row into a row laid out again", TBefore::LaidOutAgain, false, TOp::Assign},
+        {"copy of a plain row into a cleared row", TBefore::Cleared, false, TOp::Assign},
+        {"copy of a full row into a new row", TBefore::New, true, TOp::Assign},
+        {"copy of a full row into a filled row", TBefore::Filled, true, TOp::Assign},
+        {"copy of a full row into a row laid out again", TBefore::LaidOutAgain, true, TOp::Assign},
+        {"average of a plain row into a filled row", TBefore::Filled, false, TOp::AssignAveraged},
+        {"average of a plain row into a cleared row", TBefore::Cleared, false, TOp::AssignAveraged},
+        {"average of a full row into a new row", TBefore::New, true, TOp::AssignAveraged},
+        {"average of a full row into a filled row", TBefore::Filled, true, TOp::AssignAveraged},
+        {"sum of a plain row into a row laid out again", TBefore::LaidOutAgain, false, TOp::AddPeriod},
+        {"sum of a full row into a new row", TBefore::New, true, TOp::AddPeriod},
+        {"sum of a full row into a row laid out again", TBefore::LaidOutAgain, true, TOp::AddPeriod},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TRetireValuesMonthlyMonies sources(&Home.Mgr, SideFund.get());
+        TRetireValuesTimePeriod* source = sources.Add(MonthEnd(2031, 2), {csClient, csSpouse}, itpBothRetired);
+        fill(*source, 0, c.SourceLists);
+        TRetireValuesMonthlyMonies fresh(&Home.Mgr, SideFund.get());
+        TRetireValuesTimePeriod* expected = fresh.Add(MonthEnd(2031, 3), {csClient, csSpouse}, itpBothRetired);
+
+        TRetireValuesMonthlyMonies rows(&Home.Mgr, SideFund.get());
+        TRetireValuesTimePeriod* row = rows.Add(MonthEnd(2031, 3), {csClient, csSpouse}, itpBothRetired);
+        if (c.Before != TBefore::New)
+            fill(*row, 100, true);
+        if (c.Before == TBefore::LaidOutAgain)
+            row->ResetTo(expected->LaidOutFacts());
+        if (c.Before == TBefore::Cleared)
+            row->Clear();
+
+        for (TRetireValuesTimePeriod* target : {row, expected})
+        {
+            switch (c.Op)
+            {
+            case TOp::Assign:
+                target->Assign(*source);
+                break;
+            case TOp::AssignAveraged:
+                target->AssignAveraged(*source, 3);
+                break;
+            case TOp::AddPeriod:
+                target->AddPeriod(*source);
+                break;
+            }
+        }
+        EXPECT_EQ(figures(*row), figures(*expected));
+        // The source is left as it was.
+        TRetireValuesMonthlyMonies again(&Home.Mgr, SideFund.get());
+        TRetireValuesTimePeriod* copy = again.Add(MonthEnd(2031, 2), {csClient, csSpouse}, itpBothRetired);
+        fill(*copy, 0, c.SourceLists);
+        EXPECT_EQ(figures(*source), figures(*copy));
+    }
+}
+
 // ------------------------------------------------------------ whole table
 
 TEST_F(MoneyTable, TotalShortfallWithAndWithoutExcess)
