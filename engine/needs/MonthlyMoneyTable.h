@@ -365,8 +365,14 @@ private:
 // The accounts of one period: at most one record per account, with the
 // period's transfers and the tax rates met. The records are held inline
 // (TRecordBlocks): a projection makes one per account and month.
-// Sixty-three records and the block's pointer to its list fill 2 KB.
-using TRetireAccountIncomeBlocks = TRecordBlocks<TRetireAccountIncome, 63, true>;
+// Fifteen records and the block's pointer to its list fill 512 bytes. A
+// block is aligned to its size (a record finds its list so), and a month
+// mostly uses the first line or two of its block: with 2 KB blocks those
+// lines of every month fell into one in 32 of a cache's sets, and the few
+// hundred months of a projection evicted one another from a cache that
+// holds them many times over. 512 bytes spreads them four times wider; a
+// month of many accounts takes more blocks, each kept for the next fill.
+using TRetireAccountIncomeBlocks = TRecordBlocks<TRetireAccountIncome, 15, true>;
 class TRetireAccountIncomes : public TRetireAccountIncomeBlocks
 {
 public:
