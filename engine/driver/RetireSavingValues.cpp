@@ -626,7 +626,7 @@ void TRetireSavingValues::SummarizePeriod(TRetireValuesTimePeriod& aSummary, int
         rows.push_back(months.Items(m));
     aSummary.AddPeriods(rows.data(), static_cast<int>(rows.size()));
     if (aIndex == 0)
-        aSummary.Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
+        aSummary.Accounts().AddTransfersFrom(months.Items(0)->Accounts());
 }
 
 void TRetireSavingValues::SummarizeTotals(const TRetireValuesTimePeriods& aPeriods, int aPeriodCount, int aSummarized,
@@ -648,7 +648,7 @@ void TRetireSavingValues::SummarizeTotals(const TRetireValuesTimePeriods& aPerio
                 aTotals->Assign(*months.Items(count - 1));
                 for (int m = count - 2; m >= 1; --m)
                     aTotals->AddPeriod(*months.Items(m));
-                aTotals->Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
+                aTotals->Accounts().AddTransfersFrom(months.Items(0)->Accounts());
             }
             aAverages->AssignAveraged(*aTotals, count - 1);
         }
@@ -765,7 +765,7 @@ void TRetireSavingValues::SummarizeWholeRetirement(TRetireValuesTimePeriod& aTot
     aTotals.Assign(*months.Items(count - 1));
     for (int m = count - 2; m >= 1; --m)
         aTotals.AddPeriod(*months.Items(m));
-    aTotals.Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
+    aTotals.Accounts().AddTransfersFrom(months.Items(0)->Accounts());
     aAverages.AssignAveraged(aTotals, count - 1);
 }
 
@@ -881,10 +881,9 @@ void TRetireSavingValues::TotalFromSummaries(const TRetireValuesTimePeriods& aPe
     // Transfers and tax rates month by month, as that sum met them: the
     // rates of a row are not copied by Assign, so the last month's do not
     // count.
-    TRetireActTxs& transfers = accounts.Transfers();
-    transfers.Clear();
+    accounts.ClearTransfers();
     for (int m = count - 1; m >= 0; --m)
-        transfers.AddCopies(months.Items(m)->Accounts().Transfers());
+        accounts.AddTransfersFrom(months.Items(m)->Accounts());
     accounts.ClearTaxRates();
     for (int m = count - 2; m >= 1; --m)
         accounts.AddTaxRates(months.Items(m)->Accounts());

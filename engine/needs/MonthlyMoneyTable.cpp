@@ -806,9 +806,14 @@ void TRetireAccountIncomes::AddActValuesFrom(const TRetireAccountIncomes& aAccou
         else
             AddNew(source.Account())->AssignIn(this, source);
     }
+    AddTransfersFrom(aAccounts);
+    AddTaxRates(aAccounts);
+}
+
+void TRetireAccountIncomes::AddTransfersFrom(const TRetireAccountIncomes& aAccounts)
+{
     if (HasTransfers(aAccounts))
         Rare().Transfers.AddCopies(aAccounts.FRare->Transfers);
-    AddTaxRates(aAccounts);
 }
 
 void TRetireAccountIncomes::AddTaxRates(const TRetireAccountIncomes& aAccounts)

@@ -391,6 +391,9 @@ public:
         if (FRare)
             FRare->Transfers.Clear();
     }
+    // Transfers().AddCopies(aAccounts.Transfers()), without making the
+    // lists of either list while aAccounts has no transfers.
+    void AddTransfersFrom(const TRetireAccountIncomes& aAccounts);
 
     // Appends a record for aAct with balance 0, even when aAct has one.
     TRetireAccountIncome* Add(TRetireAccount* aAct);
